@@ -1,0 +1,13 @@
+#include "cli_commands.h"
+
+namespace quillet::cli {
+
+std::span<const Command> commands()
+{
+    static const Command table[] = {
+        {"list", runList},
+    };
+    return table;
+}
+
+}  // namespace quillet::cli

@@ -1,0 +1,61 @@
+#include "library/error.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace quillet {
+
+QString Error::message() const
+{
+    return QStringLiteral("Error %1: %2").arg(number).arg(description);
+}
+
+Error Error::of(int number)
+{
+    return Error{number, describeError(number)};
+}
+
+Error Error::of(int number, const QString& description)
+{
+    return Error{number, description};
+}
+
+QString describeError(int number)
+{
+    switch (number) {
+    case ErrorNumber::Overflow: return QStringLiteral("Overflow");
+    case ErrorNumber::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
+    case ErrorNumber::TypeMismatch: return QStringLiteral("Type mismatch");
+    case ErrorNumber::BadFileName: return QStringLiteral("Bad file name or number");
+    case ErrorNumber::FileNotFound: return QStringLiteral("File not found");
+    case ErrorNumber::FileAlreadyExists: return QStringLiteral("File already exists");
+    case ErrorNumber::DiskFull: return QStringLiteral("Disk full");
+    case ErrorNumber::PermissionDenied: return QStringLiteral("Permission denied");
+    case ErrorNumber::PathNotFound: return QStringLiteral("Path not found");
+    default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
+Error errorFromErrno(int err)
+{
+    switch (err) {
+    case 0: return Error{};
+    case ENOENT: return Error::of(ErrorNumber::FileNotFound);
+    case ENOTDIR: return Error::of(ErrorNumber::PathNotFound);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return Error::of(ErrorNumber::DiskFull);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return Error::of(ErrorNumber::PermissionDenied);
+    case EEXIST: return Error::of(ErrorNumber::FileAlreadyExists);
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ: return Error::of(ErrorNumber::BadFileName);
+    default: return Error::of(err, QString::fromLocal8Bit(std::strerror(err)));
+    }
+}
+
+}  // namespace quillet

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace quillet {
+
+/// The program's numbered errors. The numbers are the ones the messages show.
+namespace ErrorNumber {
+inline constexpr int None = 0;
+inline constexpr int Overflow = 6;
+inline constexpr int SubscriptOutOfRange = 9;
+inline constexpr int TypeMismatch = 13;
+inline constexpr int BadFileName = 52;
+inline constexpr int FileNotFound = 53;
+inline constexpr int FileAlreadyExists = 58;
+inline constexpr int DiskFull = 61;
+inline constexpr int PermissionDenied = 70;
+inline constexpr int PathNotFound = 76;
+}  // namespace ErrorNumber
+
+/// A failure travelling as a value: a number and its description. Number 0 is "no error".
+struct Error {
+    int number = ErrorNumber::None;
+    QString description;
+
+    bool isError() const { return number != ErrorNumber::None; }
+    explicit operator bool() const { return isError(); }
+
+    /// "Error " & number & ": " & description, as the error boxes show it.
+    QString message() const;
+
+    /// An error with the standard description of its number.
+    static Error of(int number);
+    /// An error with a description of its own (SQLite's message, say).
+    static Error of(int number, const QString& description);
+};
+
+/// The standard description of one of the program's error numbers.
+QString describeError(int number);
+
+/// Maps a C library errno value to the program's error numbers (ENOENT 53, ENOSPC 61, ...).
+/// Values with no mapping keep errno's number and strerror's text.
+Error errorFromErrno(int err);
+
+}  // namespace quillet

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace quillet {
+
+/// Where an iPod keeps its databases, relative to its root.
+inline const QString kITunesDBRelative = QStringLiteral("iPod_Control/iTunes/iTunesDB");
+inline const QString kSQLiteFolderRelative = QStringLiteral("iPod_Control/iTunes/iTunes Library.itlp");
+inline const QString kLibraryItdb = QStringLiteral("Library.itdb");
+inline const QString kLocationsItdb = QStringLiteral("Locations.itdb");
+
+}  // namespace quillet
