@@ -1,5 +1,7 @@
 #include "library/error.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 
@@ -56,6 +58,16 @@ Error errorFromErrno(int err)
     case EILSEQ: return Error::of(ErrorNumber::BadFileName);
     default: return Error::of(err, QString::fromLocal8Bit(std::strerror(err)));
     }
+}
+
+Error errorFromErrnoAt(int err, const QString& path)
+{
+    if (err == ENOENT) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QFileInfo(folder).isDir())
+            return Error::of(ErrorNumber::PathNotFound);
+    }
+    return errorFromErrno(err);
 }
 
 }  // namespace quillet

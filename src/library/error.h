@@ -42,4 +42,8 @@ QString describeError(int number);
 /// Values with no mapping keep errno's number and strerror's text.
 Error errorFromErrno(int err);
 
+/// As errorFromErrno for a failure on `path`, except that ENOENT on a path whose folder is
+/// missing gives 76 (path not found) rather than 53 (file not found).
+Error errorFromErrnoAt(int err, const QString& path);
+
 }  // namespace quillet

@@ -1,0 +1,103 @@
+#include "copy/chunked_copy.h"
+
+#include "copy/byte_copy.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillet {
+
+namespace {
+
+Error makeFolder(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat info {};
+    if (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return {};
+    if (::mkdir(native.constData(), 0777) == 0)
+        return {};
+    return errorFromErrno(errno == ENOENT ? ENOTDIR : errno);
+}
+
+NewCopyResult failed(Error error)
+{
+    if (error.number == ErrorNumber::FileAlreadyExists)
+        error = Error::of(ErrorNumber::PermissionDenied);
+    return NewCopyResult{true, error};
+}
+
+}  // namespace
+
+NewCopyResult NewCopy(const QString& Source, const QString& Destination, const QString& Base,
+                      qint64 BytesAtOnce, const ChunkDone& afterChunk)
+{
+    const QString Temp = Base + kChunkTemporaryName;
+    if (Error error = makeFolder(Base.endsWith(QLatin1Char('/')) ? Base.chopped(1) : Base))
+        return failed(error);
+
+    Error error;
+    const int in = openForReading(Source, error);
+    if (in < 0)
+        return failed(error);
+    struct stat info {};
+    if (::fstat(in, &info) != 0) {
+        error = errorFromErrno(errno);
+        ::close(in);
+        return failed(error);
+    }
+    const qint64 Size = info.st_size;
+
+    // A temporary file left by an earlier run is removed, not written over, so none of its old
+    // tail can reach the new copy.
+    if (::unlink(QFile::encodeName(Temp).constData()) != 0 && errno != ENOENT) {
+        error = errorFromErrnoAt(errno, Temp);
+        ::close(in);
+        return failed(error);
+    }
+    const int out = createNew(Temp, error);
+    if (out < 0) {
+        ::close(in);
+        return failed(error);
+    }
+
+    ByteMover mover(in, out);
+    qint64 Done = 0;
+    for (;;) {
+        if (Size - Done <= BytesAtOnce) {
+            qint64 copied = 0;
+            if (Size > Done)
+                error = mover.copy(Size - Done, copied);
+            ::close(in);
+            const Error closed = closeChecked(out);
+            if (!error)
+                error = closed;
+            if (!error)
+                error = renameReplacing(Temp, Destination);
+            if (error) {
+                QFile::remove(Temp);
+                return failed(error);
+            }
+            return {};
+        }
+        qint64 copied = 0;
+        error = mover.copy(BytesAtOnce, copied);
+        if (error) {
+            ::close(in);
+            ::close(out);
+            QFile::remove(Temp);
+            return failed(error);
+        }
+        Done += BytesAtOnce;
+        if (!afterChunk(Done)) {
+            ::close(in);
+            ::close(out);
+            return NewCopyResult{false, {}};
+        }
+    }
+}
+
+}  // namespace quillet

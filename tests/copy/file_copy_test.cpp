@@ -1,0 +1,229 @@
+#include "copy/chunked_copy.h"
+#include "copy/file_copy.h"
+
+#include "support/scoped_mount.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace quillet {
+namespace {
+
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (char& c : data)
+        c = static_cast<char>(generator.bounded(256));
+    return data;
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(data), data.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+struct Dirs {
+    QTemporaryDir dir;
+    QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
+};
+
+TEST(SmallFileCopy, CopiesAndReplacesThroughAHiddenTemporary)
+{
+    Dirs d;
+    ASSERT_TRUE(QDir().mkpath(d.path("out")));
+    const QByteArray data = randomBytes(5 * 1024 * 1024 + 17, 1);
+    writeFile(d.path("song.mp3"), data);
+    EXPECT_FALSE(copyFileViaTemporary(d.path("song.mp3"), d.path("out/Song.mp3")));
+    EXPECT_EQ(readFile(d.path("out/Song.mp3")), data);
+
+    writeFile(d.path("empty"), {});
+    EXPECT_FALSE(copyFileViaTemporary(d.path("empty"), d.path("out/Song.mp3")));
+    EXPECT_EQ(readFile(d.path("out/Song.mp3")), QByteArray());
+    EXPECT_EQ(entries(d.path("out")), QStringList{"Song.mp3"});
+}
+
+TEST(SmallFileCopy, ReportsTheProgramsErrorNumbers)
+{
+    Dirs d;
+    ASSERT_TRUE(QDir().mkpath(d.path("out/taken/inside")));
+    writeFile(d.path("song.mp3"), "abc");
+    struct Case {
+        const char* name;
+        QString source;
+        QString destination;
+        int number;
+    };
+    const Case cases[] = {
+        {"missing file", d.path("gone.mp3"), d.path("out/x.mp3"), ErrorNumber::FileNotFound},
+        {"missing folder", d.path("F12/gone.mp3"), d.path("out/x.mp3"), ErrorNumber::PathNotFound},
+        {"destination folder missing", d.path("song.mp3"), d.path("nowhere/x.mp3"), ErrorNumber::PathNotFound},
+        {"name held by a folder", d.path("song.mp3"), d.path("out/taken"), ErrorNumber::PermissionDenied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(copyFileViaTemporary(c.source, c.destination).number, c.number);
+    }
+    EXPECT_EQ(entries(d.path("out")), QStringList{"taken"});
+}
+
+TEST(SmallFileCopy, FullDiskLeavesNothingAndRetrySucceedsOnceThereIsRoom)
+{
+    Dirs d;
+    ASSERT_TRUE(QDir().mkpath(d.path("full")));
+    auto mount = test::ScopedMount::tmpfs(d.path("full"), 256 * 1024);
+    if (!mount.ok())
+        GTEST_SKIP() << mount.reason().toStdString();
+    const QByteArray data = randomBytes(400 * 1024, 2);
+    writeFile(d.path("big.mp3"), data);
+    writeFile(d.path("full/old.mp3"), "old");
+    const Error error = copyFileViaTemporary(d.path("big.mp3"), d.path("full/old.mp3"));
+    EXPECT_EQ(error.number, ErrorNumber::DiskFull);
+    EXPECT_EQ(error.description, QStringLiteral("Disk full"));
+    EXPECT_EQ(entries(d.path("full")), QStringList{"old.mp3"});
+    EXPECT_EQ(readFile(d.path("full/old.mp3")), "old");
+
+    writeFile(d.path("small.mp3"), randomBytes(100 * 1024, 3));
+    EXPECT_FALSE(copyFileViaTemporary(d.path("small.mp3"), d.path("full/old.mp3")));
+    EXPECT_EQ(readFile(d.path("full/old.mp3")), readFile(d.path("small.mp3")));
+}
+
+TEST(SmallFileCopy, ReadOnlyDestinationIsPermissionDenied)
+{
+    Dirs d;
+    ASSERT_TRUE(QDir().mkpath(d.path("src")) && QDir().mkpath(d.path("ro")));
+    auto mount = test::ScopedMount::readOnlyBind(d.path("src"), d.path("ro"));
+    if (!mount.ok())
+        GTEST_SKIP() << mount.reason().toStdString();
+    writeFile(d.path("song.mp3"), "abc");
+    EXPECT_EQ(copyFileViaTemporary(d.path("song.mp3"), d.path("ro/song.mp3")).number,
+              ErrorNumber::PermissionDenied);
+    EXPECT_TRUE(entries(d.path("src")).isEmpty());
+}
+
+struct ChunkRecord {
+    std::vector<qint64> done;
+    int stopAt = -1;  // the callback that asks to stop (0-based)
+    ChunkDone callback()
+    {
+        return [this](qint64 bytes) {
+            done.push_back(bytes);
+            return static_cast<int>(done.size()) - 1 != stopAt;
+        };
+    }
+};
+
+TEST(NewCopy, MovesTheBarAfterFullChunksOnly)
+{
+    struct Case {
+        qsizetype size;
+        std::vector<qint64> progress;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {999, {}},
+        {1000, {}},
+        {1001, {1000}},
+        {2000, {1000}},
+        {2500, {1000, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Dirs d;
+        const QByteArray data = randomBytes(c.size, static_cast<quint32>(c.size));
+        writeFile(d.path("source"), data);
+        ChunkRecord record;
+        const auto result = NewCopy(d.path("source"), d.path("dest.m4v"), d.path("tmp/"), 1000, record.callback());
+        EXPECT_TRUE(result.Ok);
+        EXPECT_FALSE(result.error);
+        EXPECT_EQ(record.done, c.progress);
+        EXPECT_EQ(readFile(d.path("dest.m4v")), data);
+        EXPECT_TRUE(entries(d.path("tmp")).isEmpty());
+    }
+}
+
+TEST(NewCopy, CancelLeavesTheDestinationUntouched)
+{
+    Dirs d;
+    writeFile(d.path("source"), randomBytes(3000, 9));
+    writeFile(d.path("dest.m4v"), "old content");
+    ChunkRecord record;
+    record.stopAt = 1;  // during the second chunk of three
+    const auto result = NewCopy(d.path("source"), d.path("dest.m4v"), d.path("tmp/"), 1000, record.callback());
+    EXPECT_FALSE(result.Ok);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(record.done, (std::vector<qint64>{1000, 2000}));
+    EXPECT_EQ(readFile(d.path("dest.m4v")), "old content");
+    EXPECT_EQ(entries(d.path("tmp")), QStringList{"copy.tmp"});  // the run removes it
+}
+
+TEST(NewCopy, LeftoverTemporaryDoesNotLeakItsTail)
+{
+    Dirs d;
+    ASSERT_TRUE(QDir().mkpath(d.path("tmp")));
+    writeFile(d.path("tmp/copy.tmp"), QByteArray(5000, 'X'));
+    writeFile(d.path("source"), "short");
+    ChunkRecord record;
+    EXPECT_TRUE(NewCopy(d.path("source"), d.path("dest"), d.path("tmp/"), 1000, record.callback()).Ok);
+    EXPECT_EQ(readFile(d.path("dest")), "short");
+}
+
+TEST(NewCopy, ErrorsComeBackNumbered)
+{
+    Dirs d;
+    writeFile(d.path("source"), randomBytes(2500, 4));
+    ASSERT_TRUE(QDir().mkpath(d.path("taken/inside")));
+    ChunkRecord record;
+    auto result = NewCopy(d.path("gone"), d.path("dest"), d.path("tmp/"), 1000, record.callback());
+    EXPECT_EQ(result.error.number, ErrorNumber::FileNotFound);
+    result = NewCopy(d.path("F00/gone"), d.path("dest"), d.path("tmp/"), 1000, record.callback());
+    EXPECT_EQ(result.error.number, ErrorNumber::PathNotFound);
+    // The final move meets a folder under the destination name: all data was written first.
+    record.done.clear();
+    result = NewCopy(d.path("source"), d.path("taken"), d.path("tmp/"), 1000, record.callback());
+    EXPECT_EQ(result.error.number, ErrorNumber::PermissionDenied);
+    EXPECT_EQ(record.done, (std::vector<qint64>{1000, 2000}));
+    EXPECT_TRUE(entries(d.path("tmp")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(d.path("dest")));
+}
+
+TEST(NewCopy, FullDiskGivesDiskFullAndNoDestinationFile)
+{
+    Dirs d;
+    ASSERT_TRUE(QDir().mkpath(d.path("full")));
+    auto mount = test::ScopedMount::tmpfs(d.path("full"), 512 * 1024);
+    if (!mount.ok())
+        GTEST_SKIP() << mount.reason().toStdString();
+    writeFile(d.path("source"), randomBytes(1024 * 1024, 5));
+    ChunkRecord record;
+    const auto result = NewCopy(d.path("source"), d.path("full/video.m4v"), d.path("full/tmp/"), 100 * 1024,
+                                record.callback());
+    EXPECT_EQ(result.error.number, ErrorNumber::DiskFull);
+    EXPECT_FALSE(QFileInfo::exists(d.path("full/video.m4v")));
+    EXPECT_TRUE(entries(d.path("full/tmp")).isEmpty());
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "library/prompter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quillet::test {
+
+/// A Prompter that records every message box and answers from a script. Unscripted questions
+/// get `fallback` (or, when a responder is set, whatever it returns), so no test ever blocks.
+class RecordingPrompter : public Prompter {
+public:
+    struct Shown {
+        QString text;
+        MessageIcon icon;
+        MessageButtons buttons;
+        QString title;
+    };
+
+    std::vector<Shown> shown;
+    std::deque<MessageResult> answers;  // consumed in order, one per message box
+    MessageResult fallback = MessageResult::Cancel;
+    /// Answers a message itself when set; called before the script, e.g. to clear a fault
+    /// before answering Retry. Returning nothing falls back to the script.
+    std::function<std::optional<MessageResult>(const Shown&)> responder;
+
+    std::optional<QString> folderToChoose;  // browseForFolder's answer
+    QStringList browseStarts;
+
+    MessageResult message(const QString& text, MessageIcon icon, MessageButtons buttons,
+                          const QString& title) override
+    {
+        shown.push_back(Shown{text, icon, buttons, title});
+        if (responder)
+            if (const auto answer = responder(shown.back()))
+                return *answer;
+        if (!answers.empty()) {
+            const MessageResult answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        return fallback;
+    }
+
+    std::optional<QString> browseForFolder(const QString& start) override
+    {
+        browseStarts << start;
+        return folderToChoose;
+    }
+
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const Shown& s : shown)
+            result << s.text;
+        return result;
+    }
+};
+
+}  // namespace quillet::test
