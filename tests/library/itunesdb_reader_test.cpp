@@ -1,0 +1,601 @@
+#include "library/itunesdb_reader.h"
+
+#include "library/device_path.h"
+#include "library/library_tree.h"
+#include "support/gpod_fixture.h"
+#include "support/itunesdb_writer.h"
+#include "support/recording_reader_host.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <tuple>
+
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace quillet {
+namespace {
+
+using test::ITunesDBOptions;
+using test::ITunesObject;
+using test::ITunesTrack;
+namespace chunk = test::chunk;
+namespace ObjectType = test::ObjectType;
+
+const QString kMpeg = QStringLiteral("MPEG audio file");
+
+/// A host that also notes whether the library said it was loading whenever the status changed.
+class WatchingHost : public test::RecordingReaderHost {
+public:
+    explicit WatchingHost(const Library& library) : m_library(library) {}
+    std::vector<bool> loadingAtStatus;
+
+    void reset()
+    {
+        static_cast<RecordingReaderHost&>(*this) = RecordingReaderHost{};
+        loadingAtStatus.clear();
+    }
+
+    void setStatusText(const QString& text) override
+    {
+        loadingAtStatus.push_back(m_library.Loading);
+        RecordingReaderHost::setStatusText(text);
+    }
+
+private:
+    const Library& m_library;
+};
+
+ITunesTrack song(const QString& title, const QString& artist = QStringLiteral("Artist"),
+                 const QString& album = QStringLiteral("Album"), quint32 size = 1000, quint32 number = 1)
+{
+    ITunesTrack t;
+    t.title = title;
+    t.artist = artist;
+    t.album = album;
+    t.location = test::musicLocation(1, title + QStringLiteral(".mp3"));
+    t.kind = kMpeg;
+    t.fileSize = size;
+    t.trackNumber = number;
+    return t;
+}
+
+std::vector<ITunesTrack> songs(int count)
+{
+    std::vector<ITunesTrack> tracks;
+    for (int i = 0; i < count; ++i)
+        tracks.push_back(song(QStringLiteral("Song %1").arg(i)));
+    return tracks;
+}
+
+/// "artist / album: title, title" per album, in the tree's order.
+QStringList outline(const Library& library)
+{
+    QStringList lines;
+    for (const ArtistRecord& artist : library.Artists)
+        for (const AlbumRecord& album : artist.Albums) {
+            QStringList titles;
+            for (const TrackRecord& track : album.Tracks)
+                titles << track.Title;
+            lines << artist.Name + QStringLiteral(" / ") + album.Name + QStringLiteral(": ")
+                    + titles.join(QStringLiteral(", "));
+        }
+    return lines;
+}
+
+std::vector<const TrackRecord*> allTracks(const Library& library)
+{
+    std::vector<const TrackRecord*> tracks;
+    for (const ArtistRecord& artist : library.Artists)
+        for (const AlbumRecord& album : artist.Albums)
+            for (const TrackRecord& track : album.Tracks)
+                tracks.push_back(&track);
+    return tracks;
+}
+
+QStringList titles(const Library& library)
+{
+    QStringList result;
+    for (const TrackRecord* track : allTracks(library))
+        result << track->Title;
+    return result;
+}
+
+QStringList loadingMusic(std::initializer_list<int> percentages)
+{
+    QStringList texts;
+    for (const int p : percentages)
+        texts << QStringLiteral("Loading music... %1%").arg(p);
+    return texts;
+}
+
+class ITunesDBReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString root() const { return m_dir.path(); }
+
+    void load(const QByteArray& bytes)
+    {
+        ASSERT_TRUE(test::writeITunesDBFile(root(), bytes));
+        LoadITunesDB(root(), library, host);
+    }
+    void load(const std::vector<ITunesTrack>& tracks, const ITunesDBOptions& options = {})
+    {
+        load(test::iTunesDBBytes(tracks, options));
+    }
+
+    /// The end step ran: whatever happened, the reader leaves the window as it found it.
+    void expectEnded() const
+    {
+        EXPECT_FALSE(library.Loading);
+        EXPECT_EQ(host.caption, QStringLiteral("Quillet"));
+        EXPECT_EQ(host.progressValue, 0);
+    }
+
+    QTemporaryDir m_dir;
+    Library library;
+    WatchingHost host{library};
+};
+
+TEST_F(ITunesDBReaderTest, ReadsEveryFieldOfATrack)
+{
+    ITunesTrack t;
+    t.title = QStringLiteral("Yesterday");
+    t.location = QStringLiteral(":iPod_Control:Music:F00:X.mp3");
+    t.album = QStringLiteral("Help!");
+    t.artist = QStringLiteral("The Beatles");
+    t.genre = QStringLiteral("Pop");
+    t.kind = kMpeg;
+    t.fileSize = 4242;
+    t.trackNumber = 13;
+    library.TrackCount = 7;
+    library.TotalSize = 99;
+    library.Artists.resize(3);  // an earlier load: replaced by the first track
+    load({t});
+
+    ASSERT_EQ(outline(library), QStringList{QStringLiteral("The Beatles / Help!: Yesterday")});
+    const TrackRecord& track = library.Artists[0].Albums[0].Tracks[0];
+    EXPECT_EQ(track.Path, root() + QStringLiteral("/iPod_Control/Music/F00/X.mp3"));
+    EXPECT_EQ(track.TrackNumber, 13);
+    EXPECT_EQ(track.FileSize, 4242);
+    EXPECT_EQ(track.Kind, 1);
+    EXPECT_FALSE(track.Checked);
+    EXPECT_EQ(library.TrackCount, 1);
+    EXPECT_EQ(library.TotalSize, 4242);
+    EXPECT_TRUE(host.errors.isEmpty());
+    EXPECT_EQ(host.progressMaximum, 1);
+    EXPECT_EQ(host.highestProgressValue, 1);
+    EXPECT_EQ(host.statusHistory, QStringList{QStringLiteral("Please wait...")} + loadingMusic({100}));
+    EXPECT_EQ(host.loadingAtStatus, (std::vector<bool>{true, true}));
+    EXPECT_EQ(host.deviceListRepaints, 1);
+    EXPECT_EQ(host.captionHistory, QStringList{QStringLiteral("Quillet")});
+    expectEnded();
+}
+
+TEST_F(ITunesDBReaderTest, AnnouncedCountZeroEndsAtOnce)
+{
+    library.Artists.resize(1);
+    library.Artists[0].Name = QStringLiteral("Earlier");
+    ITunesDBOptions options;
+    options.announcedCount = 0;
+    load(songs(2), options);
+
+    EXPECT_EQ(library.TrackCount, 0);
+    EXPECT_EQ(library.TotalSize, 0);
+    ASSERT_EQ(library.Artists.size(), 1u);  // untouched until a track is stored
+    EXPECT_EQ(library.Artists[0].Name, QStringLiteral("Earlier"));
+    EXPECT_TRUE(host.errors.isEmpty());
+    EXPECT_EQ(host.progressMaximum, -1);
+    EXPECT_EQ(host.statusHistory, QStringList{QStringLiteral("Please wait...")});
+    expectEnded();
+}
+
+TEST_F(ITunesDBReaderTest, MergesArtistsAndAlbumsRegardlessOfCaseIntoTheFirstMatch)
+{
+    load({song("t1", "Beatles", "Help"), song("t2", "ABBA", "Gold"), song("t3", "beatles", "Abbey Road"),
+          song("t4", "ABBA", "Help"), song("t5", "BEATLES", "HELP"), song("t6", "Zoë", "Été"),
+          song("t7", "ZOË", "ÉTÉ")});
+
+    EXPECT_EQ(outline(library), (QStringList{
+                                    "BEATLES / HELP: t1, t5",
+                                    "BEATLES / Abbey Road: t3",
+                                    "ABBA / Gold: t2",
+                                    "ABBA / Help: t4",
+                                    "ZOË / ÉTÉ: t6, t7",
+                                }));
+    EXPECT_EQ(library.TrackCount, 7);
+}
+
+TEST_F(ITunesDBReaderTest, EmptyAndUnknownNamesMeetUnderUnknown)
+{
+    ITunesTrack bare;  // no objects at all
+    bare.fileSize = 5;
+    ITunesTrack unknownText = song("", "UNKNOWN", "");
+    unknownText.title.clear();
+    ITunesTrack lowerCase = song("last", "unknown", "Unknown");
+    ITunesTrack emptyTexts;  // objects present, texts empty
+    emptyTexts.objects = {{ObjectType::Title, {}}, {ObjectType::Artist, {}}, {ObjectType::Album, {}}};
+    load({bare, unknownText, emptyTexts});
+
+    EXPECT_EQ(outline(library), QStringList{"UNKNOWN / UNKNOWN: UNKNOWN, UNKNOWN, UNKNOWN"});
+    EXPECT_EQ(library.Artists[0].Albums[0].Tracks[0].Path, root());
+
+    // A later track that spells it differently renames the merged artist and album.
+    library = Library{};
+    load({bare, unknownText, lowerCase});
+    EXPECT_EQ(outline(library), QStringList{"unknown / Unknown: UNKNOWN, UNKNOWN, last"});
+}
+
+TEST_F(ITunesDBReaderTest, OtherObjectsAndObjectOrderChangeNothing)
+{
+    const ITunesTrack plain = song("Title", "Artist", "Album", 77, 3);
+    load({plain, plain});
+    const QStringList expected = outline(library);
+    const TrackRecord expectedTrack = library.Artists[0].Albums[0].Tracks[0];
+
+    const std::vector<std::vector<ITunesObject>> variants = {
+        // a genre object between each of the others
+        {{ObjectType::Title, "Title"}, {ObjectType::Genre, "Rock"}, {ObjectType::Location, plain.location},
+         {ObjectType::Genre, "Pop"}, {ObjectType::Album, "Album"}, {ObjectType::Artist, "Artist"},
+         {ObjectType::Genre, "Jazz"}, {ObjectType::Kind, kMpeg}, {ObjectType::Genre, "Folk"}},
+        // reversed, with unknown types and an empty genre
+        {{ObjectType::Kind, kMpeg}, {7, "comment"}, {ObjectType::Artist, "Artist"}, {ObjectType::Genre, ""},
+         {ObjectType::Album, "Album"}, {100, "x"}, {ObjectType::Location, plain.location}, {ObjectType::Title, "Title"}},
+        // a repeated object: the later one counts
+        {{ObjectType::Title, "Wrong"}, {ObjectType::Artist, "Artist"}, {ObjectType::Album, "Album"},
+         {ObjectType::Location, plain.location}, {ObjectType::Kind, "Podcast"}, {ObjectType::Kind, kMpeg},
+         {ObjectType::Title, "Title"}},
+        // only the low byte of the type counts: 0x101 is a title, 0x100 nothing
+        {{0x101, "Title"}, {0x100, "Other"}, {0x104, "Artist"}, {ObjectType::Album, "Album"},
+         {ObjectType::Location, plain.location}, {0x306, kMpeg}},
+    };
+    for (size_t i = 0; i < variants.size(); ++i) {
+        SCOPED_TRACE(i);
+        ITunesTrack t = plain;
+        t.objects = variants[i];
+        library = Library{};
+        host.errors.clear();
+        load({t, plain});
+        EXPECT_EQ(outline(library), expected);
+        const TrackRecord& track = library.Artists[0].Albums[0].Tracks[0];
+        EXPECT_EQ(std::tie(track.Path, track.Title, track.TrackNumber, track.FileSize, track.Kind),
+                  std::tie(expectedTrack.Path, expectedTrack.Title, expectedTrack.TrackNumber,
+                           expectedTrack.FileSize, expectedTrack.Kind));
+        EXPECT_TRUE(host.errors.isEmpty());
+    }
+}
+
+TEST_F(ITunesDBReaderTest, KindComesFromTheFileTypeText)
+{
+    const struct {
+        QString kind;
+        qint16 code;
+    } cases[] = {
+        {"QuickTime movie file", 2}, {"MPEG-4 video file", 2}, {"MPEG audio file", 1},
+        {"AAC audio file", 1},       {"mpeg audio file", 0},   {"", 0},
+    };
+    std::vector<ITunesTrack> tracks;
+    for (const auto& c : cases) {
+        ITunesTrack t = song(c.kind.isEmpty() ? QStringLiteral("none") : c.kind);
+        t.kind = c.kind;
+        tracks.push_back(t);
+    }
+    load(tracks);
+    const std::vector<const TrackRecord*> read = allTracks(library);
+    ASSERT_EQ(read.size(), std::size(cases));
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i]->Kind, cases[i].code) << cases[i].kind.toStdString();
+}
+
+TEST_F(ITunesDBReaderTest, PathIsTheRootAndTheLocationWithColonsAsSlashes)
+{
+    ITunesTrack normal = song("normal");
+    normal.location = QStringLiteral(":iPod_Control:Music:F00:X.mp3");
+    normal.media = QByteArray("ID3 tones");
+    ITunesTrack escape = song("escape");
+    escape.location = QStringLiteral(":..:..:etc:passwd");
+    ITunesTrack absolute = song("absolute");
+    absolute.location = QStringLiteral("/etc/passwd");
+    ASSERT_TRUE(test::writeIPodFolder(root(), {normal}));
+    ASSERT_TRUE(test::writeITunesDBFile(root(), test::iTunesDBBytes({normal, escape, absolute})));
+
+    for (const QString& given : {root(), root() + QStringLiteral("/")}) {
+        SCOPED_TRACE(given.toStdString());
+        library = Library{};
+        LoadITunesDB(given, library, host);
+        const std::vector<const TrackRecord*> read = allTracks(library);
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_EQ(read[0]->Path, root() + QStringLiteral("/iPod_Control/Music/F00/X.mp3"));
+        EXPECT_EQ(read[1]->Path, root() + QStringLiteral("/../../etc/passwd"));
+        EXPECT_EQ(read[2]->Path, root() + QStringLiteral("/etc/passwd"));
+
+        // Listed, but only the file on the device can be opened.
+        const std::optional<QString> openable = openableTrackPath(root(), read[0]->Path);
+        ASSERT_TRUE(openable);
+        EXPECT_TRUE(QFile::exists(*openable));
+        EXPECT_FALSE(openableTrackPath(root(), read[1]->Path));
+    }
+}
+
+TEST_F(ITunesDBReaderTest, SizesWithTheTopBitSetAreTwoToFourGiB)
+{
+    load({song("a", "A", "A", 0x80000000u), song("b", "A", "A", 0xFFFFFFFFu), song("c", "A", "A", 5)});
+
+    EXPECT_TRUE(host.errors.isEmpty());
+    const std::vector<const TrackRecord*> read = allTracks(library);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0]->FileSize, Q_INT64_C(2147483648));
+    EXPECT_EQ(read[1]->FileSize, Q_INT64_C(4294967295));
+    EXPECT_EQ(library.TotalSize, Q_INT64_C(2147483648) + Q_INT64_C(4294967295) + 5);
+}
+
+/// Offset of a track's first object text in a file (the UTF-16LE bytes of `text`).
+qsizetype textOffset(const QByteArray& file, const QString& text)
+{
+    QByteArray needle;
+    for (const QChar c : text)
+        needle.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+    return file.indexOf(needle);
+}
+
+TEST_F(ITunesDBReaderTest, EveryFailureTakesTheErrorPathAndKeepsEarlierTracks)
+{
+    const std::vector<ITunesTrack> three = {song("a", "A", "A", 10), song("b", "B", "B", 20),
+                                            song("third", "C", "C", 40)};
+    ITunesDBOptions noPlaylists;
+    noPlaylists.playlistSection = false;
+    const QByteArray whole = test::iTunesDBBytes(three, noPlaylists);
+    const qsizetype thirdTitle = textOffset(whole, QStringLiteral("third"));
+    const qsizetype thirdMhit = whole.lastIndexOf("mhit");
+    ASSERT_GT(thirdTitle, 0);
+
+    const struct Case {
+        const char* name;
+        std::function<QByteArray()> bytes;
+        QString error;  // empty: none
+        QStringList kept;
+    } cases[] = {
+        {"track number with the top bit set",
+         [&] {
+             std::vector<ITunesTrack> t = three;
+             t[2].trackNumber = 0x80000000u;
+             return test::iTunesDBBytes(t);
+         },
+         "Error 6: Overflow", {"a", "b"}},
+        {"announced count with the top bit set",
+         [&] {
+             ITunesDBOptions o;
+             o.announcedCount = 0xFFFFFFFFu;
+             return test::iTunesDBBytes(three, o);
+         },
+         "Error 6: Overflow", {}},
+        {"object length with the top bit set",
+         [&] {
+             std::vector<ITunesTrack> t = three;
+             t[2].title.clear();
+             t[2].trailing = chunk::mhodWithLength(ObjectType::Title, 0x80000000u, QStringLiteral("x"));
+             return test::iTunesDBBytes(t);
+         },
+         "Error 6: Overflow", {"a", "b"}},
+        {"object length past the end of the file",
+         [&] {
+             std::vector<ITunesTrack> t = three;
+             t[2].trailing = chunk::mhodWithLength(ObjectType::Album, 4000, QStringLiteral("x"));
+             return test::iTunesDBBytes(t, noPlaylists);
+         },
+         "Error 9: Subscript out of range", {"a", "b"}},
+        {"cut inside the third title", [&] { return whole.left(thirdTitle + 3); },
+         "Error 9: Subscript out of range", {"a", "b"}},
+        {"cut inside the third track header", [&] { return whole.left(thirdMhit + 45); },
+         "Error 9: Subscript out of range", {"a", "b"}},
+        // Without a track list the walk starts at the file's first byte; in a file laid out as
+        // usual it then stops at the first data set, before any track.
+        {"no track list before the data set",
+         [&] {
+             ITunesDBOptions o;
+             o.trackList = false;
+             return test::iTunesDBBytes(three, o);
+         },
+         "", {}},
+        {"no track list", [&] { return chunk::mhbd(0) + test::trackBytes(three[0]) + test::trackBytes(three[1]); },
+         "Error 13: Type mismatch", {}},
+        {"no track list, cut inside the first location",
+         [&] {
+             const QByteArray file = chunk::mhbd(0) + test::trackBytes(three[0]) + test::trackBytes(three[1]);
+             return file.left(textOffset(file, three[0].location) + 3);
+         },
+         "Error 9: Subscript out of range", {}},
+        {"no track list and no track",
+         [&] {
+             ITunesDBOptions o;
+             o.trackList = false;
+             return test::iTunesDBBytes({}, o);
+         },
+         "", {}},
+        {"empty file", [] { return QByteArray(); }, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        library = Library{};
+        host.reset();
+        load(c.bytes());
+        EXPECT_EQ(host.errors, c.error.isEmpty() ? QStringList{} : QStringList{c.error});
+        EXPECT_EQ(titles(library), c.kept);
+        EXPECT_EQ(library.TrackCount, c.kept.size());
+        expectEnded();
+    }
+}
+
+TEST_F(ITunesDBReaderTest, UnreadableDatabaseReportsWhy)
+{
+    LoadITunesDB(root(), library, host);
+    EXPECT_EQ(host.errors, QStringList{"Error 53: File not found"});
+    EXPECT_EQ(library.TrackCount, 0);
+    expectEnded();
+
+    ASSERT_TRUE(QDir().mkpath(root() + QStringLiteral("/iPod_Control/iTunes/iTunesDB")));
+    host.errors.clear();
+    LoadITunesDB(root(), library, host);
+    EXPECT_EQ(host.errors, QStringList{"Error 70: Permission denied"});  // a folder, not a file
+    expectEnded();
+}
+
+TEST_F(ITunesDBReaderTest, FindsTheDatabaseWhateverTheLetterCase)
+{
+    const QString path = root() + QStringLiteral("/IPOD_CONTROL/ITUNES/ITUNESDB");
+    ASSERT_TRUE(QDir().mkpath(root() + QStringLiteral("/IPOD_CONTROL/ITUNES")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test::iTunesDBBytes(songs(2)));
+    file.close();
+    LoadITunesDB(root(), library, host);
+    EXPECT_TRUE(host.errors.isEmpty());
+    EXPECT_EQ(library.TrackCount, 2);
+}
+
+TEST_F(ITunesDBReaderTest, StatusShowsThePercentageRoundedHalfToEvenWhenItChanges)
+{
+    const struct {
+        quint32 announced;
+        int tracks;
+        QStringList shown;
+    } cases[] = {
+        {3, 3, loadingMusic({33, 67, 100})},
+        {8, 8, loadingMusic({12, 25, 38, 50, 62, 75, 88, 100})},  // 12.5, 37.5, 62.5, 87.5
+        {40, 5, loadingMusic({2, 5, 8, 10, 12})},                  // 2.5, 7.5, 12.5
+        {300, 3, loadingMusic({0, 1})},                            // 0.33, 0.67, 1: shown once
+        {2, 4, loadingMusic({50, 100, 150, 200})},                 // more tracks than announced
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.announced);
+        library = Library{};
+        host.reset();
+        ITunesDBOptions options;
+        options.announcedCount = c.announced;
+        load(songs(c.tracks), options);
+        EXPECT_EQ(host.statusHistory, QStringList{QStringLiteral("Please wait...")} + c.shown);
+        EXPECT_EQ(host.windowRepaints, 1 + c.shown.size());
+        EXPECT_EQ(host.progressMaximum, qint64{c.announced});
+        EXPECT_EQ(host.highestProgressValue, std::min<qint64>(c.tracks, c.announced));
+        EXPECT_EQ(library.TrackCount, c.tracks);
+        EXPECT_TRUE(host.errors.isEmpty());
+    }
+}
+
+TEST_F(ITunesDBReaderTest, MinimisedWindowCaptionMirrorsTheStatus)
+{
+    host.minimized = true;
+    load(songs(3));
+    EXPECT_EQ(host.captionHistory,
+              QStringList{QStringLiteral("Please wait...")} + loadingMusic({33, 67, 100}) + QStringList{"Quillet"});
+
+    // On the error path too the caption ends as the program's name.
+    library = Library{};
+    host.reset();
+    host.minimized = true;
+    std::vector<ITunesTrack> tracks = songs(2);
+    tracks[1].trackNumber = 0xFFFFFFFFu;
+    load(tracks);
+    EXPECT_EQ(host.errors, QStringList{"Error 6: Overflow"});
+    EXPECT_EQ(host.captionHistory, QStringList{QStringLiteral("Please wait...")} + loadingMusic({50})
+                                       + QStringList{"Quillet"});
+}
+
+TEST_F(ITunesDBReaderTest, LargeLibrariesLoadWhole)
+{
+    // More than 32767 tracks (a 160 GB iPod holds 40 000): no overflow, grouping still exact.
+    constexpr int kTracks = 33000;
+    std::vector<ITunesTrack> tracks;
+    tracks.reserve(kTracks);
+    QString firstArtistLastSpelling;
+    for (int i = 0; i < kTracks; ++i) {
+        const int album = (i * 7) % 3000;
+        QString artist = QStringLiteral("Artist %1").arg(album % 500);
+        if ((i / 3) % 2 == 1)
+            artist = artist.toUpper();
+        if (album % 500 == 0)
+            firstArtistLastSpelling = artist;
+        tracks.push_back(song(QStringLiteral("%1").arg(i), artist, QStringLiteral("Album %1").arg(album), 100));
+    }
+    ITunesDBOptions options;
+    options.mhitHeaderSize = 0x9C;
+    load(tracks, options);
+
+    EXPECT_TRUE(host.errors.isEmpty());
+    EXPECT_EQ(library.TrackCount, kTracks);
+    EXPECT_EQ(library.TotalSize, Q_INT64_C(100) * kTracks);
+    EXPECT_EQ(host.highestProgressValue, kTracks);
+    EXPECT_EQ(host.status, QStringLiteral("Loading music... 100%"));
+    EXPECT_LE(host.statusHistory.size(), 102);
+    ASSERT_EQ(library.Artists.size(), 500u);
+    size_t albums = 0;
+    for (const ArtistRecord& artist : library.Artists)
+        albums += artist.Albums.size();
+    EXPECT_EQ(albums, 3000u);
+    // Artist of track 0 first, named as its last track spells it (odd tracks are upper case).
+    EXPECT_EQ(library.Artists[0].Name, QStringLiteral("ARTIST 0"));
+    EXPECT_EQ(library.Artists[0].Albums[0].Name, QStringLiteral("Album 0"));
+    EXPECT_EQ(library.Artists[0].Albums[0].Tracks.size(), 11u);
+}
+
+#ifdef QUILLET_HAVE_LIBGPOD
+TEST_F(ITunesDBReaderTest, ReadsWhatLibgpodWrites)
+{
+    std::vector<test::GpodTrack> given = test::generatedGpodLibrary(600, 60, 12);
+    test::GpodTrack odd;
+    odd.title = QStringLiteral("Ünïcödé ♫ 日本");
+    odd.album = QStringLiteral("");
+    odd.artist = QStringLiteral("");
+    odd.filetype = QStringLiteral("QuickTime movie file");
+    odd.mediaType = 2;
+    odd.size = 0xF0000000u;
+    odd.trackNumber = 10;
+    odd.ipodPath = QStringLiteral(":iPod_Control:Music:F07:ODD.mov");
+    given.push_back(odd);
+    const QString message = test::writeGpodLibrary(root(), test::GpodFormat::ITunesDB, given);
+    ASSERT_TRUE(message.isEmpty()) << message.toStdString();
+
+    LoadITunesDB(root(), library, host);
+    ASSERT_TRUE(host.errors.isEmpty()) << host.errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(library.TrackCount, static_cast<qint32>(given.size()));
+
+    // Every track given to libgpod comes back, under its artist and album, keyed by its path.
+    struct Read {
+        QString artist, album;
+        const TrackRecord* track;
+    };
+    QHash<QString, Read> byPath;
+    for (const ArtistRecord& artist : library.Artists)
+        for (const AlbumRecord& album : artist.Albums)
+            for (const TrackRecord& track : album.Tracks)
+                byPath.insert(track.Path, {artist.Name, album.Name, &track});
+    for (const test::GpodTrack& g : given) {
+        QString path = g.ipodPath;
+        path.replace(QLatin1Char(':'), QLatin1Char('/'));
+        const auto it = byPath.constFind(root() + path);
+        ASSERT_NE(it, byPath.cend()) << g.ipodPath.toStdString();
+        SCOPED_TRACE(g.ipodPath.toStdString());
+        EXPECT_EQ(it->track->Title, g.title.isEmpty() ? kUnknown : g.title);
+        EXPECT_EQ(it->artist.toLower(), (g.artist.isEmpty() ? kUnknown : g.artist).toLower());
+        EXPECT_EQ(it->album, g.album.isEmpty() ? kUnknown : g.album);
+        EXPECT_EQ(it->track->TrackNumber, g.trackNumber);
+        EXPECT_EQ(it->track->FileSize, static_cast<qint64>(g.size));
+        EXPECT_EQ(it->track->Kind, KindCode(g.filetype));
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace quillet
