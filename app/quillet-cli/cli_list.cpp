@@ -1,13 +1,215 @@
-#include "cli_commands.h"
+// quillet-cli list [--tsv] ROOT: the library of the iPod at ROOT, as the window would load it.
+//
+// Exit status: 0 listed (also an empty library), 1 the reader stopped with an error (what it
+// read before the error is listed) or the listing could not be written, 2 usage, 3 no track
+// database under ROOT.
 
+#include "cli_commands.h"
+#include "terminal_reader_host.h"
+
+#include "device/library_load.h"
+#include "library/library_tree.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace quillet::cli {
 
-int runList(const QStringList& /*args*/)
+namespace {
+
+constexpr char kListUsage[] = "usage: quillet-cli list [--tsv] ROOT\n";
+
+int listUsage(const QString& complaint)
 {
-    std::fputs("quillet-cli list: not built yet\n", stderr);
-    return 1;
+    if (!complaint.isEmpty())
+        std::fprintf(stderr, "quillet-cli list: %s\n", complaint.toUtf8().constData());
+    std::fputs(kListUsage, stderr);
+    return 2;
+}
+
+/// A field of the TSV listing: backslash, tab, CR and LF written as \\, \t, \r and \n, so every
+/// track stays on one line and the columns cannot shift.
+void appendTsvField(QByteArray& line, const QString& field)
+{
+    const QByteArray utf8 = field.toUtf8();
+    for (const char c : utf8) {
+        switch (c) {
+        case '\\': line += "\\\\"; break;
+        case '\t': line += "\\t"; break;
+        case '\r': line += "\\r"; break;
+        case '\n': line += "\\n"; break;
+        default: line += c;
+        }
+    }
+}
+
+/// A name in the indented listing: the characters that would break its lines are shown as
+/// \t, \r and \n; a backslash, common in names, stays as it is.
+QByteArray readableName(const QString& name)
+{
+    QByteArray out;
+    const QByteArray utf8 = name.toUtf8();
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        switch (c) {
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool writeBytes(const QByteArray& bytes)
+{
+    return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout)
+           == static_cast<size_t>(bytes.size());
+}
+
+const QByteArray kTsvHeader = "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n";
+
+bool writeTsv(const ArtistList& artists)
+{
+    bool ok = writeBytes(kTsvHeader);
+    QByteArray line;
+    for (const ArtistRecord& artist : artists)
+        for (const AlbumRecord& album : artist.Albums)
+            for (const TrackRecord& track : album.Tracks) {
+                line.clear();
+                appendTsvField(line, artist.Name);
+                line += '\t';
+                appendTsvField(line, album.Name);
+                line += '\t';
+                line += QByteArray::number(track.TrackNumber);
+                line += '\t';
+                appendTsvField(line, track.Title);
+                line += '\t';
+                line += QByteArray::number(track.FileSize);
+                line += '\t';
+                line += QByteArray::number(track.Kind);
+                line += '\t';
+                appendTsvField(line, track.Path);
+                line += '\n';
+                ok = writeBytes(line) && ok;
+            }
+    return ok;
+}
+
+QByteArray counted(qsizetype n, const char* noun)
+{
+    return QByteArray::number(n) + ' ' + noun + (n == 1 ? "" : "s");
+}
+
+QByteArray sizeText(qint64 bytes)
+{
+    return QByteArray::number(bytes) + " bytes";
+}
+
+QByteArray kindText(qint16 kind)
+{
+    switch (kind) {
+    case 1: return "audio";
+    case 2: return "video";
+    default: return "other";
+    }
+}
+
+/// The tree for a person: artists, their albums indented, their tracks below; then the counts.
+bool writeTree(const ArtistList& artists, qint64 totalSize)
+{
+    bool ok = true;
+    qsizetype albums = 0;
+    qsizetype tracks = 0;
+    QByteArray line;
+    for (const ArtistRecord& artist : artists) {
+        ok = writeBytes(readableName(artist.Name) + '\n') && ok;
+        for (const AlbumRecord& album : artist.Albums) {
+            ++albums;
+            ok = writeBytes("  " + readableName(album.Name) + '\n') && ok;
+            for (const TrackRecord& track : album.Tracks) {
+                ++tracks;
+                line = "    ";
+                if (track.TrackNumber != 0)
+                    line += QByteArray::number(track.TrackNumber).rightJustified(3, ' ') + ". ";
+                else
+                    line += "     ";
+                line += readableName(track.Title);
+                line += "  (" + kindText(track.Kind) + ", " + sizeText(track.FileSize) + ")\n";
+                ok = writeBytes(line) && ok;
+            }
+        }
+    }
+    const QByteArray summary = counted(static_cast<qsizetype>(artists.size()), "artist") + ", "
+                               + counted(albums, "album") + ", " + counted(tracks, "track") + ", "
+                               + sizeText(totalSize) + '\n';
+    return writeBytes(summary) && ok;
+}
+
+bool finishOutput()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    const int err = errno;
+    std::fprintf(stderr, "quillet-cli list: cannot write the listing: %s\n", std::strerror(err));
+    return false;
+}
+
+}  // namespace
+
+int runList(const QStringList& args)
+{
+    bool tsv = false;
+    bool optionsEnded = false;
+    QString root;
+    bool haveRoot = false;
+    for (const QString& arg : args) {
+        if (!optionsEnded && arg == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == QLatin1String("--tsv")) {
+            tsv = true;
+        } else if (!optionsEnded && (arg == QLatin1String("-h") || arg == QLatin1String("--help"))) {
+            std::fputs(kListUsage, stdout);
+            return 0;
+        } else if (!optionsEnded && arg.size() > 1 && arg.startsWith(QLatin1Char('-'))) {
+            return listUsage(QStringLiteral("unknown option %1").arg(arg));
+        } else if (haveRoot) {
+            return listUsage(QStringLiteral("one ROOT only"));
+        } else {
+            root = arg;
+            haveRoot = true;
+        }
+    }
+    if (!haveRoot || root.isEmpty())
+        return listUsage(QStringLiteral("ROOT is missing"));
+
+    Library library;
+    TerminalReaderHost host(stderr);
+    const LibraryLoadResult result = loadLibrary(root, library, host);
+    host.finish();
+    if (result == LibraryLoadResult::MissingDatabase) {
+        std::fprintf(stderr, "%s\n", kErrorLoadingIPod.toUtf8().constData());
+        return 3;
+    }
+    const int status = host.errorShown() ? 1 : 0;
+
+    if (library.TrackCount < 1) {
+        // Without a track the tree holds nothing worth showing (the SQLite reader leaves one
+        // empty slot), exactly as the window then shows no list.
+        std::fputs("No music found.\n", stderr);
+        if (tsv && !(writeBytes(kTsvHeader) && finishOutput()))
+            return 1;
+        return status;
+    }
+
+    const bool written = tsv ? writeTsv(library.Artists) : writeTree(library.Artists, library.TotalSize);
+    if (!(written && finishOutput()))
+        return 1;
+    return status;
 }
 
 }  // namespace quillet::cli

@@ -1,0 +1,293 @@
+// quillet-cli list, run as the real program on small iPod folders.
+
+#include "support/gpod_fixture.h"
+#include "support/itunesdb_writer.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quillet {
+namespace {
+
+using test::ITunesDBOptions;
+using test::ITunesTrack;
+
+struct CliRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun runCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(QUILLET_BINARY_DIR "/app/quillet-cli/quillet-cli"), args);
+    CliRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "quillet-cli did not finish: " << process.errorString().toStdString();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+ITunesTrack track(const QString& artist, const QString& album, quint32 number, const QString& title,
+                  quint32 size, const QString& kind, const QString& location)
+{
+    ITunesTrack t;
+    t.artist = artist;
+    t.album = album;
+    t.trackNumber = number;
+    t.title = title;
+    t.fileSize = size;
+    t.kind = kind;
+    t.location = location;
+    return t;
+}
+
+/// Four tracks: a case-variant artist over two albums (one a 3 GB video), a track with no tags
+/// and an unknown kind, and names holding the characters the TSV escapes.
+std::vector<ITunesTrack> mixedTracks()
+{
+    return {
+        track(QStringLiteral("Ada"), QStringLiteral("Blue"), 1, QStringLiteral("One"), 100,
+              QStringLiteral("MPEG audio file"), QStringLiteral(":iPod_Control:Music:F00:ONE.mp3")),
+        track(QStringLiteral("ADA"), QStringLiteral("Green"), 10, QStringLiteral("Two"), 3000000000u,
+              QStringLiteral("MPEG-4 video file"), QStringLiteral(":iPod_Control:Music:F01:TWO.m4v")),
+        track({}, {}, 0, {}, 5, QStringLiteral("Podcast"), QStringLiteral(":iPod_Control:Music:F02:X.bin")),
+        track(QStringLiteral("Tab\tArtist"), QStringLiteral("Line\nAlbum"), 7,
+              QStringLiteral("back\\slash\r"), 9, QStringLiteral("AAC audio file"),
+              QStringLiteral(":iPod_Control:Music:F03:we\\ird.m4a")),
+    };
+}
+
+class CliList : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString root(const QString& name = QStringLiteral("ipod")) const { return m_dir.filePath(name); }
+
+    QString writeITunesDB(const std::vector<ITunesTrack>& tracks, const ITunesDBOptions& options = {},
+                          const QString& name = QStringLiteral("ipod"))
+    {
+        const QString r = root(name);
+        EXPECT_TRUE(test::writeIPodFolder(r, tracks, options));
+        return r;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CliList, TsvListsTheTreeInItsOrderWithEscapedFields)
+{
+    const QString r = writeITunesDB(mixedTracks());
+    const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
+    const QByteArray p = r.toUtf8() + "/iPod_Control/Music/";
+    const QByteArray expected = "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n"
+                                "ADA\tBlue\t1\tOne\t100\t1\t" + p + "F00/ONE.mp3\n"
+                                "ADA\tGreen\t10\tTwo\t3000000000\t2\t" + p + "F01/TWO.m4v\n"
+                                "UNKNOWN\tUNKNOWN\t0\tUNKNOWN\t5\t0\t" + p + "F02/X.bin\n"
+                                "Tab\\tArtist\tLine\\nAlbum\t7\tback\\\\slash\\r\t9\t1\t" + p + "F03/we\\\\ird.m4a\n";
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, QByteArray());  // no terminal: no status text
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(CliList, ReadableTreeEndsWithTheCounts)
+{
+    const QString r = writeITunesDB(mixedTracks());
+    const CliRun run = runCli({QStringLiteral("list"), r});
+    const QByteArray expected = "ADA\n"
+                                "  Blue\n"
+                                "      1. One  (audio, 100 bytes)\n"
+                                "  Green\n"
+                                "     10. Two  (video, 3000000000 bytes)\n"
+                                "UNKNOWN\n"
+                                "  UNKNOWN\n"
+                                "         UNKNOWN  (other, 5 bytes)\n"
+                                "Tab\\tArtist\n"
+                                "  Line\\nAlbum\n"
+                                "      7. back\\slash\\r  (audio, 9 bytes)\n"
+                                "3 artists, 4 albums, 4 tracks, 3000000114 bytes\n";
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, QByteArray());
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(CliList, FindsTheDatabaseWhateverTheLetterCaseOfItsFolders)
+{
+    const QString r = writeITunesDB({mixedTracks().front()});
+    ASSERT_TRUE(QDir(r).rename(QStringLiteral("iPod_Control"), QStringLiteral("IPOD_CONTROL")));
+    ASSERT_TRUE(QDir(r + QStringLiteral("/IPOD_CONTROL")).rename(QStringLiteral("iTunes"), QStringLiteral("ITUNES")));
+    const CliRun run = runCli({QStringLiteral("list"), r});
+    EXPECT_EQ(run.out, "Ada\n  Blue\n      1. One  (audio, 100 bytes)\n1 artist, 1 album, 1 track, 100 bytes\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(CliList, ReaderErrorPrintsItsMessageAndTheTracksReadBeforeIt)
+{
+    std::vector<ITunesTrack> overflowing = mixedTracks();
+    overflowing[2].trackNumber = 0x80000000u;  // a track number the reader cannot take
+
+    // Cut inside the first string object of track `n` (from 1): it runs past the end.
+    const auto cutInTrack = [](int n) {
+        const QByteArray whole = test::iTunesDBBytes(mixedTracks());
+        qsizetype at = -1;
+        for (int i = 0; i < n; ++i)
+            at = whole.indexOf("mhit", at + 1);
+        ITunesDBOptions options;
+        options.truncateAt = whole.indexOf("mhod", at) + 44;
+        return options;
+    };
+
+    const struct {
+        const char* name;
+        std::vector<ITunesTrack> tracks;
+        ITunesDBOptions options;
+        QByteArray error;  // the start of the message on stderr
+        int tracksListed;
+    } cases[] = {
+        {"overflow", overflowing, {}, "Error 6: ", 2},
+        {"cut in the third track", mixedTracks(), cutInTrack(3), "Error 9: ", 2},
+        {"cut in the first track", mixedTracks(), cutInTrack(1), "Error 9: ", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString r = writeITunesDB(c.tracks, c.options, QString::fromUtf8(c.name));
+        const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
+        const QList<QByteArray> lines = run.out.split('\n');
+        ASSERT_EQ(lines.size(), c.tracksListed + 2);  // header, tracks, the empty piece after the last \n
+        EXPECT_EQ(lines.front(), "artist\talbum\ttrack\ttitle\tsize\tkind\tpath");
+        if (c.tracksListed == 2) {
+            EXPECT_TRUE(lines[1].startsWith("ADA\tBlue\t1\tOne\t100\t")) << lines[1].constData();
+            EXPECT_TRUE(lines[2].startsWith("ADA\tGreen\t10\tTwo\t")) << lines[2].constData();
+        }
+        EXPECT_TRUE(run.err.startsWith(c.error)) << run.err.constData();
+        EXPECT_EQ(run.err.contains("No music found."), c.tracksListed == 0) << run.err.constData();
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+TEST_F(CliList, EmptyLibraryIsNoMusicWithTheHeaderAlone)
+{
+    ITunesDBOptions announcedNone;
+    announcedNone.announcedCount = 0;
+    const QString r = writeITunesDB(mixedTracks(), announcedNone);
+
+    const CliRun tsv = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
+    EXPECT_EQ(tsv.out, "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n");
+    EXPECT_EQ(tsv.err, "No music found.\n");
+    EXPECT_EQ(tsv.status, 0);
+
+    const CliRun readable = runCli({QStringLiteral("list"), r});
+    EXPECT_EQ(readable.out, QByteArray());
+    EXPECT_EQ(readable.err, "No music found.\n");
+    EXPECT_EQ(readable.status, 0);
+}
+
+TEST_F(CliList, MissingTrackDatabaseIsErrorLoadingIPod)
+{
+    ASSERT_TRUE(QDir().mkpath(root() + QStringLiteral("/iPod_Control/iTunes")));
+    // A folder in the database's place is no database either.
+    ASSERT_TRUE(QDir().mkpath(root(QStringLiteral("folder")) + QStringLiteral("/iPod_Control/iTunes/iTunesDB")));
+    for (const QString& r : {root(), root(QStringLiteral("folder")), root(QStringLiteral("absent"))}) {
+        SCOPED_TRACE(r.toStdString());
+        const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
+        EXPECT_EQ(run.out, QByteArray());
+        EXPECT_EQ(run.err, "Error loading iPod.\n");
+        EXPECT_EQ(run.status, 3);
+    }
+}
+
+TEST_F(CliList, UsageErrorsExitWithTwo)
+{
+    const QString r = writeITunesDB(mixedTracks());
+    const QStringList cases[] = {
+        {QStringLiteral("list")},
+        {QStringLiteral("list"), QStringLiteral("--tsv")},
+        {QStringLiteral("list"), r, r},
+        {QStringLiteral("list"), QStringLiteral("--csv"), r},
+        {QStringLiteral("list"), QString()},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.out, QByteArray());
+        EXPECT_TRUE(run.err.contains("usage: quillet-cli list [--tsv] ROOT\n")) << run.err.constData();
+        EXPECT_EQ(run.status, 2);
+    }
+    // After "--" a name that starts with a dash is a ROOT.
+    const CliRun dashed = runCli({QStringLiteral("list"), QStringLiteral("--"), QStringLiteral("--tsv")});
+    EXPECT_EQ(dashed.status, 3);
+}
+
+std::vector<test::GpodTrack> gpodTracks()
+{
+    std::vector<test::GpodTrack> tracks(2);
+    tracks[0].artist = QStringLiteral("Nano Band");
+    tracks[0].album = QStringLiteral("Small");
+    tracks[0].title = QStringLiteral("First");
+    tracks[0].trackNumber = 1;
+    tracks[0].size = 1234;
+    tracks[0].filetype = QStringLiteral("MPEG audio file");
+    tracks[0].ipodPath = QStringLiteral(":iPod_Control:Music:F00:AAAA.mp3");
+    tracks[1] = tracks[0];
+    tracks[1].title = QStringLiteral("Second");
+    tracks[1].trackNumber = 2;
+    tracks[1].size = 5678;
+    tracks[1].ipodPath = QStringLiteral(":iPod_Control:Music:F01:BBBB.mp3");
+    return tracks;
+}
+
+TEST_F(CliList, SQLiteLibraryIsReadWhenPresent)
+{
+    if (!test::gpodAvailable())
+        GTEST_SKIP() << "built without libgpod";
+    // libgpod writes the nano's SQLite pair beside an empty iTunesDB, which the iTunesDB reader
+    // could not read: the listing shows that the SQLite reader was chosen.
+    const QString r = root();
+    const QString failure = test::writeGpodLibrary(r, test::GpodFormat::NanoSQLite, gpodTracks());
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_EQ(QFile(r + QStringLiteral("/iPod_Control/iTunes/iTunesDB")).size(), 0);
+
+    const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
+    const QByteArray p = r.toUtf8() + "/iPod_Control/Music/";
+    EXPECT_EQ(run.out, "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n"
+                       "Nano Band\tSmall\t1\tFirst\t1234\t1\t" + p + "F00/AAAA.mp3\n"
+                       "Nano Band\tSmall\t2\tSecond\t5678\t1\t" + p + "F01/BBBB.mp3\n");
+    EXPECT_EQ(run.err, QByteArray());
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(CliList, EmptySQLiteLibraryListsNothing)
+{
+    if (!test::gpodAvailable())
+        GTEST_SKIP() << "built without libgpod";
+    // The SQLite reader leaves one empty artist slot when it finds no rows: not a track to list.
+    const QString r = root();
+    const QString failure = test::writeGpodLibrary(r, test::GpodFormat::NanoSQLite, {});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    for (const bool tsv : {true, false}) {
+        const CliRun run = runCli(tsv ? QStringList{QStringLiteral("list"), QStringLiteral("--tsv"), r}
+                                      : QStringList{QStringLiteral("list"), r});
+        EXPECT_EQ(run.out, tsv ? QByteArray("artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n") : QByteArray());
+        EXPECT_EQ(run.err, "No music found.\n");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+}  // namespace
+}  // namespace quillet
