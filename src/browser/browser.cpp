@@ -1,0 +1,555 @@
+#include "browser/browser.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+#include <numeric>
+
+namespace quillet {
+
+namespace {
+
+const QString kNounArtist = QStringLiteral(" Artist");
+const QString kNounAlbum = QStringLiteral(" Album");
+
+// Indexes of the maps and the tree are signed like the rows they come from; a negative one turns
+// into a huge index that .at() rejects.
+std::size_t at(qint32 i) { return static_cast<std::size_t>(i); }
+
+}  // namespace
+
+QString AllRowText(qsizetype n, const QString& noun)
+{
+    return QStringLiteral("All (") + QString::number(n) + noun + (n == 1 ? QString() : QStringLiteral("s"))
+        + QStringLiteral(")");
+}
+
+Browser::Browser(Library& library, const BrowserControls& controls, const QLocale& collationLocale)
+    : m_library(library), m_c(controls), m_listSort(collationLocale)
+{
+    m_c.lstArtists.setNotifications([this] { lstArtists_Click(); },
+                                    [this](int row) { lstArtists_ItemCheck(row); });
+    m_c.lstAlbums.setNotifications([this] { lstAlbums_Click(); },
+                                   [this](int row) { lstAlbums_ItemCheck(row); });
+    // The song list's click behaviour is the full-name line.
+    m_c.lstSongs.setNotifications([this] { lstSongs_Click(); },
+                                  [this](int row) { lstSongs_ItemCheck(row); });
+    m_c.tbsFilter.setNotifications([this] { tbsFilter_Click(); });
+    m_c.txtSearch.setNotifications([this] { txtSearch_Change(); }, [this] { txtSearch_GotFocus(); },
+                                   [this] { txtSearch_LostFocus(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tree look-ups through the row maps
+
+AlbumRecord& Browser::albumOfRow(int albumRow)
+{
+    const std::size_t r = at(albumRow);
+    return m_library.Artists.at(at(m_s.AlbumMapArtist.at(r))).Albums.at(at(m_s.AlbumMapAlbum.at(r)));
+}
+
+const AlbumRecord& Browser::albumOfRow(int albumRow) const
+{
+    const std::size_t r = at(albumRow);
+    return m_library.Artists.at(at(m_s.AlbumMapArtist.at(r))).Albums.at(at(m_s.AlbumMapAlbum.at(r)));
+}
+
+TrackRecord& Browser::trackOfSongRow(int songRow)
+{
+    const std::size_t s = at(songRow);
+    return albumOfRow(m_s.SongMapAlbumRow.at(s)).Tracks.at(at(m_s.SongMapTrack.at(s)));
+}
+
+const TrackRecord& Browser::trackOfSongRow(int songRow) const
+{
+    const std::size_t s = at(songRow);
+    return albumOfRow(m_s.SongMapAlbumRow.at(s)).Tracks.at(at(m_s.SongMapTrack.at(s)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load, emptied view, copy run
+
+void Browser::resetForLoad()
+{
+    const bool wasBusy = m_s.ListsBusy;
+    m_s.ListsBusy = true;
+    for (CheckListPort* list : {&m_c.lstArtists, &m_c.lstAlbums, &m_c.lstSongs}) {
+        list->setEnabled(true);
+        list->clear();
+    }
+    m_s.ListsBusy = wasBusy;
+    m_c.lblFullName.setCaption(QString());
+    m_c.lblFullName.setToolTip(QString());
+    m_c.cmdCopy.setEnabled(false);
+    m_c.cmdClear.setEnabled(false);
+    m_s.Search = false;
+    m_s.SearchingText = false;
+    m_s.SearchText.clear();
+    m_c.txtSearch.setText(QString());
+    m_s.IgnoreTabClick = true;
+    m_c.tbsFilter.selectFirstTab();
+    m_s.IgnoreTabClick = false;
+    // The new library replaces the tree whole: nothing of an earlier filtered view may come back.
+    m_s.LastTab = kTabAllFiles;
+    m_s.FilteredViewShown = false;
+    m_s.HiddenChecks = false;
+    m_s.OldArtists.clear();
+    m_filteredArtists.clear();
+    m_filteredSetAside = false;
+    m_s.AllSongsCached = false;
+    m_s.RestoreSong = false;
+}
+
+void Browser::showLoadedLibrary()
+{
+    if (m_library.TrackCount < 1) {
+        m_s.IgnoreTabClick = true;
+        setListsEnabled(false);
+        m_c.cmdSearch.setEnabled(false);
+        m_c.cmdClear.setEnabled(false);
+        m_c.txtSearch.setEnabled(false);
+        m_c.lblMessage.setText(QStringLiteral("No music found."));
+        return;
+    }
+    m_c.lblMessage.setText(QStringLiteral("Building lists..."));
+    m_c.lblMessage.repaintNow();
+
+    m_s.ListsBusy = true;
+    m_c.lstArtists.setVisible(false);
+    m_c.lstArtists.clear();
+    BuildArtistList();
+    fillArtistList();
+    m_c.lstArtists.setCurrentRow(0);  // a freshly filled list starts on its All row
+    m_c.lstArtists.setVisible(true);
+    m_s.ListsBusy = false;
+
+    m_s.ArtistRefresh = true;
+    lstArtists_Click();
+    CalculateSize(false);
+    m_c.txtSearch.setEnabled(true);
+    m_c.cmdSearch.setEnabled(true);
+    m_c.lstArtists.setFocus();
+}
+
+void Browser::emptyView()
+{
+    m_c.lblMessage.setText(QString());
+    m_c.lblFullName.setCaption(QString());
+    m_c.lblFullName.setToolTip(QString());
+    const bool wasBusy = m_s.ListsBusy;
+    m_s.ListsBusy = true;
+    for (CheckListPort* list : {&m_c.lstArtists, &m_c.lstAlbums, &m_c.lstSongs}) {
+        list->clear();
+        list->setEnabled(false);
+    }
+    m_s.ListsBusy = wasBusy;
+    m_c.cmdCopy.setEnabled(false);
+    m_c.cmdSearch.setEnabled(false);
+    m_c.cmdClear.setEnabled(false);
+    m_c.txtSearch.setEnabled(false);
+    m_c.txtSearch.setText(QString());
+    m_s.IgnoreTabClick = true;
+    m_c.tbsFilter.selectFirstTab();
+}
+
+void Browser::setAsideFilteredView()
+{
+    if (!m_s.Search || !m_s.FilteredViewShown || m_filteredSetAside)
+        return;
+    m_filteredArtists = m_library.Artists;
+    UpdateOldArtists();
+    m_library.Artists = m_s.OldArtists;
+    m_filteredSetAside = true;
+}
+
+void Browser::restoreFilteredView()
+{
+    if (!m_filteredSetAside)
+        return;
+    m_library.Artists = std::move(m_filteredArtists);
+    m_filteredArtists.clear();
+    m_filteredSetAside = false;
+}
+
+void Browser::setListsEnabled(bool enabled)
+{
+    m_c.lstArtists.setEnabled(enabled);
+    m_c.lstAlbums.setEnabled(enabled);
+    m_c.lstSongs.setEnabled(enabled);
+}
+
+void Browser::DisableControls()
+{
+    m_c.tbsFilter.setEnabled(false);
+    setListsEnabled(false);
+    m_c.txtSearch.setEnabled(false);
+    m_c.cmdSearch.setEnabled(false);
+    m_c.cmdClear.setEnabled(false);
+}
+
+void Browser::EnableControls()
+{
+    m_c.tbsFilter.setEnabled(true);
+    setListsEnabled(true);
+    m_c.txtSearch.setEnabled(true);
+    m_c.cmdSearch.setEnabled(true);
+    m_c.cmdClear.setEnabled(m_s.SearchingText);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Artist list and sorting
+
+void Browser::BuildArtistList()
+{
+    const ArtistList& artists = m_library.Artists;
+    std::vector<QString> names;
+    std::vector<qint32> numbers;
+    names.reserve(artists.size());
+    numbers.reserve(artists.size());
+    for (std::size_t i = 0; i < artists.size(); ++i) {
+        names.push_back(artists[i].Name);
+        numbers.push_back(static_cast<qint32>(i));
+    }
+    const std::vector<qint32> order = m_listSort.order(names, numbers);
+    m_s.ArtistMap.assign(1, 0);
+    m_s.ArtistMap.insert(m_s.ArtistMap.end(), order.begin(), order.end());
+}
+
+void Browser::fillArtistList()
+{
+    QStringList texts;
+    std::vector<bool> ticks;
+    texts.reserve(static_cast<qsizetype>(m_s.ArtistMap.size()));
+    ticks.reserve(m_s.ArtistMap.size());
+    texts.append(QString());
+    ticks.push_back(false);
+    for (std::size_t r = 1; r < m_s.ArtistMap.size(); ++r) {
+        const ArtistRecord& artist = m_library.Artists.at(at(m_s.ArtistMap[r]));
+        texts.append(artist.Name);
+        ticks.push_back(artist.Checked);
+    }
+    fillWithAllRow(m_c.lstArtists, texts, ticks, kNounArtist);
+}
+
+// `texts` and `ticks` hold a placeholder at 0 for the All row, then the rows.
+void Browser::fillWithAllRow(CheckListPort& list, QStringList& texts, std::vector<bool>& ticks,
+                             const QString& noun)
+{
+    const qsizetype n = texts.size() - 1;
+    const auto ticked = std::count(ticks.begin() + 1, ticks.end(), true);
+    texts[0] = AllRowText(n, noun);
+    // Ticked exactly when every other row is: the count of ticked rows equals the rows minus one.
+    ticks[0] = ticked == n;
+    list.setRows(texts, ticks);
+}
+
+void Browser::SortAlbums(bool All, qint32 Artist)
+{
+    struct Entry {
+        qint32 artist;
+        qint32 album;
+        QString lowered;
+    };
+    std::vector<Entry> entries;
+    const ArtistList& artists = m_library.Artists;
+    auto visit = [&](std::size_t a) {
+        const std::vector<AlbumRecord>& albums = artists.at(a).Albums;
+        for (std::size_t b = 0; b < albums.size(); ++b)
+            entries.push_back({static_cast<qint32>(a), static_cast<qint32>(b), albums[b].Name.toLower()});
+    };
+    if (All) {
+        for (std::size_t a = 0; a < artists.size(); ++a)
+            visit(a);
+    } else {
+        visit(at(Artist));
+    }
+    // The first place at which the new name is smaller: equal names keep the visiting order.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& x, const Entry& y) { return RuleALess(x.lowered, y.lowered); });
+    m_s.AlbumMapArtist.assign(1, 0);
+    m_s.AlbumMapAlbum.assign(1, 0);
+    m_s.AlbumMapArtist.reserve(entries.size() + 1);
+    m_s.AlbumMapAlbum.reserve(entries.size() + 1);
+    for (const Entry& e : entries) {
+        m_s.AlbumMapArtist.push_back(e.artist);
+        m_s.AlbumMapAlbum.push_back(e.album);
+    }
+}
+
+void Browser::SortTracks(bool AllAlbums, qint32 AlbumListIndex)
+{
+    Q_UNUSED(AllAlbums);  // every caller passes False: one album is ordered
+    const std::vector<TrackRecord>& tracks = albumOfRow(AlbumListIndex).Tracks;
+    struct Entry {
+        qint32 track;
+        qint32 number;
+        QString lowered;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(tracks.size());
+    for (std::size_t t = 0; t < tracks.size(); ++t)
+        entries.push_back({static_cast<qint32>(t), tracks[t].TrackNumber, tracks[t].Title.toLower()});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+        if (x.number != y.number)
+            return x.number < y.number;
+        return RuleALess(x.lowered, y.lowered);
+    });
+    m_s.SongMapTrack.assign(1, 0);
+    m_s.SongMapAlbumRow.assign(1, 0);
+    for (const Entry& e : entries) {
+        m_s.SongMapTrack.push_back(e.track);
+        m_s.SongMapAlbumRow.push_back(AlbumListIndex);
+    }
+}
+
+void Browser::SortTracks5()
+{
+    // Collect in album-row order, then track order; the collection number (1-based) joins the key.
+    std::vector<qint32> track{0};
+    std::vector<qint32> albumRow{0};
+    std::vector<QString> titles;
+    std::vector<qint32> numbers;
+    for (std::size_t r = 1; r < m_s.AlbumMapAlbum.size(); ++r) {
+        const std::vector<TrackRecord>& tracks = albumOfRow(static_cast<int>(r)).Tracks;
+        for (std::size_t t = 0; t < tracks.size(); ++t) {
+            track.push_back(static_cast<qint32>(t));
+            albumRow.push_back(static_cast<qint32>(r));
+            titles.push_back(tracks[t].Title);
+            numbers.push_back(static_cast<qint32>(track.size() - 1));
+        }
+    }
+    const std::vector<qint32> order = m_listSort.order(titles, numbers);
+    m_s.SongMapTrack.assign(1, 0);
+    m_s.SongMapAlbumRow.assign(1, 0);
+    m_s.SongMapTrack.reserve(order.size() + 1);
+    m_s.SongMapAlbumRow.reserve(order.size() + 1);
+    for (qint32 k : order) {
+        m_s.SongMapTrack.push_back(track[at(k)]);
+        m_s.SongMapAlbumRow.push_back(albumRow[at(k)]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Album and song lists
+
+QString Browser::GetCorrectName() const
+{
+    const QString caption = m_c.tbsFilter.selectedCaption();
+    if (caption == kTabAllFiles)
+        return QStringLiteral(" Item");
+    if (caption == kTabAudio)
+        return QStringLiteral(" Song");
+    if (caption == kTabVideo)
+        return QStringLiteral(" Video");
+    return QString();
+}
+
+void Browser::rememberCurrentSong(int songRow)
+{
+    const qint32 albumRow = m_s.SongMapAlbumRow.at(at(songRow));
+    m_s.RememberedSongArtist = m_s.AlbumMapArtist.at(at(albumRow));
+    m_s.RememberedSongAlbum = m_s.AlbumMapAlbum.at(at(albumRow));
+    m_s.RememberedSongTrack = m_s.SongMapTrack.at(at(songRow));
+}
+
+int Browser::findSongRow(qint32 artist, qint32 album, qint32 track) const
+{
+    for (std::size_t r = 1; r < m_s.SongMapTrack.size(); ++r) {
+        const qint32 albumRow = m_s.SongMapAlbumRow[r];
+        if (m_s.AlbumMapArtist.at(at(albumRow)) == artist && m_s.AlbumMapAlbum.at(at(albumRow)) == album
+            && m_s.SongMapTrack[r] == track)
+            return static_cast<int>(r);
+    }
+    return 0;
+}
+
+void Browser::lstArtists_Click()
+{
+    if (m_s.ListsBusy)
+        return;
+    const int current = m_c.lstArtists.currentRow();
+    if (current == m_s.LastArtistRow && !m_s.ArtistRefresh)
+        return;
+    m_s.ListsBusy = true;
+
+    // Moving from or to the All artist row keeps the user's album and song.
+    bool restoreAlbum = false;
+    if ((current == 0 || m_s.LastArtistRow == 0) && !m_s.RestoringRows) {
+        const int albumRow = m_c.lstAlbums.currentRow();
+        if (albumRow > 0) {
+            restoreAlbum = true;
+            m_s.RememberedAlbumArtist = m_s.AlbumMapArtist.at(at(albumRow));
+            m_s.RememberedAlbum = m_s.AlbumMapAlbum.at(at(albumRow));
+        }
+        const int songRow = m_c.lstSongs.currentRow();
+        if (songRow > 0) {
+            m_s.RestoreSong = true;
+            rememberCurrentSong(songRow);
+        }
+    }
+
+    m_c.lstAlbums.setVisible(false);
+    m_c.lstAlbums.clear();
+    if (current > 0)
+        SortAlbums(false, m_s.ArtistMap.at(at(current)));
+    else
+        SortAlbums(true, 0);
+
+    QStringList texts;
+    std::vector<bool> ticks;
+    texts.reserve(static_cast<qsizetype>(m_s.AlbumMapAlbum.size()));
+    ticks.reserve(m_s.AlbumMapAlbum.size());
+    texts.append(QString());
+    ticks.push_back(false);
+    for (std::size_t r = 1; r < m_s.AlbumMapAlbum.size(); ++r) {
+        const AlbumRecord& album = albumOfRow(static_cast<int>(r));
+        texts.append(album.Name);
+        ticks.push_back(album.Checked);
+    }
+    fillWithAllRow(m_c.lstAlbums, texts, ticks, kNounAlbum);
+    m_c.lstAlbums.setCurrentRow(0);
+    m_c.lstAlbums.setVisible(true);
+
+    if (restoreAlbum) {
+        for (std::size_t r = 1; r < m_s.AlbumMapAlbum.size(); ++r) {
+            if (m_s.AlbumMapArtist[r] == m_s.RememberedAlbumArtist && m_s.AlbumMapAlbum[r] == m_s.RememberedAlbum) {
+                m_c.lstAlbums.setCurrentRow(static_cast<int>(r));
+                break;
+            }
+        }
+    }
+
+    m_s.ListsBusy = false;
+    m_s.LastArtistRow = m_c.lstArtists.currentRow();
+    m_s.AlbumRefresh = true;
+    m_s.ArtistRefresh = false;
+    if (!m_s.RestoringRows)
+        lstAlbums_Click();
+}
+
+void Browser::lstAlbums_Click()
+{
+    if (m_s.ListsBusy)
+        return;
+    const int current = m_c.lstAlbums.currentRow();
+    if (current == m_s.LastAlbumRow && !m_s.AlbumRefresh)
+        return;
+    m_s.ListsBusy = true;
+
+    if ((current == 0 || m_s.LastAlbumRow == 0) && !m_s.RestoringRows && !m_s.AlbumRefresh) {
+        const int songRow = m_c.lstSongs.currentRow();
+        if (songRow > 0) {
+            m_s.RestoreSong = true;
+            rememberCurrentSong(songRow);
+        }
+    }
+
+    m_c.lstSongs.setVisible(false);
+    m_c.lstSongs.clear();
+    const bool oneAlbum = m_c.lstAlbums.count() == 2;
+    if (m_c.lstAlbums.count() < 2) {
+        // An album list without albums (an emptied view) has no songs to show.
+        m_s.SongMapTrack.assign(1, 0);
+        m_s.SongMapAlbumRow.assign(1, 0);
+    } else if (current > 0) {
+        SortTracks(false, current);
+    } else if (m_c.lstArtists.currentRow() <= 0) {
+        if (m_s.AllSongsCached) {
+            m_s.SongMapTrack = m_s.AllSongsTrack;
+            m_s.SongMapAlbumRow = m_s.AllSongsAlbumRow;
+        } else {
+            m_c.mousePointer.setBusy(true);
+            m_c.lblMessage.setText(QStringLiteral("Building lists..."));
+            m_c.lblMessage.repaintNow();
+            if (oneAlbum)
+                SortTracks(false, 1);
+            else
+                SortTracks5();
+            m_s.AllSongsTrack = m_s.SongMapTrack;
+            m_s.AllSongsAlbumRow = m_s.SongMapAlbumRow;
+            m_s.AllSongsCached = true;
+        }
+    } else if (oneAlbum) {
+        SortTracks(false, 1);
+    } else {
+        SortTracks5();
+    }
+
+    const qsizetype rows = static_cast<qsizetype>(m_s.SongMapTrack.size());
+    QStringList texts;
+    std::vector<bool> ticks;
+    texts.reserve(rows);
+    ticks.reserve(static_cast<std::size_t>(rows));
+    texts.append(QString());
+    ticks.push_back(false);
+    for (qsizetype r = 1; r < rows; ++r) {
+        const TrackRecord& track = trackOfSongRow(static_cast<int>(r));
+        texts.append(track.Title);
+        ticks.push_back(track.Checked);
+    }
+    fillWithAllRow(m_c.lstSongs, texts, ticks, GetCorrectName());
+    m_c.lstSongs.setCurrentRow(0);
+    m_c.lstSongs.setVisible(true);
+
+    if (m_s.RestoreSong) {
+        const int row = findSongRow(m_s.RememberedSongArtist, m_s.RememberedSongAlbum, m_s.RememberedSongTrack);
+        if (row > 0)
+            m_c.lstSongs.setCurrentRow(row);
+    }
+
+    m_s.RestoreSong = false;
+    m_s.LastAlbumRow = m_c.lstAlbums.currentRow();
+    m_s.AlbumRefresh = false;
+    m_s.ListsBusy = false;
+    if (!m_s.RestoringRows)
+        lstSongs_Click();
+    m_c.mousePointer.setBusy(false);
+}
+
+void Browser::lstSongs_Click()
+{
+    if (m_s.ListsBusy)
+        return;
+    const QString sep = QStringLiteral(" / ");
+    QString text;
+    const int songRow = m_c.lstSongs.currentRow();
+    const int albumRow = m_c.lstAlbums.currentRow();
+    const int artistRow = m_c.lstArtists.currentRow();
+    if (songRow >= 1) {
+        const qint32 r = m_s.SongMapAlbumRow.at(at(songRow));
+        const ArtistRecord& artist = m_library.Artists.at(at(m_s.AlbumMapArtist.at(at(r))));
+        text = artist.Name + sep + albumOfRow(r).Name + sep + trackOfSongRow(songRow).Title;
+    } else if (albumRow >= 1) {
+        const ArtistRecord& artist = m_library.Artists.at(at(m_s.AlbumMapArtist.at(at(albumRow))));
+        text = artist.Name + sep + albumOfRow(albumRow).Name;
+    } else if (artistRow >= 1) {
+        text = m_c.lstArtists.text(artistRow);
+    }
+    AdjustText(text);
+}
+
+void Browser::AdjustText(QString Text)
+{
+    FullNameLabelPort& label = m_c.lblFullName;
+    const int width = label.width();
+    if (label.textWidth(Text) <= width) {
+        label.setToolTip(QString());
+    } else {
+        label.setToolTip(Text);
+        const QString ellipsis = QStringLiteral("...");
+        QString head = Text;
+        Text = head + ellipsis;
+        // Drop one character before the ellipsis per pass; stop when nothing is left to drop
+        // (a label narrower than "..." alone), and never split a surrogate pair.
+        while (label.textWidth(Text) >= width && !head.isEmpty()) {
+            head.chop(1);
+            if (!head.isEmpty() && head.back().isHighSurrogate())
+                head.chop(1);
+            Text = head + ellipsis;
+        }
+    }
+    label.setCaption(Text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+}  // namespace quillet

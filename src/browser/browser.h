@@ -1,0 +1,236 @@
+#pragma once
+
+#include "browser/browser_ports.h"
+#include "browser/sort_order.h"
+#include "library/library_tree.h"
+
+#include <QString>
+
+#include <vector>
+
+class QLocale;
+
+namespace quillet {
+
+using RowMap = std::vector<qint32>;  // element 0 belongs to the All row; element r to list row r
+
+/// The browser's state, under the names the window's documents give it. Everything starts
+/// False, 0 or empty. Read it through Browser::state(); only the browser writes it, apart from
+/// the few setters of Browser that the load and the copy run use.
+struct BrowserState {
+    // Row maps. ArtistMap(r): index into Artists of artist row r. AlbumMapArtist(r),
+    // AlbumMapAlbum(r): artist index and album index of album row r. SongMapAlbumRow(s): album
+    // row of song row s; SongMapTrack(s): index of its track in that album's Tracks.
+    RowMap ArtistMap{0};
+    RowMap AlbumMapArtist{0};
+    RowMap AlbumMapAlbum{0};
+    RowMap SongMapAlbumRow{0};
+    RowMap SongMapTrack{0};
+
+    // Cached song maps of the whole-library song list (both All rows current).
+    RowMap AllSongsTrack{0};
+    RowMap AllSongsAlbumRow{0};
+    bool AllSongsCached = false;
+
+    // Copies taken at the start of every search pass; Clear puts them back.
+    RowMap SavedAlbumMapArtist{0};
+    RowMap SavedAlbumMapAlbum{0};
+    RowMap SavedSongMapAlbumRow{0};
+    RowMap SavedSongMapTrack{0};
+    RowMap SavedAllSongsTrack{0};
+    RowMap SavedAllSongsAlbumRow{0};
+    bool SavedAllSongsCached = false;
+
+    // The linked lists.
+    bool ListsBusy = false;      // re-entrancy guard of the three lists; a plain flag
+    qint32 LastArtistRow = 0;    // artist row whose albums the album list shows
+    qint32 LastAlbumRow = 0;     // album row whose songs the song list shows
+    bool ArtistRefresh = false;  // refill the album list even if the artist row is unchanged
+    bool AlbumRefresh = false;   // refill the song list even if the album row is unchanged
+    bool RestoringRows = false;  // rows are placed by code: no remembering, no chaining
+    bool RestoreSong = false;    // make the remembered song current after the next song fill
+
+    // Remembered rows: positions (artist, album, track indexes) of items to make current again.
+    bool ArtistRowIsAll = false;
+    bool AlbumRowIsAll = false;
+    bool SongRowIsAll = false;
+    qint32 RememberedArtist = 0;
+    qint32 RememberedAlbumArtist = 0;
+    qint32 RememberedAlbum = 0;
+    qint32 RememberedSongArtist = 0;
+    qint32 RememberedSongAlbum = 0;
+    qint32 RememberedSongTrack = 0;
+
+    // The filtered view.
+    bool Search = false;          // a filtered view is shown (by text, by type or both)
+    bool SearchingText = false;   // a text search is in force
+    QString SearchText;           // the text searched for
+    bool SearchRunning = false;   // a search pass is running
+    bool SearchRestart = false;   // the box changed (or Search/Clear was pressed) during a pass
+    bool HiddenChecks = false;    // ticked tracks exist outside the filtered view
+    ArtistList OldArtists;        // the full library while a filtered view is shown
+    bool FilteredViewShown = false;  // Artists holds a filtered copy of OldArtists right now
+
+    // The type filter.
+    QString LastTab;              // caption of the tab whose view was last set up
+    bool IgnoreTabClick = false;  // the tab strip's click does nothing
+
+    // The selection summary.
+    double SelectedSize = 0;        // bytes of all ticked tracks of the full library
+    double SearchSelectedSize = 0;  // ticked bytes of the filtered view at the previous count
+};
+
+/// The three linked check-box lists of the main window and everything behind them: their order,
+/// the rules that keep ticks consistent, the filtered view built by a search or a type filter,
+/// the return to the full library, and the selection summary. Headless: it drives the window's
+/// controls through the ports of browser_ports.h and reads and writes the library tree it is
+/// given (`Library::Artists` is the tree shown: the full library, or a filtered copy of it).
+/// The window owns the controls and the library; both outlive the browser.
+///
+/// The handlers (lstArtists_Click, cmdSearch_Click, ...) are public: the window connects the
+/// controls' signals to them (the lists, search box and tab strip are wired by the constructor
+/// through their ports' notifications; the buttons and lblSearch by the window).
+class Browser {
+public:
+    /// `collationLocale` orders the artist list and the songs of several albums (the window
+    /// passes QLocale::system(); tests pin en_US).
+    Browser(Library& library, const BrowserControls& controls, const QLocale& collationLocale);
+    Browser(const Browser&) = delete;
+    Browser& operator=(const Browser&) = delete;
+
+    const BrowserState& state() const { return m_s; }
+    const Library& library() const { return m_library; }
+
+    // ---- Library load and the emptied view (used by the device subsystem) ----
+
+    /// The browser's part of resetting for a newly chosen iPod, before its library is read:
+    /// lists enabled and emptied, full-name line emptied, Copy and Clear disabled, the search
+    /// ended and the box emptied, the first tab selected by code, the whole-library song list
+    /// marked stale. A new iPod never brings back the old one: the filtered view is forgotten,
+    /// `LastTab` becomes "All Files" and `HiddenChecks` is cleared.
+    void resetForLoad();
+    /// After the reader has filled the library: "No music found." (lists, search and Clear
+    /// disabled, tabs inert) when `TrackCount` < 1; otherwise "Building lists...", the artist
+    /// list with its All row current, the album and song lists (the whole library, whose song
+    /// order is then cached), the selection summary, search box and Search button enabled and the
+    /// focus in the artist list. The caller sets the mouse pointer back afterwards.
+    void showLoadedLibrary();
+    /// The rescan's emptying of the view when the loaded iPod is gone: status and full-name line
+    /// emptied, lists emptied and disabled, Copy, Search, Clear and the box disabled, the box
+    /// emptied, the first tab selected with `IgnoreTabClick` left set.
+    void emptyView();
+    void setIgnoreTabClick(bool ignore) { m_s.IgnoreTabClick = ignore; }
+
+    // ---- Used by the copy run ----
+
+    /// Before a run: when a filtered view is shown, sets it aside, writes its ticks back into the
+    /// full library (UpdateOldArtists) and puts the full library into `Artists`, so that the run
+    /// copies from the full library. Does nothing otherwise. The lists are not touched.
+    void setAsideFilteredView();
+    /// After a run: puts the filtered view set aside by setAsideFilteredView back into `Artists`
+    /// (the lists still show it). Does nothing when none was set aside.
+    void restoreFilteredView();
+    /// The browser's share of disabling the window for a copy run: the tab strip, the three
+    /// lists, the search box and the Search and Clear buttons.
+    void DisableControls();
+    /// Enables them again; Clear only when a text search is in force.
+    void EnableControls();
+
+    // ---- Artist list and sorting ----
+
+    /// Orders the artists of `Artists` by name (rule B) into `ArtistMap`.
+    void BuildArtistList();
+    /// Orders the albums of artist `Artist` (or of all artists when `All`) by name (rule A) into
+    /// the album maps; equal names keep the visiting order.
+    void SortAlbums(bool All, qint32 Artist = 0);
+    /// Orders the tracks of album row `AlbumListIndex` by track number, then title (rule A), into
+    /// the song maps. Only AllAlbums = False exists.
+    void SortTracks(bool AllAlbums, qint32 AlbumListIndex = 0);
+    /// Orders every track of every album row by title (rule B) into the song maps.
+    void SortTracks5();
+
+    // ---- Album and song lists ----
+
+    void lstArtists_Click();
+    void lstAlbums_Click();
+    void lstSongs_Click();
+    /// The noun of the song list's All row for the selected tab: " Item", " Song", " Video".
+    QString GetCorrectName() const;
+    /// Fits `Text` into the full-name label, shortened with "..." and whole as the tool-tip.
+    void AdjustText(QString Text);
+
+    // ---- Ticks ----
+
+    void lstArtists_ItemCheck(int Item);
+    void lstAlbums_ItemCheck(int Item);
+    void lstSongs_ItemCheck(int Item);
+    void UpdateArtistCheck(int AlbumRow);
+    /// Number of ticked tracks of `Artists`.
+    qint64 GetSelSongCount() const;
+
+    // ---- Search ----
+
+    void txtSearch_Change();
+    void cmdSearch_Click();
+    bool AllowSearch() const;
+    /// Whether every word of `FindText` (split at each space) occurs in `InText`, case-sensitive.
+    static bool SplitSearch(const QString& FindText, const QString& InText);
+    void DoSearch();
+    void cmdClear_Click();
+    void txtSearch_GotFocus();
+    void txtSearch_LostFocus();
+    void lblSearch_Click();
+
+    // ---- Leaving the filtered view ----
+
+    /// Writes the filtered view's ticks back into `OldArtists` and ticks the albums and artists
+    /// above them. Does nothing unless a filtered view is shown and the artist list has rows.
+    void UpdateOldArtists();
+    /// Ends the filtered view: ticks written back, current rows remembered, the full library
+    /// and the saved maps put back; refills the lists unless `Search` is still set.
+    void Clear(bool NoFound = false);
+
+    // ---- Type filter ----
+
+    void tbsFilter_Click();
+
+    // ---- Selection summary ----
+
+    /// Recounts the ticked bytes; writes "Selected: x of y" and the gauge. With GetSearchTFS
+    /// only records the filtered view's starting count.
+    void CalculateSize(bool GetSearchTFS);
+    /// "0 KB", "1.5 MB", "1.04 GB": powers of two, every step truncated.
+    static QString GetSizeInText(double Bytes);
+
+private:
+    ArtistList& Artists() { return m_library.Artists; }
+    const AlbumRecord& albumOfRow(int albumRow) const;
+    AlbumRecord& albumOfRow(int albumRow);
+    TrackRecord& trackOfSongRow(int songRow);
+    const TrackRecord& trackOfSongRow(int songRow) const;
+
+    void fillArtistList();
+    static void fillWithAllRow(CheckListPort& list, QStringList& texts, std::vector<bool>& ticks,
+                               const QString& noun);
+    int findSongRow(qint32 artist, qint32 album, qint32 track) const;
+    void rememberCurrentSong(int songRow);
+    void applyParentAllRowRule(CheckListPort& list);
+    void finishTickHandler(int artistRow, int albumRow, int songRow, CheckListPort& ticked);
+    void updateCopyButton();
+    void refillFromFullLibrary();
+    void rememberRowsFromMaps();
+    ArtistList buildFilteredCopy(const QString& loweredText, const QString& caption);
+    void setListsEnabled(bool enabled);
+
+    Library& m_library;
+    BrowserControls m_c;
+    SortedListOrder m_listSort;  // lstSort
+    BrowserState m_s;
+    ArtistList m_filteredArtists;  // the filtered view set aside during a copy run
+    bool m_filteredSetAside = false;
+};
+
+/// Row 0 of a list: "All (", n, noun, "s" unless n is 1, ")".
+QString AllRowText(qsizetype n, const QString& noun);
+
+}  // namespace quillet

@@ -1,0 +1,48 @@
+#include "browser/sort_order.h"
+
+#include <QCollatorSortKey>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+
+namespace quillet {
+
+QString SortKey(const QString& text, qint32 number)
+{
+    const QString k = QString::number(number < 0 ? -qint64(number) : qint64(number));
+    // No number here has more than nine digits (row and artist counts are far below 10^9), so
+    // the digit count is always one character.
+    return text + k + QString::number(k.size());
+}
+
+SortedListOrder::SortedListOrder(const QLocale& locale) : m_collator(locale)
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    m_collator.setNumericMode(false);     // digits compare as characters: 102 before 91
+    m_collator.setIgnorePunctuation(false);
+}
+
+std::vector<qint32> SortedListOrder::order(const std::vector<QString>& texts,
+                                           const std::vector<qint32>& numbers) const
+{
+    const std::size_t n = texts.size();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        keys.push_back(m_collator.sortKey(SortKey(texts[i], numbers[i])));
+
+    std::vector<std::size_t> positions(n);
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    std::stable_sort(positions.begin(), positions.end(), [&keys](std::size_t a, std::size_t b) {
+        return keys[a].compare(keys[b]) < 0;
+    });
+
+    std::vector<qint32> result;
+    result.reserve(n);
+    for (std::size_t p : positions)
+        result.push_back(numbers[p]);
+    return result;
+}
+
+}  // namespace quillet
