@@ -24,7 +24,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-
 #include <array>
 #include <optional>
 
@@ -45,14 +44,14 @@ inline const QString kCaption = QStringLiteral("Quillet");
 /// The geometry of every control the layout moves, read from the widgets and written back.
 /// Names are the controls' object names.
 struct FormGeometry {
-    QSize outer;   ///< window size (see the file comment: QWidget::size())
-    QSize client;  ///< drawable area (QWidget::size() as well)
+    QSize outer;  ///< window size (see the file comment: QWidget::size())
+    QSize client; ///< drawable area (QWidget::size() as well)
 
     QRect tbsFilter;
     QRect lstArtists;
     QRect lstAlbums;
     QRect lstSongs;
-    std::array<QRect, 2> Handle;  ///< 0 between artists and albums, 1 between albums and songs
+    std::array<QRect, 2> Handle; ///< 0 between artists and albums, 1 between albums and songs
     QRect txtSearch;
     QRect lblSearch;
     QRect cmdClear;
@@ -61,9 +60,9 @@ struct FormGeometry {
     QRect frmDP;
     QRect frmTN;
     QRect frmDestination;
-    QRect pctDestination;  ///< inside frmDestination
-    QRect txtDestination;  ///< inside pctDestination
-    QRect cmdBrowse;       ///< inside pctDestination
+    QRect pctDestination; ///< inside frmDestination
+    QRect txtDestination; ///< inside pctDestination
+    QRect cmdBrowse;      ///< inside pctDestination
     QRect prgCopy;
     QRect lblMessage;
     QRect lblFullName;
@@ -74,16 +73,16 @@ struct FormGeometry {
 
 /// The ten anchoring distances, captured once from the design layout and never changed.
 struct Margins {
-    int TabRight = 0;           ///< right edge of the tab strip
-    int TabRightMargin = 0;     ///< outer width - TabRight
-    int StatusBottom = 0;       ///< outer height - status line top
-    int FramesGap = 0;          ///< frames top - lists bottom
-    int TabBottomMargin = 0;    ///< outer height - tab strip bottom
-    int ListsRightMargin = 0;   ///< outer width - songs right edge
-    int CopyGap = 0;            ///< Copy button top - lists bottom
-    int ListsBottomMargin = 0;  ///< outer height - lists bottom
-    int DestRightMargin = 0;    ///< outer width - destination frame right edge
-    int DestInnerMargin = 0;    ///< destination frame width - pctDestination right edge
+    int TabRight = 0;          ///< right edge of the tab strip
+    int TabRightMargin = 0;    ///< outer width - TabRight
+    int StatusBottom = 0;      ///< outer height - status line top
+    int FramesGap = 0;         ///< frames top - lists bottom
+    int TabBottomMargin = 0;   ///< outer height - tab strip bottom
+    int ListsRightMargin = 0;  ///< outer width - songs right edge
+    int CopyGap = 0;           ///< Copy button top - lists bottom
+    int ListsBottomMargin = 0; ///< outer height - lists bottom
+    int DestRightMargin = 0;   ///< outer width - destination frame right edge
+    int DestInnerMargin = 0;   ///< destination frame width - pctDestination right edge
 
     bool operator==(const Margins&) const = default;
 };
@@ -126,9 +125,9 @@ enum class WindowState { Normal, Minimised, Maximised };
 /// What the resize needs to know besides the geometry.
 struct ResizeInput {
     WindowState state = WindowState::Normal;
-    bool copying = false;  ///< a copy run is in progress
-    bool loading = false;  ///< a library is being read
-    QString statusText;    ///< current text of lblMessage
+    bool copying = false; ///< a copy run is in progress
+    bool loading = false; ///< a library is being read
+    QString statusText;   ///< current text of lblMessage
 };
 
 /// What the window does after a resize.
@@ -163,8 +162,7 @@ ResizeResult resize(const FormGeometry& g, const Margins& m, const ResizeInput& 
 
 /// The caption rule on its own, for status changes while minimised: the status text while
 /// minimised during a load or a copy, nothing while minimised otherwise, "Quillet" when shown.
-std::optional<QString> captionFor(WindowState state, bool copying, bool loading,
-                                  const QString& statusText);
+std::optional<QString> captionFor(WindowState state, bool copying, bool loading, const QString& statusText);
 
 /// The full-name label shows "&" doubled as "&&"; this turns a caption back into the text that
 /// AdjustText fits again.
@@ -172,13 +170,13 @@ QString fullNameToRefit(const QString& caption);
 
 /// Colour of a splitter handle.
 enum class HandleColour {
-    ButtonFace,  ///< QPalette::Button: at rest
-    DarkShadow,  ///< QPalette::Shadow: while it is being dragged
+    ButtonFace, ///< QPalette::Button: at rest
+    DarkShadow, ///< QPalette::Shadow: while it is being dragged
 };
 
 /// The two splitter handles: press, move, release. Holds only the Dragging flag.
 class Splitters {
-public:
+  public:
     /// Mouse press on Handle(i): dragging starts; returns the colour the handle takes.
     HandleColour press();
     /// Mouse release: dragging ends; returns the colour the handle takes.
@@ -193,7 +191,7 @@ public:
     /// Handle(1) moves, the songs' left edge while Handle(0) moves.
     std::optional<FormGeometry> move(int index, int pointerX, const FormGeometry& g) const;
 
-private:
+  private:
     bool m_dragging = false;
 };
 
@@ -215,7 +213,7 @@ struct StoredPlacement {
 
 /// Where the window opens.
 struct Placement {
-    QRect geometry;  ///< left, top, width, height of the window (QWidget::setGeometry)
+    QRect geometry; ///< left, top, width, height of the window (QWidget::setGeometry)
     bool maximised = false;
 };
 
@@ -233,7 +231,7 @@ std::optional<int> parseStoredNumber(const QString& text);
 ///   the primary screen;
 /// - maximised when "WindowState" is "1".
 /// `primary` and `screens` are available geometries (QScreen::availableGeometry()).
-Placement resolvePlacement(const StoredPlacement& stored, QSize design, QSize minimum,
-                           const QRect& primary, const QList<QRect>& screens);
+Placement resolvePlacement(const StoredPlacement& stored, QSize design, QSize minimum, const QRect& primary,
+                           const QList<QRect>& screens);
 
-}  // namespace quillet::layout
+} // namespace quillet::layout
