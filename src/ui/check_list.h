@@ -1,0 +1,90 @@
+#pragma once
+
+#include "browser/browser_ports.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+
+#include <vector>
+
+namespace quillet {
+
+/// The rows of one check-box list: plain vectors of texts and ticks, with the ticked-row count
+/// kept as it changes. Filled with one model reset, so a 40 000-row song list costs one layout.
+/// Owned by its CheckListAdapter.
+class CheckListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    /// A tick given through the view (mouse, space bar, accessibility) is handed to
+    /// `onUserTick`, which writes it back through setTick so that the notification goes out.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    void clearRows();
+    void setRows(const QStringList& texts, const std::vector<bool>& ticks);
+
+    const QString& text(int row) const { return m_texts[static_cast<size_t>(row)]; }
+    bool tick(int row) const { return m_ticks[static_cast<size_t>(row)] != 0; }
+    int tickedCount() const { return m_tickedCount; }
+    /// Writes one tick; returns whether it changed. `notifyView` false leaves the repaint to a
+    /// later rowsChanged().
+    bool setTick(int row, bool ticked, bool notifyView = true);
+    /// Tells the view that rows first..last changed their ticks.
+    void rowsChanged(int first, int last);
+
+    std::function<void(int row, bool ticked)> onUserTick;
+
+private:
+    QStringList m_texts;
+    std::vector<char> m_ticks;  // char, not vector<bool>: plain bytes are cheaper to write in bulk
+    int m_tickedCount = 0;
+};
+
+/// A check-box list of the main window (lstArtists, lstAlbums, lstSongs): the browser's
+/// CheckListPort over a QListView and its CheckListModel. Raises the click notification when
+/// the current row changes and the item-check notification when a tick changes, synchronously,
+/// whether the user or the program made the change. Owns the model; the view belongs to the
+/// window.
+class CheckListAdapter : public QObject, public CheckListPort {
+    Q_OBJECT
+public:
+    explicit CheckListAdapter(QListView& view);
+
+    void setNotifications(ClickHandler onClick, ItemCheckHandler onItemCheck) override;
+    void clear() override;
+    void setRows(const QStringList& texts, const std::vector<bool>& ticks) override;
+    int count() const override;
+    QString text(int row) const override;
+    bool checked(int row) const override;
+    void setChecked(int row, bool ticked) override;
+    void setCheckedFrom(int firstRow, bool ticked) override;
+    int checkedCount() const override;
+    int currentRow() const override;
+    void setCurrentRow(int row) override;
+    void setVisible(bool visible) override;
+    void setFocus() override;
+    void setEnabled(bool enabled) override;
+    bool isEnabled() const override;
+
+    CheckListModel& model() { return m_model; }
+    QListView& view() { return m_view; }
+
+private:
+    void viewCurrentChanged(const QModelIndex& current);
+    void syncViewCurrent();
+    bool validRow(int row) const { return row >= 0 && row < m_model.rowCount(); }
+
+    QListView& m_view;
+    CheckListModel m_model;
+    ClickHandler m_onClick;
+    ItemCheckHandler m_onItemCheck;
+    int m_currentRow = -1;
+    bool m_syncing = false;  // the view's current index is being set from m_currentRow
+    bool m_hidden = false;   // the browser is rewriting the list: no repaints until shown
+};
+
+}  // namespace quillet

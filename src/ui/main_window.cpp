@@ -1,0 +1,897 @@
+#include "ui/main_window.h"
+
+#include "browser/browser.h"
+#include "copy/copy_ports.h"
+#include "copy/copy_run.h"
+#include "device/ipod_chooser.h"
+#include "device/volume_source.h"
+#include "library/device_path.h"
+#include "ui/overwrite_dialog.h"
+#include "ui/preview_window.h"
+#include "ui/settings_keys.h"
+#include "ui/window_settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCompleter>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
+#include <QTabBar>
+#include <QTimer>
+
+namespace quillet {
+namespace {
+
+// The design of the window, in pixels of its client area. The layout margins are captured from
+// these rectangles at start-up, and every resize keeps their anchoring.
+constexpr QSize kDesignSize(800, 560);
+constexpr QRect kLabel3(8, 12, 96, 20);
+constexpr QRect kPicture2(104, 8, 340, 26);
+constexpr QRect kLabel1(8, 44, 120, 20);
+constexpr QRect kLblSearch(522, 12, 52, 20);
+constexpr QRect kTxtSearch(574, 8, 218, 26);
+constexpr QRect kCmdClear(574, 38, 84, 26);
+constexpr QRect kCmdSearch(708, 38, 84, 26);
+constexpr QRect kTbsFilter(8, 66, 784, 336);
+constexpr QRect kLstArtists(14, 98, 250, 298);
+constexpr QRect kLstAlbums(267, 98, 250, 298);
+constexpr QRect kLstSongs(520, 98, 266, 298);
+constexpr QRect kFrmDP(8, 410, 150, 100);
+constexpr QRect kFrmTN(166, 410, 150, 100);
+constexpr QRect kFrmDestination(324, 410, 310, 62);
+constexpr QRect kPctDestination(8, 26, 294, 26);
+constexpr int kBrowseWidth = 30;
+constexpr QRect kCmdCopy(642, 416, 150, 36);
+constexpr QRect kLblMessage(8, 520, 420, 20);
+constexpr QRect kLblFullName(442, 520, 358, 20);
+constexpr int kProgressHeight = 14;
+
+/// tbsFilter: a tab bar that, made taller than its tabs, draws the tab page's frame under them,
+/// so the lists sit on a page of the strip.
+class FilterTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const int tabsHeight = count() > 0 ? tabRect(0).height() : 0;
+        if (height() > tabsHeight + 2) {
+            QStylePainter painter(this);
+            QStyleOptionTabWidgetFrame frame;
+            frame.initFrom(this);
+            frame.rect = QRect(0, tabsHeight - 1, width(), height() - tabsHeight + 1);
+            frame.tabBarSize = QSize(count() > 0 ? tabRect(count() - 1).right() + 1 : 0, tabsHeight);
+            frame.shape = QTabBar::RoundedNorth;
+            frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+            painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+        }
+        QTabBar::paintEvent(event);
+    }
+
+    // Only the row of tabs takes the mouse; the page under them belongs to the lists.
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (tabAt(event->position().toPoint()) < 0) {
+            event->ignore();
+            return;
+        }
+        QTabBar::mousePressEvent(event);
+    }
+};
+
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox* makeCheck(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setAccessibleName(caption);
+    return box;
+}
+
+QListView* makeList(const QString& name, const QString& accessibleName, QWidget* parent)
+{
+    auto* list = new QListView(parent);
+    list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
+    list->viewport()->setMouseTracking(true);
+    return list;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Adapters of the window to the ports of the reader, the iPod chooser and the copy logic.
+
+class Form1::ReaderHostAdapter : public ReaderHost {
+public:
+    explicit ReaderHostAdapter(Form1& w) : m_w(w) {}
+    QString statusText() const override { return m_w.lblMessage->text(); }
+    void setStatusText(const QString& text) override
+    {
+        m_w.lblMessage->setText(text);
+        if (m_w.isMinimized() && m_w.m_library.Loading)
+            m_w.setWindowTitle(text);
+    }
+    void setProgressMaximum(qint64 maximum) override { m_w.m_progress->setMaximum(static_cast<float>(maximum)); }
+    void setProgressValue(qint64 value) override { m_w.m_progress->setValue(static_cast<float>(value)); }
+    void repaintWindow() override
+    {
+        m_w.repaint();
+        // The readers run on the window's thread; letting the window system paint keeps the
+        // window alive (and the progress moving) during a long load.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void repaintDeviceList() override { m_w.Combo1->repaint(); }
+    bool isMinimized() const override { return m_w.isMinimized(); }
+    void setWindowCaption(const QString& caption) override { m_w.setWindowTitle(caption); }
+    void showReaderError(const QString& text) override
+    {
+        m_w.m_prompter.message(text, MessageIcon::Critical, MessageButtons::Ok, kTitleError);
+    }
+
+private:
+    Form1& m_w;
+};
+
+class Form1::DestinationBoxAdapter : public DestinationBox {
+public:
+    explicit DestinationBoxAdapter(QLineEdit& box) : m_box(box) {}
+    QString text() const override { return m_box.text(); }
+    void setText(const QString& text) override { m_box.setText(text); }
+    void setFocus() override { m_box.setFocus(Qt::OtherFocusReason); }
+    void selectAll() override { m_box.selectAll(); }
+    int textWidth(const QString& text) const override
+    {
+        return QFontMetrics(m_box.font()).horizontalAdvance(text);
+    }
+    int boxWidth() const override { return m_box.width(); }
+    void setToolTip(const QString& text) override { m_box.setToolTip(text); }
+
+private:
+    QLineEdit& m_box;
+};
+
+class Form1::DeviceListAdapter : public QObject, public DeviceListPort {
+public:
+    explicit DeviceListAdapter(QComboBox& combo) : QObject(&combo), m_combo(combo)
+    {
+        // The user's choice, also of the entry already selected. The program's own changes
+        // raise the notification from the calls below.
+        connect(&m_combo, &QComboBox::activated, this, [this](int) {
+            if (m_onSelect)
+                m_onSelect();
+        });
+    }
+    void setNotifications(SelectHandler onSelect) override { m_onSelect = std::move(onSelect); }
+    void clear() override
+    {
+        const bool hadSelection = m_combo.currentIndex() >= 0;
+        m_combo.clear();
+        if (hadSelection && m_onSelect)
+            m_onSelect();
+    }
+    void addEntry(const QString& text, const QString& root) override
+    {
+        const int before = m_combo.currentIndex();
+        m_combo.addItem(text, root);
+        if (m_combo.currentIndex() != before)  // QComboBox selects the first entry it is given
+            m_combo.setCurrentIndex(before);
+    }
+    int count() const override { return m_combo.count(); }
+    QString entryText(int index) const override { return m_combo.itemText(index); }
+    QString entryRoot(int index) const override { return m_combo.itemData(index).toString(); }
+    int currentIndex() const override { return m_combo.currentIndex(); }
+    void setCurrentIndex(int index) override
+    {
+        if (index == m_combo.currentIndex())
+            return;
+        m_combo.setCurrentIndex(index);
+        if (m_onSelect)
+            m_onSelect();
+    }
+    void repaintNow() override { m_combo.repaint(); }
+
+private:
+    QComboBox& m_combo;
+    SelectHandler m_onSelect;
+};
+
+class Form1::TimerAdapter : public EnableablePort {
+public:
+    explicit TimerAdapter(QTimer& timer) : m_timer(timer) {}
+    void setEnabled(bool enabled) override
+    {
+        if (enabled && !m_timer.isActive())
+            m_timer.start();
+        else if (!enabled)
+            m_timer.stop();
+    }
+    bool isEnabled() const override { return m_timer.isActive(); }
+
+private:
+    QTimer& m_timer;
+};
+
+class Form1::PictureAdapter : public PicturePort {
+public:
+    explicit PictureAdapter(QLabel& picture) : m_picture(picture) {}
+    void clear() override { m_picture.clear(); }
+
+private:
+    QLabel& m_picture;
+};
+
+class Form1::AttentionAdapter : public AttentionPort {
+public:
+    explicit AttentionAdapter(QWidget& window) : m_window(window) {}
+    bool isActiveWindow() const override { return QApplication::activeWindow() == &m_window; }
+    void flash() override { QApplication::alert(&m_window); }
+
+private:
+    QWidget& m_window;
+};
+
+class Form1::CopyWindowAdapter : public CopyWindowPort {
+public:
+    explicit CopyWindowAdapter(Form1& w) : m_w(w) {}
+    QString copyButtonCaption() const override { return m_w.cmdCopy->text(); }
+    void setCopyButtonCaption(const QString& caption) override { m_w.cmdCopy->setText(caption); }
+    void setCopyControlsEnabled(bool enabled) override
+    {
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 m_w.Combo1, m_w.chkArtist, m_w.chkAlbum, m_w.chkArtistName, m_w.chkAlbumName,
+                 m_w.chkTrackNum, m_w.txtDestination, m_w.cmdBrowse, m_w.frmDP, m_w.frmTN,
+                 m_w.frmDestination})
+            w->setEnabled(enabled);
+    }
+    NamingBoxes namingBoxes() const override
+    {
+        NamingBoxes boxes;
+        boxes.chkArtist = m_w.chkArtist->isChecked();
+        boxes.chkAlbum = m_w.chkAlbum->isChecked();
+        boxes.chkArtistName = m_w.chkArtistName->isChecked();
+        boxes.chkAlbumName = m_w.chkAlbumName->isChecked();
+        boxes.chkTrackNum = m_w.chkTrackNum->isChecked();
+        return boxes;
+    }
+    QString deviceRoot() const override { return m_w.loadedRoot(); }
+    bool isMinimized() const override { return m_w.isMinimized(); }
+    void setWindowCaption(const QString& caption) override { m_w.setWindowTitle(caption); }
+    void repaintWindow() override { m_w.repaint(); }
+    bool isActiveWindow() const override { return QApplication::activeWindow() == &m_w; }
+    void flashWindow() override { QApplication::alert(&m_w); }
+    void unloadWindow() override { m_w.close(); }
+
+private:
+    Form1& m_w;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+void DeviceComboBox::showPopup()
+{
+    if (onDropDown)
+        onDropDown();
+    QComboBox::showPopup();
+}
+
+SplitterHandle::SplitterHandle(int index, QWidget* parent) : QWidget(parent), m_index(index)
+{
+    setObjectName(QStringLiteral("Handle%1").arg(index));
+    setAccessibleName(index == 0 ? QStringLiteral("Boundary between artists and albums")
+                                 : QStringLiteral("Boundary between albums and songs"));
+    setCursor(Qt::SizeHorCursor);
+    setAutoFillBackground(true);
+    setColour(layout::HandleColour::ButtonFace);
+}
+
+void SplitterHandle::setColour(layout::HandleColour colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour == layout::HandleColour::DarkShadow
+                                     ? p.color(QPalette::Shadow)
+                                     : p.color(QPalette::Button));
+    setPalette(p);
+}
+
+void SplitterHandle::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && onPress)
+        onPress(m_index);
+}
+
+void SplitterHandle::mouseMoveEvent(QMouseEvent* event)
+{
+    if (onMove)
+        onMove(m_index, static_cast<int>(event->position().x()));
+}
+
+void SplitterHandle::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && onRelease)
+        onRelease(m_index);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Form1::Form1(VolumeSource& volumes, Prompter* prompter, OverwriteAsker* overwriteAsker)
+    : QWidget(nullptr),
+      m_ownPrompter(this),
+      m_prompter(prompter ? *prompter : m_ownPrompter),
+      m_volumes(volumes),
+      m_overwriteAsker(overwriteAsker)
+{
+    if (!m_overwriteAsker) {
+        m_ownOverwriteAsker = std::make_unique<OverwriteDialogAsker>(this);
+        m_overwriteAsker = m_ownOverwriteAsker.get();
+    }
+    createControls();
+    createSubsystems();
+}
+
+Form1::~Form1()
+{
+    // The subsystems hold references to the adapters and to each other; they go first.
+    m_copy.reset();
+    m_chooser.reset();
+    m_browser.reset();
+}
+
+void Form1::createControls()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setAccessibleName(QStringLiteral("Quillet"));
+    resize(kDesignSize);
+
+    // Creation order is the controls' stacking order: the tab strip comes before the lists, so
+    // the lists lie on its page.
+    Label3 = makeLabel(QStringLiteral("Label3"), QStringLiteral("Select an iPod:"), this);
+    Picture2 = new QWidget(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Combo1 = new DeviceComboBox(Picture2);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setAccessibleName(QStringLiteral("Select an iPod"));
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Label3->setBuddy(Combo1);
+
+    Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("Select Music:"), this);
+    lblSearch = makeLabel(QStringLiteral("lblSearch"), QStringLiteral("Search:"), this);
+    lblSearch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblSearch->installEventFilter(this);
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setAccessibleName(QStringLiteral("Search"));
+    txtSearch->setClearButtonEnabled(false);
+    lblSearch->setBuddy(txtSearch);
+    cmdClear = makeButton(QStringLiteral("cmdClear"), QStringLiteral("C&lear"), this);
+    cmdSearch = makeButton(QStringLiteral("cmdSearch"), QStringLiteral("&Search"), this);
+
+    tbsFilter = new FilterTabBar(this);
+    tbsFilter->setObjectName(QStringLiteral("tbsFilter"));
+    tbsFilter->setAccessibleName(QStringLiteral("File type"));
+    tbsFilter->setDrawBase(false);
+    tbsFilter->setExpanding(false);
+    tbsFilter->addTab(kTabAllFiles);
+    tbsFilter->addTab(kTabAudio);
+    tbsFilter->addTab(kTabVideo);
+
+    lstArtists = makeList(QStringLiteral("lstArtists"), QStringLiteral("Artists"), this);
+    lstAlbums = makeList(QStringLiteral("lstAlbums"), QStringLiteral("Albums"), this);
+    lstSongs = makeList(QStringLiteral("lstSongs"), QStringLiteral("Songs"), this);
+    for (QListView* list : {lstArtists, lstAlbums, lstSongs}) {
+        list->viewport()->installEventFilter(this);
+        list->installEventFilter(this);
+        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, list,
+                [list] { list->setFocus(Qt::MouseFocusReason); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* handle = new SplitterHandle(i, this);
+        handle->onPress = [this](int index) { Handle[static_cast<size_t>(index)]->setColour(m_splitters.press()); };
+        handle->onRelease = [this](int index) { Handle[static_cast<size_t>(index)]->setColour(m_splitters.release()); };
+        handle->onMove = [this](int index, int x) { handleMoved(index, x); };
+        Handle[static_cast<size_t>(i)] = handle;
+    }
+
+    timScan = new QTimer(this);
+    timScan->setObjectName(QStringLiteral("timScan"));
+    timScan->setInterval(1000);
+
+    frmDP = new QGroupBox(QStringLiteral("Sort by Folders:"), this);
+    frmDP->setObjectName(QStringLiteral("frmDP"));
+    frmDP->setAccessibleName(QStringLiteral("Sort by Folders:"));
+    chkArtist = makeCheck(QStringLiteral("chkArtist"), QStringLiteral("Artist"), frmDP);
+    chkAlbum = makeCheck(QStringLiteral("chkAlbum"), QStringLiteral("Album"), frmDP);
+    chkGenre = makeCheck(QStringLiteral("chkGenre"), QStringLiteral("Genre"), frmDP);
+
+    frmTN = new QGroupBox(QStringLiteral("Include in Filename:"), this);
+    frmTN->setObjectName(QStringLiteral("frmTN"));
+    frmTN->setAccessibleName(QStringLiteral("Include in Filename:"));
+    chkArtistName = makeCheck(QStringLiteral("chkArtistName"), QStringLiteral("Artist"), frmTN);
+    chkAlbumName = makeCheck(QStringLiteral("chkAlbumName"), QStringLiteral("Album"), frmTN);
+    chkTrackNum = makeCheck(QStringLiteral("chkTrackNum"), QStringLiteral("Track #"), frmTN);
+    // The boxes of both frames are read by the naming rules under their frame's meaning.
+    chkArtist->setAccessibleDescription(QStringLiteral("Artist folders"));
+    chkAlbum->setAccessibleDescription(QStringLiteral("Album folders"));
+    chkArtistName->setAccessibleDescription(QStringLiteral("Artist in file names"));
+    chkAlbumName->setAccessibleDescription(QStringLiteral("Album in file names"));
+    int row = 0;
+    for (QCheckBox* box : {chkArtist, chkAlbum, chkGenre})
+        box->setGeometry(10, 24 + 24 * row++, 130, 20);
+    row = 0;
+    for (QCheckBox* box : {chkArtistName, chkAlbumName, chkTrackNum})
+        box->setGeometry(10, 24 + 24 * row++, 130, 20);
+
+    frmDestination = new QGroupBox(QStringLiteral("Destination:"), this);
+    frmDestination->setObjectName(QStringLiteral("frmDestination"));
+    frmDestination->setAccessibleName(QStringLiteral("Destination:"));
+    pctDestination = new QWidget(frmDestination);
+    pctDestination->setObjectName(QStringLiteral("pctDestination"));
+    txtDestination = new QLineEdit(pctDestination);
+    txtDestination->setObjectName(QStringLiteral("txtDestination"));
+    txtDestination->setAccessibleName(QStringLiteral("Destination"));
+    cmdBrowse = makeButton(QStringLiteral("cmdBrowse"), QStringLiteral("..."), pctDestination);
+    cmdBrowse->setAccessibleName(QStringLiteral("Browse for a destination folder"));
+
+    cmdCopy = makeButton(QStringLiteral("cmdCopy"), QStringLiteral("&Copy to Destination"), this);
+
+    prgCopy = new QProgressBar(this);
+    prgCopy->setObjectName(QStringLiteral("prgCopy"));
+    prgCopy->setAccessibleName(QStringLiteral("Progress"));
+    prgCopy->setTextVisible(false);
+
+    Picture1 = makeLabel(QStringLiteral("Picture1"), QString(), this);
+    Picture1->hide();  // holds no picture in this program; kept for the rescan that clears it
+    Image1 = makeLabel(QStringLiteral("Image1"), QString(), Picture1);
+
+    lblMessage = makeLabel(QStringLiteral("lblMessage"), QString(), this);
+    lblMessage->setAccessibleName(QStringLiteral("Status"));
+    Divider = new QFrame(this);
+    Divider->setObjectName(QStringLiteral("Divider"));
+    Divider->setFrameShape(QFrame::VLine);
+    Divider->setFrameShadow(QFrame::Sunken);
+    lblFullName = makeLabel(QStringLiteral("lblFullName"), QString(), this);
+    lblFullName->setAccessibleName(QStringLiteral("Full name"));
+
+    mnuPopup = new QMenu(QStringLiteral("Preview"), this);
+    mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
+    mnuPreview = mnuPopup->addAction(QStringLiteral("&Preview..."));
+    mnuPreview->setObjectName(QStringLiteral("mnuPreview"));
+    connect(mnuPreview, &QAction::triggered, this, [this] { mnuPreview_Click(); });
+
+    // The design geometry.
+    Label3->setGeometry(kLabel3);
+    Picture2->setGeometry(kPicture2);
+    Combo1->setGeometry(0, 0, kPicture2.width(), kPicture2.height());
+    Label1->setGeometry(kLabel1);
+    layout::FormGeometry g;
+    g.outer = g.client = kDesignSize;
+    g.tbsFilter = kTbsFilter;
+    g.lstArtists = kLstArtists;
+    g.lstAlbums = kLstAlbums;
+    g.lstSongs = kLstSongs;
+    g.Handle = {QRect(kLstArtists.right() + 1, kLstArtists.top(), 3, kLstArtists.height()),
+                QRect(kLstAlbums.right() + 1, kLstAlbums.top(), 3, kLstAlbums.height())};
+    g.txtSearch = kTxtSearch;
+    g.lblSearch = kLblSearch;
+    g.cmdClear = kCmdClear;
+    g.cmdSearch = kCmdSearch;
+    g.cmdCopy = kCmdCopy;
+    g.frmDP = kFrmDP;
+    g.frmTN = kFrmTN;
+    g.frmDestination = kFrmDestination;
+    g.pctDestination = kPctDestination;
+    g.cmdBrowse = QRect(kPctDestination.width() - kBrowseWidth, 0, kBrowseWidth, kPctDestination.height());
+    g.txtDestination = QRect(0, 0, g.cmdBrowse.left(), kPctDestination.height());
+    g.prgCopy = QRect(0, kDesignSize.height() - kProgressHeight, kDesignSize.width(), kProgressHeight);
+    g.lblMessage = kLblMessage;
+    g.lblFullName = kLblFullName;
+    g.Divider = QLine(kLblFullName.left() - layout::kDividerOffset, kLblFullName.top(),
+                      kLblFullName.left() - layout::kDividerOffset, kDesignSize.height());
+    applyGeometry(g);
+
+    // Keyboard order: chooser, search row, tabs, lists, options, destination, Copy.
+    QWidget* order[] = {Combo1, txtSearch, cmdSearch, cmdClear, tbsFilter, lstArtists, lstAlbums,
+                        lstSongs, chkArtist, chkAlbum, chkGenre, chkArtistName, chkAlbumName,
+                        chkTrackNum, txtDestination, cmdBrowse, cmdCopy};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    // Path completion in the destination box: existing folders as the user types.
+    auto* folders = new QFileSystemModel(this);
+    folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folders->setRootPath(QString());
+    auto* completer = new QCompleter(folders, this);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    txtDestination->setCompleter(completer);
+}
+
+void Form1::createSubsystems()
+{
+    m_artists = std::make_unique<CheckListAdapter>(*lstArtists);
+    m_albums = std::make_unique<CheckListAdapter>(*lstAlbums);
+    m_songs = std::make_unique<CheckListAdapter>(*lstSongs);
+    m_tabs = std::make_unique<TabStripAdapter>(*tbsFilter);
+    m_search = std::make_unique<SearchBoxAdapter>(*txtSearch);
+    m_cmdSearch = std::make_unique<ButtonAdapter>(*cmdSearch);
+    m_cmdClear = std::make_unique<ButtonAdapter>(*cmdClear);
+    m_cmdCopy = std::make_unique<ButtonAdapter>(*cmdCopy);
+    m_picture2 = std::make_unique<WidgetEnableAdapter>(*Picture2);
+    m_status = std::make_unique<StatusLineAdapter>(*lblMessage);
+    m_progress = std::make_unique<ProgressBarAdapter>(*prgCopy);
+    m_fullName = std::make_unique<FullNameLabelAdapter>(*lblFullName);
+    m_readerHost = std::make_unique<ReaderHostAdapter>(*this);
+    m_destination = std::make_unique<DestinationBoxAdapter>(*txtDestination);
+    m_deviceList = std::make_unique<DeviceListAdapter>(*Combo1);
+    m_timer = std::make_unique<TimerAdapter>(*timScan);
+    m_picture1 = std::make_unique<PictureAdapter>(*Picture1);
+    m_attention = std::make_unique<AttentionAdapter>(*this);
+
+    BrowserControls controls{*m_artists, *m_albums, *m_songs, *m_tabs, *m_search, *m_cmdSearch,
+                             *m_cmdClear, *m_cmdCopy, *m_picture2, *m_status, *m_progress,
+                             *m_fullName, m_pointer, m_pump};
+    m_browser = std::make_unique<Browser>(m_library, controls, QLocale::system());
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { m_browser->cmdSearch_Click(); });
+    connect(cmdClear, &QPushButton::clicked, this, [this] { m_browser->cmdClear_Click(); });
+
+    DeviceControls devices{*m_deviceList, *m_timer, *m_picture1, *m_attention};
+    m_chooser = std::make_unique<IPodChooser>(devices, *m_status, m_pointer, m_volumes, m_library,
+                                              *m_browser, *m_readerHost, m_prompter);
+    Combo1->onDropDown = [this] { m_chooser->Combo1_DropDown(); };
+    connect(timScan, &QTimer::timeout, this, [this] { m_chooser->timScan_Timer(); });
+
+    m_copyWindow = std::make_unique<CopyWindowAdapter>(*this);
+    m_volumeSpace = std::make_unique<StorageInfoVolumeSpace>();
+    CopyControls copy{*m_copyWindow, *m_destination, *m_status, *m_progress, m_pump,
+                      m_prompter, *m_overwriteAsker, *m_volumeSpace};
+    m_copy = std::make_unique<CopyRun>(m_library, *m_browser, copy);
+    connect(cmdCopy, &QPushButton::clicked, this, [this] { m_copy->cmdCopy_Click(); });
+
+    connect(txtDestination, &QLineEdit::textChanged, this, [this] { txtDestination_Change(*m_destination); });
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(*m_destination, m_prompter); });
+}
+
+layout::FormGeometry Form1::readGeometry() const
+{
+    layout::FormGeometry g;
+    g.outer = g.client = size();
+    g.tbsFilter = tbsFilter->geometry();
+    g.lstArtists = lstArtists->geometry();
+    g.lstAlbums = lstAlbums->geometry();
+    g.lstSongs = lstSongs->geometry();
+    g.Handle = {Handle[0]->geometry(), Handle[1]->geometry()};
+    g.txtSearch = txtSearch->geometry();
+    g.lblSearch = lblSearch->geometry();
+    g.cmdClear = cmdClear->geometry();
+    g.cmdSearch = cmdSearch->geometry();
+    g.cmdCopy = cmdCopy->geometry();
+    g.frmDP = frmDP->geometry();
+    g.frmTN = frmTN->geometry();
+    g.frmDestination = frmDestination->geometry();
+    g.pctDestination = pctDestination->geometry();
+    g.txtDestination = txtDestination->geometry();
+    g.cmdBrowse = cmdBrowse->geometry();
+    g.prgCopy = prgCopy->geometry();
+    g.lblMessage = lblMessage->geometry();
+    g.lblFullName = lblFullName->geometry();
+    const QRect d = Divider->geometry();
+    g.Divider = QLine(d.center().x(), d.top(), d.center().x(), d.bottom() + 1);
+    return g;
+}
+
+void Form1::applyGeometry(const layout::FormGeometry& g)
+{
+    tbsFilter->setGeometry(g.tbsFilter);
+    lstArtists->setGeometry(g.lstArtists);
+    lstAlbums->setGeometry(g.lstAlbums);
+    lstSongs->setGeometry(g.lstSongs);
+    Handle[0]->setGeometry(g.Handle[0]);
+    Handle[1]->setGeometry(g.Handle[1]);
+    txtSearch->setGeometry(g.txtSearch);
+    lblSearch->setGeometry(g.lblSearch);
+    cmdClear->setGeometry(g.cmdClear);
+    cmdSearch->setGeometry(g.cmdSearch);
+    cmdCopy->setGeometry(g.cmdCopy);
+    frmDP->setGeometry(g.frmDP);
+    frmTN->setGeometry(g.frmTN);
+    frmDestination->setGeometry(g.frmDestination);
+    pctDestination->setGeometry(g.pctDestination);
+    txtDestination->setGeometry(g.txtDestination);
+    cmdBrowse->setGeometry(g.cmdBrowse);
+    prgCopy->setGeometry(g.prgCopy);
+    lblMessage->setGeometry(g.lblMessage);
+    lblFullName->setGeometry(g.lblFullName);
+    // The divider is a line from (x, y1) to (x, y2); the frame that draws it is 3 px wide.
+    const int x = g.Divider.x1();
+    const int top = std::min(g.Divider.y1(), g.Divider.y2());
+    const int bottom = std::max(g.Divider.y1(), g.Divider.y2());
+    Divider->setGeometry(x - 1, top, 3, std::max(1, bottom - top));
+}
+
+QString Form1::loadedRoot() const
+{
+    // The chooser remembers the loaded iPod by its entry text; its root is kept beside the entry.
+    const QString& loaded = m_chooser->LoadedEntry();
+    if (loaded.isEmpty())
+        return QString();
+    for (int i = 0; i < Combo1->count(); ++i)
+        if (Combo1->itemText(i) == loaded)
+            return Combo1->itemData(i).toString();
+    return QString();
+}
+
+void Form1::openSettingsStore(const std::function<void(QSettings&)>& use) const
+{
+    QSettings store(settings::kOrganisation, settings::kApplication);
+    use(store);
+    store.sync();
+}
+
+int Form1::destFoldersValue() const
+{
+    return (chkArtist->isChecked() ? 1 : 0) + 2 * (chkAlbum->isChecked() ? 1 : 0);
+}
+
+int Form1::trackNamesValue() const
+{
+    return (chkArtistName->isChecked() ? 1 : 0) + 2 * (chkAlbumName->isChecked() ? 1 : 0)
+           + 4 * (chkTrackNum->isChecked() ? 1 : 0);
+}
+
+void Form1::Form_Load()
+{
+    StoredSettings stored;
+    openSettingsStore([&](QSettings& store) { stored = readStoredSettings(store, defaultDestination()); });
+
+    // 1. The option boxes: a set bit ticks its box, a clear one leaves it as created (unticked).
+    chkArtist->setChecked((stored.DestFolders & 1) != 0);
+    chkAlbum->setChecked((stored.DestFolders & 2) != 0);
+    chkArtistName->setChecked((stored.TrackNames & 1) != 0);
+    chkAlbumName->setChecked((stored.TrackNames & 2) != 0);
+    chkTrackNum->setChecked((stored.TrackNames & 4) != 0);
+    // 2.-3. The destination (path completion is on since the box was made).
+    txtDestination->setText(stored.DestPath);
+    // 4.
+    m_progress->setValue(0);
+    setWindowTitle(layout::kCaption);
+    // 5.-6. Margins from the design layout; the handles at the lists' right edges.
+    m_margins = layout::captureMargins(readGeometry());
+    applyGeometry(layout::placeHandles(readGeometry()));
+    setMinimumSize(layout::minimumWindowSize(readGeometry(), m_margins));
+    // 7.-9. Size and place; a stored placement that would leave the window off every screen
+    // is centred instead.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    QList<QRect> screens;
+    for (const QScreen* s : QGuiApplication::screens())
+        screens << s->availableGeometry();
+    const QRect primaryRect = primary ? primary->availableGeometry() : QRect(QPoint(0, 0), kDesignSize);
+    const layout::Placement placement = layout::resolvePlacement(
+        stored.placement, kDesignSize, minimumSize(), primaryRect, screens);
+    setGeometry(placement.geometry);
+    m_loaded = true;
+    Form_Resize();
+    // 11.-12. The splitters where the user left them.
+    applyGeometry(layout::restoreSplitters(readGeometry(), m_margins, stored.Handle1, stored.Handle2));
+    // 10., 13. Show, maximised when it was; the focus in the artist list.
+    if (placement.maximised)
+        showMaximized();
+    else
+        show();
+    lstArtists->setFocus(Qt::OtherFocusReason);
+    // 14. Rescan and load the first iPod found.
+    m_chooser->Combo1_DropDown();
+    if (m_deviceList->count() >= 1)
+        m_deviceList->setCurrentIndex(0);
+}
+
+void Form1::Form_Resize()
+{
+    if (!m_loaded || m_inResize)
+        return;
+    layout::ResizeInput in;
+    in.state = isMinimized() ? layout::WindowState::Minimised
+               : isMaximized() ? layout::WindowState::Maximised
+                               : layout::WindowState::Normal;
+    in.copying = m_copy->Copying;
+    in.loading = m_library.Loading;
+    in.statusText = lblMessage->text();
+    const layout::ResizeResult r = layout::resize(readGeometry(), m_margins, in, m_listWidths);
+    if (r.caption)
+        setWindowTitle(*r.caption);
+    if (r.maximized)
+        m_maximized = *r.maximized;
+    if (!r.laidOut)
+        return;
+    m_inResize = true;
+    if (r.springBackTo)
+        resize(*r.springBackTo);
+    applyGeometry(r.geometry);
+    m_inResize = false;
+    m_listWidths = r.listWidths;
+    if (r.runDestinationToolTip)
+        txtDestination_Change(*m_destination);
+    if (r.refitFullName)
+        m_browser->AdjustText(layout::fullNameToRefit(m_fullName->caption()));
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void Form1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();  // minimising and restoring send no resize of their own
+}
+
+void Form1::handleMoved(int index, int pointerX)
+{
+    if (const auto g = m_splitters.move(index, pointerX, readGeometry()))
+        applyGeometry(*g);
+}
+
+void Form1::focusFollowsPointer(QListView* list)
+{
+    auto owner = [this](const QWidget* w) {
+        if (w == lstArtists)
+            return layout::FocusOwner::Artists;
+        if (w == lstAlbums)
+            return layout::FocusOwner::Albums;
+        if (w == lstSongs)
+            return layout::FocusOwner::Songs;
+        if (w == tbsFilter)
+            return layout::FocusOwner::TabStrip;
+        return layout::FocusOwner::Other;
+    };
+    if (layout::listTakesFocus(QApplication::activeWindow() == this, owner(QApplication::focusWidget()),
+                               owner(list)))
+        list->setFocus(Qt::MouseFocusReason);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstSongs->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            // The menu acts on the current row, not the row under the pointer: the press
+            // does not move the current row.
+            lstSongs_MouseDown(Qt::RightButton, mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    if (watched == lstSongs && event->type() == QEvent::ContextMenu) {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (menu->reason() == QContextMenuEvent::Keyboard) {
+            const QRect current = lstSongs->visualRect(lstSongs->currentIndex());
+            lstSongs_MouseDown(Qt::RightButton, lstSongs->viewport()->mapToGlobal(current.center()));
+        }
+        return true;
+    }
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        for (QListView* list : {lstArtists, lstAlbums, lstSongs})
+            if (watched == list->viewport())
+                focusFollowsPointer(list);
+    }
+    if (watched == lblSearch && event->type() == QEvent::MouseButtonRelease)
+        m_browser->lblSearch_Click();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::keyPressEvent(QKeyEvent* event)
+{
+    // A plain widget has no default button of its own: Return presses the one marked default.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (QPushButton* button : {cmdSearch, cmdClear, cmdCopy}) {
+            if (button->isDefault() && button->isEnabled() && button->isVisible()) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form1::lstSongs_MouseDown(Qt::MouseButton Button, const QPoint& globalPos)
+{
+    if (Button == Qt::RightButton && m_songs->currentRow() >= 1 && lstSongs->isEnabled())
+        mnuPopup->popup(globalPos);
+}
+
+void Form1::mnuPreview_Click()
+{
+    const int row = m_songs->currentRow();
+    const BrowserState& s = m_browser->state();
+    if (row < 1 || static_cast<size_t>(row) >= s.SongMapTrack.size())
+        return;
+    const qint32 albumRow = s.SongMapAlbumRow[static_cast<size_t>(row)];
+    const auto& artist = m_library.Artists.at(static_cast<size_t>(s.AlbumMapArtist.at(static_cast<size_t>(albumRow))));
+    const auto& album = artist.Albums.at(static_cast<size_t>(s.AlbumMapAlbum.at(static_cast<size_t>(albumRow))));
+    const TrackRecord& track = album.Tracks.at(static_cast<size_t>(s.SongMapTrack[static_cast<size_t>(row)]));
+
+    // Only a file inside the iPod is opened; a location that leads elsewhere is "not found".
+    const std::optional<QString> file = openableTrackPath(loadedRoot(), track.Path);
+    if (!file || !QFileInfo(*file).isFile()) {
+        m_prompter.message(QStringLiteral("File not found: \"%1\"").arg(track.Path), MessageIcon::Exclamation,
+                           MessageButtons::Ok, kTitleError);
+        return;
+    }
+    m_pointer.setBusy(true);
+    if (!m_preview)
+        m_preview = new PreviewWindow(m_prompter, this);
+    m_preview->play(*file, m_songs->text(row));
+    m_pointer.setBusy(false);
+}
+
+bool Form1::Form_Unload()
+{
+    // 1. A running copy decides: it asks "Are you sure you want to quit?" at its next cancel
+    // point and closes the window again on Yes. Nothing is written now.
+    if (m_copy->Copying) {
+        m_copy->requestStopFromClose();
+        return false;
+    }
+    // 2. The preview goes with the window.
+    if (m_preview)
+        m_preview->closeForGood();
+    openSettingsStore([&](QSettings& store) {
+        // 3.
+        writeOptions(store, destFoldersValue(), trackNamesValue(), txtDestination->text());
+        // 4. A minimised window is put back as it was before.
+        if (isMinimized())
+            setWindowState(m_maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+        // 5.-7.
+        writeHandles(store, Handle[0]->x(), Handle[1]->x());
+        writeWindowState(store, isMaximized());
+        if (!m_maximized)
+            writePlacement(store, geometry());
+    });
+    return true;
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (Form_Unload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+}  // namespace quillet

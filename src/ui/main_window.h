@@ -1,0 +1,208 @@
+#pragma once
+
+#include "browser/browser_ports.h"
+#include "copy/destination_check.h"
+#include "device/device_ports.h"
+#include "library/library_tree.h"
+#include "library/reader_host.h"
+#include "ui/check_list.h"
+#include "ui/form_layout.h"
+#include "ui/message_box_prompter.h"
+#include "ui/widget_ports.h"
+
+#include <QComboBox>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSettings;
+class QTabBar;
+class QTimer;
+
+namespace quillet {
+
+class Browser;
+class CopyRun;
+class IPodChooser;
+class StorageInfoVolumeSpace;
+class OverwriteAsker;
+class PreviewWindow;
+class VolumeSource;
+
+/// Combo1: a drop-down list that asks to be rescanned just before its list pops up.
+class DeviceComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onDropDown;
+    void showPopup() override;
+};
+
+/// One splitter handle between two lists: a 3-px strip that reports press, move and release.
+class SplitterHandle : public QWidget {
+    Q_OBJECT
+public:
+    SplitterHandle(int index, QWidget* parent);
+    std::function<void(int index)> onPress;
+    std::function<void(int index, int pointerX)> onMove;
+    std::function<void(int index)> onRelease;
+    void setColour(layout::HandleColour colour);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int m_index;
+};
+
+/// Form1, the main window. Owns its widgets, the library and the subsystems that drive them (the
+/// browser, the iPod chooser, the copy run), and adapts the widgets to the ports the subsystems
+/// use. Every control is placed at its design-time geometry and moved by the layout arithmetic
+/// of form_layout.h; object names are the controls' names.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    /// `volumes` lists the iPod candidates; `prompter` answers the message boxes (the window's
+    /// own QMessageBox prompter when null); `overwriteAsker` the overwrite question (frmOverwrite
+    /// when null). Both are kept by reference and must outlive the window.
+    explicit Form1(VolumeSource& volumes, Prompter* prompter = nullptr,
+                   OverwriteAsker* overwriteAsker = nullptr);
+    ~Form1() override;
+
+    /// Start-up: settings, placement, splitters, show, rescan and the first load.
+    void Form_Load();
+
+    // ---- Handlers of the window's own controls ----
+    void lstSongs_MouseDown(Qt::MouseButton Button, const QPoint& globalPos);
+    void mnuPreview_Click();
+
+    // ---- State read by the subsystems and the tests ----
+    Library& library() { return m_library; }
+    Browser& browser() { return *m_browser; }
+    IPodChooser& chooser() { return *m_chooser; }
+    CopyRun& copyRun() { return *m_copy; }
+    PreviewWindow* previewWindow() const { return m_preview; }
+    bool Maximized() const { return m_maximized; }
+    const layout::Margins& margins() const { return m_margins; }
+    layout::FormGeometry readGeometry() const;
+    /// The root folder of the loaded iPod; empty when none is loaded.
+    QString loadedRoot() const;
+
+    // ---- The controls, under their names ----
+    QWidget* Picture2;
+    DeviceComboBox* Combo1;
+    QListView* lstArtists;
+    QListView* lstAlbums;
+    QListView* lstSongs;
+    QTimer* timScan;
+    QPushButton* cmdClear;
+    QPushButton* cmdSearch;
+    QLineEdit* txtSearch;
+    QLabel* Picture1;
+    QGroupBox* frmDestination;
+    QWidget* pctDestination;
+    QLineEdit* txtDestination;
+    QPushButton* cmdBrowse;
+    QGroupBox* frmDP;
+    QCheckBox* chkArtist;
+    QCheckBox* chkAlbum;
+    QCheckBox* chkGenre;
+    QPushButton* cmdCopy;
+    QGroupBox* frmTN;
+    QCheckBox* chkArtistName;
+    QCheckBox* chkAlbumName;
+    QCheckBox* chkTrackNum;
+    QProgressBar* prgCopy;
+    std::array<SplitterHandle*, 2> Handle{};
+    QTabBar* tbsFilter;
+    QLabel* Label3;
+    QLabel* lblSearch;
+    QFrame* Divider;
+    QLabel* Image1;
+    QLabel* lblMessage;
+    QLabel* lblFullName;
+    QLabel* Label1;
+    QMenu* mnuPopup;
+    QAction* mnuPreview;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class ReaderHostAdapter;
+    class DestinationBoxAdapter;
+    class DeviceListAdapter;
+    class TimerAdapter;
+    class PictureAdapter;
+    class AttentionAdapter;
+    class CopyWindowAdapter;
+
+    void createControls();
+    void createSubsystems();
+    void applyGeometry(const layout::FormGeometry& g);
+    void Form_Resize();
+    bool Form_Unload();  // false: the close is refused
+    void handleMoved(int index, int pointerX);
+    void focusFollowsPointer(QListView* list);
+    void openSettingsStore(const std::function<void(QSettings&)>& use) const;
+    int destFoldersValue() const;
+    int trackNamesValue() const;
+
+    Library m_library;
+    MessageBoxPrompter m_ownPrompter;
+    Prompter& m_prompter;
+    VolumeSource& m_volumes;
+    OverwriteAsker* m_overwriteAsker;
+    std::unique_ptr<OverwriteAsker> m_ownOverwriteAsker;
+
+    // Adapters of the widgets to the ports.
+    std::unique_ptr<CheckListAdapter> m_artists, m_albums, m_songs;
+    std::unique_ptr<TabStripAdapter> m_tabs;
+    std::unique_ptr<SearchBoxAdapter> m_search;
+    std::unique_ptr<ButtonAdapter> m_cmdSearch, m_cmdClear, m_cmdCopy;
+    std::unique_ptr<WidgetEnableAdapter> m_picture2;
+    std::unique_ptr<StatusLineAdapter> m_status;
+    std::unique_ptr<ProgressBarAdapter> m_progress;
+    std::unique_ptr<FullNameLabelAdapter> m_fullName;
+    MousePointerAdapter m_pointer;
+    EventPumpAdapter m_pump;
+    std::unique_ptr<ReaderHostAdapter> m_readerHost;
+    std::unique_ptr<DestinationBoxAdapter> m_destination;
+    std::unique_ptr<DeviceListAdapter> m_deviceList;
+    std::unique_ptr<TimerAdapter> m_timer;
+    std::unique_ptr<PictureAdapter> m_picture1;
+    std::unique_ptr<AttentionAdapter> m_attention;
+    std::unique_ptr<CopyWindowAdapter> m_copyWindow;
+    std::unique_ptr<StorageInfoVolumeSpace> m_volumeSpace;
+
+    std::unique_ptr<Browser> m_browser;
+    std::unique_ptr<IPodChooser> m_chooser;
+    std::unique_ptr<CopyRun> m_copy;
+    PreviewWindow* m_preview = nullptr;
+
+    layout::Margins m_margins;
+    layout::Splitters m_splitters;
+    layout::ListWidths m_listWidths;
+    bool m_loaded = false;      // Form_Load has run: resizes are laid out
+    bool m_maximized = false;   // Maximized: the last resize that was not minimised found it maximised
+    bool m_inResize = false;
+};
+
+}  // namespace quillet

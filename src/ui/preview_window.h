@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QMediaPlayer>
+#include <QWidget>
+
+class QAudioOutput;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QVideoWidget;
+
+namespace quillet {
+
+class Prompter;
+
+/// frmPreview: plays one file from the iPod. One window for the whole program, made on first use
+/// by the main window, which owns it; closing it by the user only hides it and empties the
+/// player, and the next preview reuses it. The player (QTControl) is a QVideoWidget over a
+/// QMediaPlayer with a small play/pause bar; the window fits around it.
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    PreviewWindow(Prompter& prompter, QWidget* owner);
+    ~PreviewWindow() override;
+
+    /// Sets the player's source to `file`, sizes the window around the player, captions it and
+    /// shows it. A player error, now or while the file opens, is shown as "Error n: ..." and
+    /// hides the window again.
+    void play(const QString& file, const QString& caption);
+
+    /// The program is ending: the next close really closes.
+    void closeForGood();
+
+    QMediaPlayer& player() { return *m_player; }
+    QVideoWidget& videoWidget() { return *QTControl; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void playerError(QMediaPlayer::Error error, const QString& description);
+    void fitAroundPlayer();
+    void updatePlayButton();
+
+    Prompter& m_prompter;
+    QMediaPlayer* m_player;
+    QAudioOutput* m_audio;
+    QVideoWidget* QTControl;
+    QWidget* m_controls;
+    QPushButton* m_playPause;
+    QSlider* m_position;
+    QLabel* m_time;
+    bool m_closingForGood = false;
+};
+
+}  // namespace quillet

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include "ui/form_layout.h"
+
+class QSettings;
+
+namespace quillet {
+
+/// The window's settings as start-up reads them: plain values, geometry as the raw stored texts
+/// (the layout's resolvePlacement and restoreSplitters judge them). Read from and written to the
+/// group "Settings" of a QSettings the caller opens.
+struct StoredSettings {
+    int DestFolders = 3;  // bit 1 chkArtist, bit 2 chkAlbum
+    int TrackNames = 4;   // bit 1 chkArtistName, bit 2 chkAlbumName, bit 4 chkTrackNum
+    QString DestPath;
+    layout::StoredPlacement placement;  // Width, Height, Left, Top, WindowState
+    QString Handle1;
+    QString Handle2;
+};
+
+/// Reads the ten keys. `defaultDestPath` is DestPath's default. A folder or file-name option
+/// that is not a whole number counts as missing.
+StoredSettings readStoredSettings(QSettings& store, const QString& defaultDestPath);
+
+/// The platform's music folder, the default destination; empty when there is none.
+QString defaultDestination();
+
+/// Writing on a close that goes ahead, in its order: the options, the handles, the window state
+/// and (for a window that is not maximised) its placement.
+void writeOptions(QSettings& store, int destFolders, int trackNames, const QString& destPath);
+void writeHandles(QSettings& store, int handle1, int handle2);
+void writeWindowState(QSettings& store, bool maximized);
+void writePlacement(QSettings& store, const QRect& placement);
+
+}  // namespace quillet
