@@ -1,0 +1,156 @@
+// The orders of the three lists: rule B (sorted-list collation over text, number and digit
+// count) for artists and the songs of several albums, rule A (lower-case code units) for
+// albums and the songs of one album.
+
+#include "browser_rig.h"
+
+#include <QCollator>
+
+namespace quillet::test {
+namespace {
+
+std::vector<ArtistRecord> artistsNamed(const QStringList& names)
+{
+    std::vector<ArtistRecord> artists;
+    for (const QString& n : names)
+        artists.push_back(makeArtist(n, {makeAlbum(n + QStringLiteral(" album"), {makeTrack(QStringLiteral("t"))})}));
+    return artists;
+}
+
+TEST(SortKey, IsTextThenNumberThenDigitCount)
+{
+    EXPECT_EQ(SortKey(QStringLiteral("Velmora"), 12), QStringLiteral("Velmora122"));
+    EXPECT_EQ(SortKey(QStringLiteral("a"), 0), QStringLiteral("a01"));
+    EXPECT_EQ(SortKey(QString(), 123456789), QStringLiteral("1234567899"));
+}
+
+TEST(SortedListOrder, CollatorOfThisPlatformIsIcuLike)
+{
+    // The quirks below depend on space < digits < letters and on case being ignored.
+    SortedListOrder order(testLocale());
+    const QCollator& c = order.collator();
+    EXPECT_LT(c.compare(QStringLiteral(" "), QStringLiteral("0")), 0);
+    EXPECT_LT(c.compare(QStringLiteral("9"), QStringLiteral("a")), 0);
+    EXPECT_EQ(c.compare(QStringLiteral("abc"), QStringLiteral("ABC")), 0);
+    EXPECT_LT(c.compare(QStringLiteral("é"), QStringLiteral("f")), 0);
+}
+
+TEST(BuildArtistList, EqualNamesAreOrderedByTheDigitsOfTheirIndexes)
+{
+    // Artists 9 and 10 differ only in case: 10's key ends in 102, 9's in 91.
+    QStringList names;
+    for (int i = 0; i < 9; ++i)
+        names.append(QStringLiteral("Filler %1").arg(QChar(u'a' + i)));
+    names << QStringLiteral("Duo") << QStringLiteral("duo");
+    BrowserRig rig(artistsNamed(names));
+    const RowMap& map = rig.s().ArtistMap;
+    ASSERT_EQ(map.size(), 12u);
+    EXPECT_EQ(map[1], 10);  // "duo", index 10
+    EXPECT_EQ(map[2], 9);   // "Duo", index 9
+    EXPECT_EQ(rig.w.lstArtists.text(1), QStringLiteral("duo"));
+    EXPECT_EQ(rig.w.lstArtists.text(2), QStringLiteral("Duo"));
+}
+
+TEST(BuildArtistList, ANameThatBeginsAnotherIsPlacedByItsIndexDigits)
+{
+    // "Velmora" + "12" + "2": the digit 1 comes after the space of "Velmora Road" and before the
+    // s of "Velmoras".
+    // Indexes 0 and 1 hold the longer names, index 12 "Velmora" (key Velmora122).
+    QStringList names{QStringLiteral("Velmoras"), QStringLiteral("Velmora Road")};
+    for (int i = 2; i < 12; ++i)
+        names.append(QStringLiteral("Zz%1").arg(QChar(u'a' + i)));
+    names.append(QStringLiteral("Velmora"));
+    BrowserRig rig(artistsNamed(names));
+    EXPECT_EQ(BrowserRig::items(rig.w.lstArtists).mid(0, 3), L({"Velmora Road", "Velmora", "Velmoras"}));
+}
+
+TEST(BuildArtistList, IgnoresCaseAndFollowsTheLocale)
+{
+    BrowserRig rig(artistsNamed(L({"zeta", "Émile", "alpha", "Beta", "eve"})));
+    EXPECT_EQ(BrowserRig::items(rig.w.lstArtists), L({"alpha", "Beta", "Émile", "eve", "zeta"}));
+    EXPECT_EQ(rig.w.lstArtists.text(0), QStringLiteral("All (5 Artists)"));
+}
+
+TEST(BuildArtistList, EmptyLibraryGivesOnlyElementZero)
+{
+    BrowserRig rig(std::vector<ArtistRecord>{});
+    rig.browser.BuildArtistList();
+    EXPECT_EQ(rig.s().ArtistMap, RowMap{0});
+}
+
+TEST(SortAlbums, RuleAPutsAccentedLettersAfterZAndKeepsVisitingOrderOnTies)
+{
+    // With the All artist row current every album is listed; "Same" of artist 0 before "same"
+    // of artist 1 (library order, although artist 1 sorts first in the artist list).
+    BrowserRig rig({
+        makeArtist(QStringLiteral("Zed"), {makeAlbum(QStringLiteral("Same"), {makeTrack(QStringLiteral("a"))}),
+                                           makeAlbum(QStringLiteral("écho"), {makeTrack(QStringLiteral("b"))})}),
+        makeArtist(QStringLiteral("Abe"), {makeAlbum(QStringLiteral("zulu"), {makeTrack(QStringLiteral("c"))}),
+                                           makeAlbum(QStringLiteral("same"), {makeTrack(QStringLiteral("d"))}),
+                                           makeAlbum(QStringLiteral("Echo"), {makeTrack(QStringLiteral("e"))})}),
+    });
+    EXPECT_EQ(rig.w.lstAlbums.texts(), L({"All (5 Albums)", "Echo", "Same", "same", "zulu", "écho"}));
+    EXPECT_EQ(rig.s().AlbumMapArtist, (RowMap{0, 1, 0, 1, 1, 0}));
+    EXPECT_EQ(rig.s().AlbumMapAlbum, (RowMap{0, 2, 0, 1, 0, 1}));
+}
+
+TEST(SortTracks, TrackNumbersAsNumbersThenTitlesIgnoringCaseThenLibraryOrder)
+{
+    BrowserRig rig({makeArtist(QStringLiteral("A"),
+                               {makeAlbum(QStringLiteral("One"),
+                                          {makeTrack(QStringLiteral("ten"), 10), makeTrack(QStringLiteral("two"), 2),
+                                           makeTrack(QStringLiteral("one"), 1), makeTrack(QStringLiteral("Bee"), 0),
+                                           makeTrack(QStringLiteral("apple"), 0), makeTrack(QStringLiteral("bee"), 0),
+                                           makeTrack(QStringLiteral("éclair"), 0), makeTrack(QStringLiteral("Zoo"), 0)})})});
+    rig.clickAlbum(QStringLiteral("One"));
+    EXPECT_EQ(BrowserRig::items(rig.w.lstSongs), L({"apple", "Bee", "bee", "Zoo", "éclair", "one", "two", "ten"}));
+    // "Bee" (index 3) before "bee" (index 5): equal under rule A, library order kept.
+    EXPECT_EQ(rig.s().SongMapTrack, (RowMap{0, 4, 3, 5, 7, 6, 2, 1, 0}));
+}
+
+TEST(SortTracks5, SeveralAlbumsByTitleAloneWithCollectionNumbersBreakingTies)
+{
+    // Album "A" holds tracks collected as numbers 1..11 and album "B" number 12; the titles
+    // equal to "dup" are numbers 3 and 12: 12's key ends in 122, 3's in 31, so 12 comes first.
+    std::vector<TrackRecord> a;
+    for (int i = 1; i <= 11; ++i)
+        a.push_back(makeTrack(i == 3 ? QStringLiteral("dup") : QStringLiteral("x%1").arg(i, 2, 10, QLatin1Char('0')), i));
+    BrowserRig rig({makeArtist(QStringLiteral("Solo"),
+                               {makeAlbum(QStringLiteral("A"), a),
+                                makeAlbum(QStringLiteral("B"), {makeTrack(QStringLiteral("DUP"), 1)})})});
+    rig.clickArtist(QStringLiteral("Solo"));
+    ASSERT_EQ(rig.w.lstAlbums.currentRow(), 0);
+    const QStringList songs = BrowserRig::items(rig.w.lstSongs);
+    ASSERT_EQ(songs.size(), 12);
+    EXPECT_EQ(songs.mid(0, 2), L({"DUP", "dup"}));
+    EXPECT_EQ(rig.s().SongMapAlbumRow[1], 2);  // album row 2 is "B"
+}
+
+TEST(SortTracks5, AccentedTitlesSortAmongTheirLetterInTheLocale)
+{
+    BrowserRig rig({makeArtist(QStringLiteral("S"), {makeAlbum(QStringLiteral("A"), {makeTrack(QStringLiteral("zebra"), 1),
+                                                                                     makeTrack(QStringLiteral("éclair"), 2)}),
+                                                     makeAlbum(QStringLiteral("B"), {makeTrack(QStringLiteral("fig"), 1),
+                                                                                     makeTrack(QStringLiteral("Eel"), 2)})})});
+    // Both All rows current after the load: the whole-library list, by title under the locale.
+    EXPECT_EQ(BrowserRig::items(rig.w.lstSongs), L({"éclair", "Eel", "fig", "zebra"}));
+    // One album current: rule A, where é comes after z.
+    rig.clickAlbum(QStringLiteral("A"));
+    EXPECT_EQ(BrowserRig::items(rig.w.lstSongs), L({"zebra", "éclair"}));
+}
+
+TEST(SortTracks5, OneAlbumUnderTheAllRowKeepsTrackNumberOrder)
+{
+    BrowserRig rig({makeArtist(QStringLiteral("S"), {makeAlbum(QStringLiteral("A"), {makeTrack(QStringLiteral("b"), 2),
+                                                                                     makeTrack(QStringLiteral("a"), 10),
+                                                                                     makeTrack(QStringLiteral("c"), 1)})}),
+                    makeArtist(QStringLiteral("T"), {makeAlbum(QStringLiteral("X"), {makeTrack(QStringLiteral("x"), 1)})})});
+    rig.clickArtist(QStringLiteral("S"));
+    EXPECT_EQ(rig.w.lstAlbums.texts(), L({"All (1 Album)", "A"}));
+    EXPECT_EQ(BrowserRig::items(rig.w.lstSongs), L({"c", "b", "a"}));
+    rig.clickAlbum(QStringLiteral("A"));
+    EXPECT_EQ(BrowserRig::items(rig.w.lstSongs), L({"c", "b", "a"}));
+}
+
+}  // namespace
+}  // namespace quillet::test
