@@ -119,7 +119,10 @@ QString writeWithGpod(const QString& root, GpodFormat format, const std::vector<
     itdb_playlist_set_mpl(mpl);
     itdb_playlist_add(itdb, mpl, -1);
 
-    for (const GpodTrack& t : tracks) {
+    // Tracks go in at the front, last one first: libgpod appends by walking its whole list and
+    // picks random ids by scanning all tracks, both quadratic; our own ids and prepends are not.
+    for (size_t i = tracks.size(); i-- > 0;) {
+        const GpodTrack& t = tracks[i];
         Itdb_Track* track = itdb_track_new();
         track->title = t.title.isEmpty() ? nullptr : dupUtf8(t.title);
         track->artist = t.artist.isEmpty() ? nullptr : dupUtf8(t.artist);
@@ -130,8 +133,10 @@ QString writeWithGpod(const QString& root, GpodFormat format, const std::vector<
         track->size = t.size;
         track->mediatype = t.mediaType;
         track->transferred = TRUE;
-        itdb_track_add(itdb, track, -1);
-        itdb_playlist_add_track(mpl, track, -1);
+        track->dbid = 0x51554c0000000000ULL + i + 1;
+        track->dbid2 = track->dbid;
+        itdb_track_add(itdb, track, 0);
+        itdb_playlist_add_track(mpl, track, 0);
     }
 
     GError* error = nullptr;

@@ -1,0 +1,187 @@
+#include "support/sqlite_fixture.h"
+
+#include "library/library_files.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace quillet::test {
+
+namespace {
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+class Writer {
+public:
+    QString open(const QString& path, int pageSize)
+    {
+        QFile::remove(path);
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        m_db.reset(raw);
+        if (rc != SQLITE_OK)
+            return failure(path);
+        m_path = path;
+        return exec(QStringLiteral("PRAGMA page_size = %1").arg(pageSize));
+    }
+
+    QString exec(const QString& sql)
+    {
+        char* message = nullptr;
+        if (sqlite3_exec(m_db.get(), sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+            const QString text = QStringLiteral("%1: %2: %3").arg(m_path, sql, QString::fromUtf8(message));
+            sqlite3_free(message);
+            return text;
+        }
+        return {};
+    }
+
+    QString execAll(const QStringList& statements)
+    {
+        for (const QString& sql : statements)
+            if (QString error = exec(sql); !error.isEmpty())
+                return error;
+        return {};
+    }
+
+    /// Inserts one row of values through a prepared statement with `?` parameters.
+    QString insert(const QString& sql, const QVariantList& values)
+    {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
+            return failure(sql);
+        Statement statement(raw);
+        int index = 1;
+        for (const QVariant& value : values) {
+            int rc = SQLITE_OK;
+            if (value.isNull()) {
+                rc = sqlite3_bind_null(raw, index);
+            } else if (value.typeId() == QMetaType::QString) {
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text(raw, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            } else if (value.typeId() == QMetaType::Double) {
+                rc = sqlite3_bind_double(raw, index, value.toDouble());
+            } else {
+                rc = sqlite3_bind_int64(raw, index, value.toLongLong());
+            }
+            if (rc != SQLITE_OK)
+                return failure(sql);
+            ++index;
+        }
+        if (sqlite3_step(raw) != SQLITE_DONE)
+            return failure(sql);
+        return {};
+    }
+
+private:
+    QString failure(const QString& what) const
+    {
+        return QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db.get())));
+    }
+
+    Database m_db;
+    QString m_path;
+};
+
+QString writeLibraryItdb(const QString& path, const SqliteLibrary& library)
+{
+    Writer w;
+    const QString names = library.caseInsensitiveNames ? QStringLiteral(" COLLATE NOCASE") : QString();
+    QString error = w.open(path, library.pageSize);
+    if (error.isEmpty())
+        error = w.execAll({
+            QStringLiteral("BEGIN"),
+            QStringLiteral("CREATE TABLE item (pid INTEGER NOT NULL, media_kind INTEGER DEFAULT 0, "
+                           "track_number INTEGER DEFAULT 0, title TEXT%1, artist TEXT%1, album TEXT%1, "
+                           "PRIMARY KEY (pid))")
+                .arg(names),
+            QStringLiteral("CREATE TABLE location_kind_map (id INTEGER NOT NULL, kind TEXT NOT NULL, "
+                           "PRIMARY KEY (id), UNIQUE (kind))"),
+        });
+    for (const auto& [id, kind] : library.kinds)
+        if (error.isEmpty())
+            error = w.insert(QStringLiteral("INSERT INTO location_kind_map (id, kind) VALUES (?, ?)"), {id, kind});
+    qint64 pid = 1000;
+    for (const SqliteRow& row : library.rows)
+        if (error.isEmpty())
+            error = w.insert(QStringLiteral("INSERT INTO item (pid, track_number, title, artist, album) "
+                                            "VALUES (?, ?, ?, ?, ?)"),
+                             {pid++, row.trackNumber, row.title, row.artist, row.album});
+    if (error.isEmpty())
+        error = w.exec(QStringLiteral("COMMIT"));
+    if (error.isEmpty())
+        error = w.execAll(library.librarySql);
+    if (error.isEmpty())
+        error = w.exec(QStringLiteral("VACUUM"));
+    return error;
+}
+
+QString writeLocationsItdb(const QString& path, const SqliteLibrary& library)
+{
+    Writer w;
+    QString error = w.open(path, library.pageSize);
+    if (error.isEmpty())
+        error = w.execAll({
+            QStringLiteral("BEGIN"),
+            QStringLiteral("CREATE TABLE base_location (id INTEGER NOT NULL, path TEXT, PRIMARY KEY (id))"),
+            QStringLiteral("CREATE TABLE location (item_pid INTEGER NOT NULL, sub_id INTEGER NOT NULL "
+                           "DEFAULT 0, base_location_id INTEGER DEFAULT 0, location_type INTEGER, "
+                           "location TEXT, extension INTEGER, kind_id INTEGER DEFAULT 0, "
+                           "date_created INTEGER DEFAULT 0, file_size INTEGER DEFAULT 0, "
+                           "PRIMARY KEY (item_pid, sub_id))"),
+        });
+    qint64 id = 1;
+    for (const QString& base : library.baseLocations)
+        if (error.isEmpty())
+            error = w.insert(QStringLiteral("INSERT INTO base_location (id, path) VALUES (?, ?)"), {id++, base});
+    qint64 pid = 1000;
+    for (const SqliteRow& row : library.rows)
+        if (error.isEmpty())
+            error = w.insert(QStringLiteral("INSERT INTO location (item_pid, sub_id, base_location_id, "
+                                            "location_type, location, kind_id, file_size) "
+                                            "VALUES (?, 0, 1, 1162627398, ?, ?, ?)"),
+                             {pid++, row.location, row.kindId, row.fileSize});
+    if (error.isEmpty())
+        error = w.exec(QStringLiteral("COMMIT"));
+    if (error.isEmpty())
+        error = w.execAll(library.locationsSql);
+    if (error.isEmpty())
+        error = w.exec(QStringLiteral("VACUUM"));
+    return error;
+}
+
+}  // namespace
+
+QString writeSqliteDatabases(const QString& folder, const SqliteLibrary& library)
+{
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot create %1").arg(folder);
+    QString error = writeLibraryItdb(folder + QLatin1Char('/') + kLibraryItdb, library);
+    if (error.isEmpty())
+        error = writeLocationsItdb(folder + QLatin1Char('/') + kLocationsItdb, library);
+    return error;
+}
+
+QString sqliteFolder(const QString& root)
+{
+    return root + QLatin1Char('/') + kSQLiteFolderRelative;
+}
+
+QString writeSqliteIpod(const QString& root, const SqliteLibrary& library)
+{
+    return writeSqliteDatabases(sqliteFolder(root), library);
+}
+
+}  // namespace quillet::test

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <utility>
+#include <vector>
+
+namespace quillet::test {
+
+/// One song of a SQLite library: an item row and its location row. A null QVariant writes NULL.
+struct SqliteRow {
+    QVariant title;
+    QVariant artist;
+    QVariant album;
+    QVariant trackNumber = 0;
+    QVariant fileSize = 0;
+    QVariant location;  // under the base location, e.g. "F01/ABCD.m4a"
+    QVariant kindId = 1;
+};
+
+/// A whole SQLite library as the tests describe it. The tables and columns are the ones an iPod
+/// (and libgpod 0.8.3) writes, cut down to those the reader looks at: item and location_kind_map
+/// in Library.itdb, location and base_location in Locations.itdb.
+struct SqliteLibrary {
+    std::vector<std::pair<qint64, QString>> kinds = {{1, QStringLiteral("MPEG audio file")},
+                                                     {2, QStringLiteral("MPEG-4 video file")}};
+    QStringList baseLocations = {QStringLiteral("iPod_Control/Music")};
+    std::vector<SqliteRow> rows;
+    /// Statements run after the rows are in, to damage a database on purpose
+    /// ("DROP TABLE location_kind_map", "ALTER TABLE item DROP COLUMN album", ...).
+    QStringList librarySql;
+    QStringList locationsSql;
+    /// Declares title, artist and album COLLATE NOCASE, so that case variants sort side by side
+    /// in the order they were written.
+    bool caseInsensitiveNames = false;
+    /// Small pages and a VACUUM keep seed files for the fuzzer small.
+    int pageSize = 4096;
+};
+
+/// Writes `library` as Library.itdb and Locations.itdb into `folder` (created when missing).
+/// Returns an empty string on success, else SQLite's message.
+QString writeSqliteDatabases(const QString& folder, const SqliteLibrary& library);
+
+/// The same, into the place an iPod keeps them: root + "/iPod_Control/iTunes/iTunes Library.itlp".
+QString writeSqliteIpod(const QString& root, const SqliteLibrary& library);
+
+/// The folder writeSqliteIpod writes into.
+QString sqliteFolder(const QString& root);
+
+}  // namespace quillet::test
