@@ -2,6 +2,8 @@
 #include "copy/destination_naming.h"
 #include "library/library_tree.h"
 
+#include "support/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>

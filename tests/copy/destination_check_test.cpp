@@ -4,6 +4,8 @@
 #include "support/recording_prompter.h"
 #include "support/scoped_mount.h"
 
+#include "support/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -3,6 +3,8 @@
 
 #include "support/scoped_mount.h"
 
+#include "support/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>

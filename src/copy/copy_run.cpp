@@ -1,0 +1,352 @@
+#include "copy/copy_run.h"
+
+#include "browser/browser.h"
+#include "browser/browser_ports.h"
+#include "copy/chunked_copy.h"
+#include "copy/copy_ports.h"
+#include "copy/destination_naming.h"
+#include "copy/file_copy.h"
+#include "library/device_path.h"
+#include "library/library_tree.h"
+#include "library/prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quillet {
+
+namespace {
+
+const QString kScratchFolder = QStringLiteral("tmp");
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+/// A name at the destination that the overwrite question must be asked about: a file, or a link
+/// (even a dangling one, which the copy would otherwise replace unasked).
+bool destinationFileExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() || (info.exists() && !info.isDir());
+}
+
+}  // namespace
+
+struct CopyRun::Run {
+    QString DestRoot;
+    QString DestDir;
+    QString FileName;
+    QString ArtistName;
+    QString AlbumName;
+    QString SourcePath;
+    QString deviceRoot;
+    qint64 FileNumber = 0;  // 64-bit: a 160 GB iPod holds more than 32767 songs
+    qint64 TrackTotal = 0;
+    bool scratchExisted = false;
+};
+
+CopyRun::CopyRun(Library& library, Browser& browser, const CopyControls& controls)
+    : m_library(library), m_browser(browser), m_c(controls)
+{
+}
+
+void CopyRun::requestStopFromClose()
+{
+    CancelCopy = true;
+    CUnload = true;
+}
+
+void CopyRun::flashUnlessActive()
+{
+    if (!m_c.window.isActiveWindow())
+        m_c.window.flashWindow();
+}
+
+void CopyRun::cmdCopy_Click()
+{
+    if (m_browser.state().SearchRunning)
+        return;
+    if (m_c.window.copyButtonCaption() == kCancelCaption) {
+        CancelCopy = true;
+        return;
+    }
+    m_summary = CopyRunSummary{};
+    m_summary.end = CopyRunSummary::End::NotStarted;
+
+    // The checks. A stop here leaves everything as it was: nothing disabled, nothing copied.
+    const DestinationCheck::Result checked = m_check.check(m_c.txtDestination, m_c.prompter);
+    if (checked.error) {
+        m_c.prompter.message(checked.error.message(), MessageIcon::Critical, MessageButtons::Ok, kTitleError);
+        m_summary.lastError = checked.error;
+        return;
+    }
+    if (!checked.passed)
+        return;
+    const QString destination = m_c.txtDestination.text();
+    const std::optional<VolumeSpace> volume = m_c.volumes.volumeOf(destination);
+    if (!volume) {
+        const Error error = Error::of(ErrorNumber::PathNotFound);
+        m_c.prompter.message(error.message(), MessageIcon::Critical, MessageButtons::Ok, kTitleError);
+        m_summary.lastError = error;
+        return;
+    }
+    if (m_browser.state().SelectedSize > static_cast<double>(volume->bytesAvailable)) {
+        const QString question = QStringLiteral("There is not enough space on drive ") + volume->root
+                                 + QStringLiteral(" to copy all") + QChar(u'\r')
+                                 + QStringLiteral("of the selected files. Copy as much as possible?");
+        if (m_c.prompter.message(question, MessageIcon::Exclamation, MessageButtons::OkCancel, kTitleQuillet)
+            != MessageResult::Ok)
+            return;
+    }
+
+    // Preparation.
+    Copying = true;
+    m_c.window.setCopyButtonCaption(kCancelCaption);
+    m_browser.DisableControls();
+    m_c.window.setCopyControlsEnabled(false);
+    m_c.prgCopy.setValue(0);
+    m_c.lblMessage.setText(QStringLiteral("Please wait..."));
+    m_c.prgCopy.setValue(0);
+    BytesCopied = 0;
+
+    Run run;
+    run.DestRoot = destination.endsWith(QLatin1Char('/')) ? destination : destination + QLatin1Char('/');
+    run.scratchExisted = QFileInfo(run.DestRoot + kScratchFolder).exists();
+    run.deviceRoot = m_c.window.deviceRoot();
+    m_browser.setAsideFilteredView();  // the run always copies from the full library
+    run.TrackTotal = m_browser.GetSelSongCount();
+    m_c.prgCopy.setMaximum(static_cast<float>(m_browser.state().SelectedSize));
+    m_names.ResetNames = true;
+
+    const Flow flow = walk(run);
+    if (flow == Flow::Quit) {
+        Copying = false;
+        m_summary.end = CopyRunSummary::End::Quit;
+        m_c.window.unloadWindow();
+        return;
+    }
+    if (flow == Flow::Next) {
+        m_summary.end = CopyRunSummary::End::Completed;
+        removeScratch(run);
+        m_c.prgCopy.setValue(static_cast<float>(m_browser.state().SelectedSize));
+        flashUnlessActive();
+        m_c.prompter.message(QStringLiteral("Copy completed!"), MessageIcon::Information, MessageButtons::Ok,
+                             kTitleQuillet);
+    } else if (m_summary.end == CopyRunSummary::End::NotStarted) {
+        m_summary.end = CopyRunSummary::End::Cancelled;
+    }
+    endOfRun(&run);
+}
+
+CopyRun::Flow CopyRun::walk(Run& run)
+{
+    for (const ArtistRecord& artist : m_library.Artists) {
+        if (!artist.Checked)
+            continue;
+        const QString artistName = m_names.CleanName(artist.Name, false, QString());
+        if (m_c.window.namingBoxes().chkArtist && namesDiffer(run.ArtistName, artistName))
+            m_names.ResetNames = true;
+        run.ArtistName = artistName;
+        for (const AlbumRecord& album : artist.Albums) {
+            if (!album.Checked)
+                continue;
+            const QString albumName = m_names.CleanName(album.Name, false, QString());
+            if (m_c.window.namingBoxes().chkAlbum && namesDiffer(run.AlbumName, albumName))
+                m_names.ResetNames = true;
+            run.AlbumName = albumName;
+            for (const TrackRecord& track : album.Tracks) {
+                if (!track.Checked)
+                    continue;
+                const Flow flow = copyTrack(run, track);
+                if (flow == Flow::EndRun || flow == Flow::Quit)
+                    return flow;
+            }
+        }
+    }
+    return Flow::Next;
+}
+
+CopyRun::Flow CopyRun::cancelDecision()
+{
+    if (!CUnload)
+        return Flow::EndRun;
+    if (m_c.prompter.message(QStringLiteral("Are you sure you want to quit?"), MessageIcon::Question,
+                             MessageButtons::YesNo, kTitleQuillet)
+        == MessageResult::Yes)
+        return Flow::Quit;
+    CancelCopy = false;
+    CUnload = false;
+    return Flow::Next;
+}
+
+CopyRun::Flow CopyRun::onError(const Error& error, const Run& run)
+{
+    m_summary.lastError = error;
+    flashUnlessActive();
+    auto abortRetryIgnore = [&](const QString& text, MessageIcon icon) {
+        switch (m_c.prompter.message(text, icon, MessageButtons::AbortRetryIgnore, kTitleError)) {
+        case MessageResult::Retry: return Flow::Retry;
+        case MessageResult::Ignore: return Flow::Skip;
+        default: {
+            // Abort, or a box closed without an answer. Not quitting goes on with the next
+            // step: the failed one is not repeated without being asked to.
+            const Flow decision = cancelDecision();
+            return decision == Flow::Next ? Flow::Skip : decision;
+        }
+        }
+    };
+    switch (error.number) {
+    case ErrorNumber::FileNotFound:
+        return abortRetryIgnore(QStringLiteral("File not found: ") + quoted(run.SourcePath), MessageIcon::Exclamation);
+    case ErrorNumber::PathNotFound:
+        return abortRetryIgnore(QStringLiteral("Path not found: ") + quoted(parentFolder(run.SourcePath)),
+                                MessageIcon::Exclamation);
+    case ErrorNumber::PermissionDenied:
+        return abortRetryIgnore(QStringLiteral("Unable to create file: ") + quoted(run.DestDir + run.FileName),
+                                MessageIcon::Critical);
+    case ErrorNumber::DiskFull:
+        if (m_c.prompter.message(QStringLiteral("This drive is full."), MessageIcon::Exclamation,
+                                 MessageButtons::RetryCancel, kTitleError)
+            == MessageResult::Retry)
+            return Flow::Retry;
+        m_summary.end = CopyRunSummary::End::StoppedByError;
+        {
+            const Flow decision = cancelDecision();
+            return decision == Flow::Next ? Flow::Skip : decision;
+        }
+    default:
+        m_c.prompter.message(error.message(), MessageIcon::Critical, MessageButtons::Ok, kTitleError);
+        m_summary.end = CopyRunSummary::End::StoppedByError;
+        return Flow::EndRun;
+    }
+}
+
+Error CopyRun::copyOne(Run& run, const TrackRecord& track, bool& stopped)
+{
+    stopped = false;
+    const QString destination = run.DestDir + run.FileName;
+    const std::optional<QString> source = openableTrackPath(run.deviceRoot, run.SourcePath);
+    if (!source)
+        return Error::of(ErrorNumber::FileNotFound);  // the path would leave the iPod
+    if (track.FileSize > kChunkBytes) {
+        const NewCopyResult result =
+            NewCopy(*source, destination, run.DestRoot + kScratchFolder + QLatin1Char('/'), kChunkBytes,
+                    [this](qint64 done) {
+                        m_c.prgCopy.setValue(static_cast<float>(static_cast<double>(done) + BytesCopied));
+                        m_c.eventPump.processEvents();
+                        return !CancelCopy;
+                    });
+        stopped = !result.Ok;
+        return result.error;
+    }
+    return copyFileViaTemporary(*source, destination);
+}
+
+CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
+{
+    m_c.eventPump.processEvents();
+    if (CancelCopy) {
+        const Flow decision = cancelDecision();
+        if (decision != Flow::Next)
+            return decision;
+    }
+    ++run.FileNumber;
+    m_c.prgCopy.setValue(static_cast<float>(BytesCopied));
+    const QString status = QStringLiteral("Copying files... %1 of %2").arg(run.FileNumber).arg(run.TrackTotal);
+    m_c.lblMessage.setText(status);
+    if (m_c.window.isMinimized())
+        m_c.window.setWindowCaption(status);
+    m_c.window.repaintWindow();
+
+    const NamingBoxes boxes = m_c.window.namingBoxes();
+    run.DestDir = destinationFolderPath(run.DestRoot, run.ArtistName, run.AlbumName, boxes);
+    run.FileName.clear();
+    run.SourcePath = track.Path;
+    for (;;) {
+        const Error error = createDestinationFolders(run.DestRoot, run.ArtistName, run.AlbumName, boxes);
+        if (!error)
+            break;
+        const Flow flow = onError(error, run);
+        if (flow == Flow::Retry)
+            continue;
+        if (flow != Flow::Skip)
+            return flow;
+        break;  // Ignore: on with the name; the copy then meets the missing folder itself
+    }
+    run.FileName = trackFileName(track, run.ArtistName, run.AlbumName, boxes, m_names);
+
+    const QString destination = run.DestDir + run.FileName;
+    bool copy = true;
+    if (destinationFileExists(destination)) {
+        if (!m_overwrite.OverwriteForAll) {
+            flashUnlessActive();
+            m_overwrite.OverwritePath = destination;
+            m_overwrite.ask();  // until a button is pressed the answer is Cancel
+            m_c.overwrite.askOverwrite(m_overwrite);
+        }
+        if (m_overwrite.OverwriteChoice == OverwriteAnswer::Skip) {
+            copy = false;
+            ++m_summary.skippedExisting;
+        } else if (m_overwrite.OverwriteChoice != OverwriteAnswer::Replace) {
+            const Flow decision = cancelDecision();
+            if (decision != Flow::Next)
+                return decision;
+            copy = false;  // not quitting: the file stays as it is, it was never agreed to replace it
+            ++m_summary.skippedExisting;
+        }
+    }
+
+    while (copy) {
+        bool stopped = false;
+        const Error error = copyOne(run, track, stopped);
+        if (stopped)
+            return Flow::EndRun;  // a stop inside a chunked copy ends the run without a question
+        if (!error) {
+            ++m_summary.copiedFiles;
+            m_summary.copiedBytes += track.FileSize;
+            break;
+        }
+        const Flow flow = onError(error, run);
+        if (flow == Flow::Retry)
+            continue;
+        if (flow != Flow::Skip)
+            return flow;
+        ++m_summary.failed;
+        break;
+    }
+    BytesCopied += static_cast<double>(track.FileSize);
+    return Flow::Next;
+}
+
+void CopyRun::removeScratch(const Run& run)
+{
+    // Only the chunked copy's own file is deleted, and the folder only when the run made it and
+    // nothing else is in it: with the artist folders on, an artist called "tmp" has its songs
+    // there, and they must survive the clean-up.
+    const QString scratch = run.DestRoot + kScratchFolder;
+    QFile::remove(scratch + QLatin1Char('/') + kChunkTemporaryName);
+    if (!run.scratchExisted)
+        QDir(run.DestRoot).rmdir(kScratchFolder);
+}
+
+void CopyRun::endOfRun(const Run* run)
+{
+    if (run)
+        removeScratch(*run);
+    m_overwrite.OverwriteForAll = false;
+    CancelCopy = false;
+    CUnload = false;
+    Copying = false;
+    m_c.window.setWindowCaption(kTitleQuillet);
+    m_browser.restoreFilteredView();
+    m_browser.EnableControls();
+    m_c.window.setCopyControlsEnabled(true);
+    m_c.window.setCopyButtonCaption(kCopyCaption);
+    m_c.prgCopy.setValue(0);
+    m_browser.CalculateSize(false);
+}
+
+}  // namespace quillet

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "copy/clean_name.h"
+#include "copy/destination_check.h"
+#include "copy/overwrite_answer.h"
+#include "library/error.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace quillet {
+
+struct Library;
+struct TrackRecord;
+class Browser;
+class CopyWindowPort;
+class EventPumpPort;
+class OverwriteAsker;
+class ProgressBarPort;
+class Prompter;
+class StatusLinePort;
+class VolumeSpacePort;
+
+inline const QString kCopyCaption = QStringLiteral("&Copy to destination");
+inline const QString kCancelCaption = QStringLiteral("&Cancel");
+
+/// The controls and services a copy run works through. The window passes the same status line,
+/// progress bar and event pump that its browser uses. All references; the owner outlives the run.
+struct CopyControls {
+    CopyWindowPort& window;
+    DestinationBox& txtDestination;
+    StatusLinePort& lblMessage;
+    ProgressBarPort& prgCopy;
+    EventPumpPort& eventPump;
+    Prompter& prompter;
+    OverwriteAsker& overwrite;
+    VolumeSpacePort& volumes;
+};
+
+/// How the last cmdCopy_Click ended, with what the command line reports.
+struct CopyRunSummary {
+    enum class End {
+        None,         // no run yet, or the click only asked a running one to stop
+        NotStarted,   // the destination check or the free-space question ended the command
+        Completed,    // the walk dealt with every ticked track ("Copy completed!")
+        Cancelled,    // a stop request, the overwrite question's Cancel, Abort in an error box
+        StoppedByError,  // Cancel on "This drive is full." or an unexpected error
+        Quit,         // the user chose to quit the program
+    };
+    End end = End::None;
+    qint64 copiedFiles = 0;
+    qint64 copiedBytes = 0;
+    qint64 skippedExisting = 0;  // the overwrite answer was Skip
+    qint64 failed = 0;           // an error answered Ignore
+    Error lastError;
+};
+
+/// The copy run behind the Copy button: the destination and free-space checks, the walk over
+/// every ticked track of the full library in library order, the naming, the overwrite question,
+/// small and chunked copies, the error boxes with Abort, Retry and Ignore, and the clean-up that
+/// hands the window back. Owned by the window (or the command line) beside its Browser; the
+/// given-out names and the destination check's trial state live as long as it does.
+class CopyRun {
+public:
+    CopyRun(Library& library, Browser& browser, const CopyControls& controls);
+    CopyRun(const CopyRun&) = delete;
+    CopyRun& operator=(const CopyRun&) = delete;
+
+    /// Starts a run; while one runs (the button reads "&Cancel"), asks it to stop.
+    void cmdCopy_Click();
+
+    /// The window's close box during a run: the run asks "Are you sure you want to quit?" at
+    /// its next cancel point (or stops without asking inside a chunked copy).
+    void requestStopFromClose();
+    /// A stop request like the Cancel button's (the command line's SIGINT and SIGTERM).
+    void requestStop() { CancelCopy = true; }
+
+    bool Copying = false;     // a run is in progress
+    bool CancelCopy = false;  // the user asked to stop the run
+    bool CUnload = false;     // the stop request came from closing the window
+    double BytesCopied = 0;   // bytes of the tracks the run has finished, copied or skipped
+
+    const CopyRunSummary& lastRun() const { return m_summary; }
+    NameCleaner& nameCleaner() { return m_names; }
+    DestinationCheck& destinationCheck() { return m_check; }
+    const OverwriteState& overwriteState() const { return m_overwrite; }
+
+private:
+    enum class Flow { Next, Skip, Retry, EndRun, Quit };
+    struct Run;
+
+    Flow walk(Run& run);
+    Flow copyTrack(Run& run, const TrackRecord& track);
+    Flow cancelDecision();
+    Flow onError(const Error& error, const Run& run);
+    Error copyOne(Run& run, const TrackRecord& track, bool& stopped);
+    void flashUnlessActive();
+    void removeScratch(const Run& run);
+    void endOfRun(const Run* run);
+
+    Library& m_library;
+    Browser& m_browser;
+    CopyControls m_c;
+    NameCleaner m_names;
+    DestinationCheck m_check;
+    OverwriteState m_overwrite;
+    CopyRunSummary m_summary;
+};
+
+}  // namespace quillet

@@ -1,0 +1,598 @@
+#include "copy/copy_run.h"
+
+#include "browser/browser.h"
+#include "copy/chunked_copy.h"
+#include "copy/headless_controls.h"
+#include "library/library_tree.h"
+
+#include "support/qt_printers.h"
+#include "support/recording_prompter.h"
+#include "support/scoped_mount.h"
+#include "support/scripted_overwrite_asker.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace quillet {
+namespace {
+
+using test::RecordingPrompter;
+using test::ScriptedOverwriteAsker;
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(data), data.size());
+}
+
+/// Every file under `folder`, relative, sorted.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+class FixedVolume : public VolumeSpacePort {
+public:
+    std::optional<VolumeSpace> volumeOf(const QString&) const override { return space; }
+    std::optional<VolumeSpace> space = VolumeSpace{QStringLiteral("/"), qint64(1) << 50};
+};
+
+/// An iPod folder with a library tree over real files, a browser over headless controls, and a
+/// copy run into `dest`.
+class CopyRunTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString root = dir.path() + QStringLiteral("/ipod");
+    QString dest = dir.path() + QStringLiteral("/dest");
+    Library library;
+    HeadlessControls controls;
+    RecordingPrompter prompter;
+    ScriptedOverwriteAsker asker;
+    FixedVolume volume;
+    std::unique_ptr<Browser> browser;
+    std::unique_ptr<CopyRun> run;
+    QStringList statusTexts;
+
+    void SetUp() override
+    {
+        QDir().mkpath(dest);
+        controls.window.root = root;
+        controls.window.boxes = NamingBoxes{true, true, false, false, true};
+        controls.txtDestination.setText(dest);
+        prompter.fallback = MessageResult::Ok;
+        controls.lblMessage.onText = [this](const QString& text) {
+            if (text.startsWith(QStringLiteral("Copying files")))
+                statusTexts << text;
+        };
+    }
+
+    /// Adds a track (and its artist and album when new), its file holding `content`.
+    TrackRecord& add(const QString& artist, const QString& album, const QString& title, qint32 number,
+                     const QByteArray& content, const QString& ext = QStringLiteral("mp3"))
+    {
+        auto artistIt = std::find_if(library.Artists.begin(), library.Artists.end(),
+                                     [&](const ArtistRecord& a) { return a.Name == artist; });
+        if (artistIt == library.Artists.end()) {
+            library.Artists.push_back(ArtistRecord{artist, {}, false, 0});
+            artistIt = library.Artists.end() - 1;
+        }
+        auto albumIt = std::find_if(artistIt->Albums.begin(), artistIt->Albums.end(),
+                                    [&](const AlbumRecord& a) { return a.Name == album; });
+        if (albumIt == artistIt->Albums.end()) {
+            artistIt->Albums.push_back(AlbumRecord{album, {}, false, 0});
+            albumIt = artistIt->Albums.end() - 1;
+        }
+        const QString path = QStringLiteral("%1/iPod_Control/Music/F%2/T%3.%4")
+                                 .arg(root)
+                                 .arg(library.TrackCount % 3, 2, 10, QLatin1Char('0'))
+                                 .arg(library.TrackCount)
+                                 .arg(ext);
+        writeFile(path, content);
+        TrackRecord track;
+        track.Path = path;
+        track.Title = title;
+        track.TrackNumber = number;
+        track.FileSize = content.size();
+        track.Kind = 1;
+        albumIt->Tracks.push_back(track);
+        ++library.TrackCount;
+        library.TotalSize += content.size();
+        return albumIt->Tracks.back();
+    }
+
+    /// Shows the library and ticks everything through the artist list's All row.
+    void showAndTickAll()
+    {
+        browser = std::make_unique<Browser>(library, controls.browserControls(),
+                                            QLocale(QLocale::English, QLocale::UnitedStates));
+        browser->showLoadedLibrary();
+        controls.lstArtists.setCurrentRow(0);
+        controls.lstArtists.setChecked(0, true);
+        makeRun();
+    }
+
+    /// Shows the library with the ticks already in the tree.
+    void showAsTicked()
+    {
+        browser = std::make_unique<Browser>(library, controls.browserControls(),
+                                            QLocale(QLocale::English, QLocale::UnitedStates));
+        browser->showLoadedLibrary();
+        browser->CalculateSize(false);
+        makeRun();
+    }
+
+    void makeRun() { run = std::make_unique<CopyRun>(library, *browser, controls.copyControls(prompter, asker, &volume)); }
+
+    static void tick(TrackRecord& track) { track.Checked = true; }
+    void tickAlbumPath(int artist, int album)
+    {
+        library.Artists[static_cast<size_t>(artist)].Checked = true;
+        library.Artists[static_cast<size_t>(artist)].Albums[static_cast<size_t>(album)].Checked = true;
+    }
+
+    QStringList shownTexts() const { return prompter.texts(); }
+
+    void expectIdleAgain()
+    {
+        EXPECT_FALSE(run->Copying);
+        EXPECT_FALSE(run->CancelCopy);
+        EXPECT_FALSE(run->CUnload);
+        EXPECT_FALSE(run->overwriteState().OverwriteForAll);
+        EXPECT_EQ(controls.window.copyButtonCaption(), kCopyCaption);
+        EXPECT_EQ(controls.window.caption(), QStringLiteral("Quillet"));
+        EXPECT_TRUE(controls.window.controlsEnabled());
+        EXPECT_TRUE(controls.lstArtists.isEnabled());
+        EXPECT_TRUE(controls.tbsFilter.isEnabled());
+        EXPECT_TRUE(controls.lblMessage.text().startsWith(QStringLiteral("Selected: ")));
+    }
+};
+
+TEST_F(CopyRunTest, CopiesTickedTracksInLibraryOrderUnderTheirNames)
+{
+    add("Zed", "Last", "Song", 1, "z1");
+    add("Abba", "Gold", "Intro", 7, "a1");
+    add("Abba", "Gold", "Intro", 8, "a2", "m4a");
+    add("Abba", "Gold", "Intro", 0, "a3");
+    add("Abba", "Gold", "Intro", 0, "a4");
+    add("AC/DC", "Live?", "Hells Bells", 2, "ac");
+    showAndTickAll();
+
+    std::vector<bool> disabledDuringRun;
+    controls.eventPump.onProcessEvents = [&] {
+        disabledDuringRun.push_back(!controls.lstArtists.isEnabled() && !controls.window.controlsEnabled()
+                                    && run->Copying && controls.window.copyButtonCaption() == kCancelCaption);
+    };
+    run->cmdCopy_Click();
+
+    EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(prompter.shown[0].title, kTitleQuillet);
+    QStringList expected{"Abba/Gold/07 Intro.mp3", "Abba/Gold/08 Intro.m4a", "Abba/Gold/Intro (2).mp3",
+                         "Abba/Gold/Intro.mp3",    "ACDC/Live/02 Hells Bells.mp3", "Zed/Last/01 Song.mp3"};
+    expected.sort();
+    EXPECT_EQ(filesUnder(dest), expected);
+    EXPECT_EQ(readFile(dest + "/Abba/Gold/Intro (2).mp3"), "a4");
+    EXPECT_EQ(readFile(dest + "/Zed/Last/01 Song.mp3"), "z1");
+    // Library order: Zed first, although the lists show it last.
+    EXPECT_EQ(statusTexts.first(), "Copying files... 1 of 6");
+    EXPECT_EQ(statusTexts.last(), "Copying files... 6 of 6");
+    EXPECT_EQ(disabledDuringRun, std::vector<bool>(6, true));
+    EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Completed);
+    EXPECT_EQ(run->lastRun().copiedFiles, 6);
+    expectIdleAgain();
+    EXPECT_FALSE(QFileInfo::exists(dest + "/tmp"));
+}
+
+TEST_F(CopyRunTest, WalksOnlyTicksUnderTickedAlbumsAndArtists)
+{
+    tick(add("A", "X", "one", 1, "1"));
+    tick(add("A", "Y", "two", 1, "2"));  // its album is not ticked
+    tick(add("B", "Z", "three", 1, "3"));  // its artist is not ticked
+    add("A", "X", "four", 2, "4");         // not ticked
+    tickAlbumPath(0, 0);
+    library.Artists[1].Albums[0].Checked = true;
+    controls.window.boxes = NamingBoxes{};
+    showAsTicked();
+    run->cmdCopy_Click();
+    EXPECT_EQ(filesUnder(dest), QStringList{"one.mp3"});
+}
+
+TEST_F(CopyRunTest, NameListRestartsPerFolderAndIsSharedWithoutFolders)
+{
+    add("A", "X", "Intro", 0, "1");
+    add("B", "X", "Intro", 0, "2");
+    add("b", "X", "Intro", 0, "3");  // same folder as B on a case-blind volume
+    controls.window.boxes = NamingBoxes{true, false, false, false, false};
+    showAndTickAll();
+    run->cmdCopy_Click();
+    EXPECT_EQ(filesUnder(dest), (QStringList{"A/Intro.mp3", "B/Intro.mp3", "b/Intro (2).mp3"}));
+
+    QDir(dest).removeRecursively();
+    QDir().mkpath(dest);
+    controls.window.boxes = NamingBoxes{};
+    run->cmdCopy_Click();
+    EXPECT_EQ(filesUnder(dest), (QStringList{"Intro (2).mp3", "Intro (3).mp3", "Intro.mp3"}));
+}
+
+TEST_F(CopyRunTest, OverwriteAnswers)
+{
+    add("A", "X", "one", 0, "new1");
+    add("A", "X", "two", 0, "new2");
+    add("A", "X", "three", 0, "new3");
+    controls.window.boxes = NamingBoxes{};
+    showAndTickAll();
+    for (const char* name : {"one", "two", "three"})
+        writeFile(dest + "/" + name + ".mp3", "old");
+
+    // Skip for all: asked once, all three kept, the bar still moves past them.
+    asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Skip, true}};
+    run->cmdCopy_Click();
+    EXPECT_EQ(asker.questions, QStringList{"File already exists: \"" + dest + "/one.mp3\". Replace it?"});
+    EXPECT_EQ(readFile(dest + "/three.mp3"), "old");
+    EXPECT_EQ(run->BytesCopied, 12.0);
+    EXPECT_EQ(run->lastRun().skippedExisting, 3);
+    EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
+    expectIdleAgain();
+
+    // The next run asks again. Replace this one, skip the next, then Cancel with "do the same":
+    // the run stops silently and the answer does not hold for the next run.
+    asker.questions.clear();
+    prompter.shown.clear();
+    asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Replace, false},
+                     ScriptedOverwriteAsker::Press{OverwriteAnswer::Skip, false},
+                     ScriptedOverwriteAsker::Press{OverwriteAnswer::Cancel, true}};
+    run->cmdCopy_Click();
+    EXPECT_EQ(asker.questions.size(), 3);
+    EXPECT_EQ(readFile(dest + "/one.mp3"), "new1");
+    EXPECT_EQ(readFile(dest + "/two.mp3"), "old");
+    EXPECT_EQ(readFile(dest + "/three.mp3"), "old");
+    EXPECT_TRUE(shownTexts().isEmpty());
+    EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Cancelled);
+    expectIdleAgain();
+
+    // Closing the question without a button is Cancel.
+    asker.questions.clear();
+    asker.presses = {std::nullopt};
+    run->cmdCopy_Click();
+    EXPECT_EQ(asker.questions.size(), 1);
+    EXPECT_EQ(readFile(dest + "/one.mp3"), "new1");
+    EXPECT_TRUE(shownTexts().isEmpty());
+
+    // Replace for all.
+    asker.questions.clear();
+    asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Replace, true}};
+    run->cmdCopy_Click();
+    EXPECT_EQ(asker.questions.size(), 1);
+    EXPECT_EQ(readFile(dest + "/two.mp3"), "new2");
+    EXPECT_EQ(readFile(dest + "/three.mp3"), "new3");
+}
+
+TEST_F(CopyRunTest, VanishedSourcesAskAbortRetryIgnore)
+{
+    const QString gone = add("A", "X", "gone", 0, "g").Path;
+    add("A", "X", "kept", 0, "k");
+    const QString goneFolder = add("A", "X", "folder", 0, "f").Path;
+    TrackRecord& outside = add("A", "X", "outside", 0, "o");
+    outside.Path = root + "/../secret.mp3";
+    writeFile(dir.path() + "/secret.mp3", "secret");
+    controls.window.boxes = NamingBoxes{};
+    showAndTickAll();
+    QFile::remove(gone);
+    QDir(QFileInfo(goneFolder).absolutePath()).removeRecursively();
+
+    prompter.answers = {MessageResult::Ignore, MessageResult::Ignore, MessageResult::Ignore};
+    run->cmdCopy_Click();
+    ASSERT_EQ(prompter.shown.size(), 4u);
+    EXPECT_EQ(prompter.shown[0].text, "File not found: \"" + gone + "\"");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::AbortRetryIgnore);
+    EXPECT_EQ(prompter.shown[0].title, kTitleError);
+    EXPECT_EQ(prompter.shown[1].text, "Path not found: \"" + QFileInfo(goneFolder).absolutePath() + "\"");
+    EXPECT_EQ(prompter.shown[2].text, "File not found: \"" + root + "/../secret.mp3\"");
+    EXPECT_EQ(prompter.shown[3].text, "Copy completed!");
+    EXPECT_EQ(filesUnder(dest), QStringList{"kept.mp3"});
+    EXPECT_EQ(run->lastRun().failed, 3);
+
+    // Retry once the file is back; Abort ends the run silently.
+    prompter.shown.clear();
+    prompter.answers.clear();
+    prompter.responder = [&](const RecordingPrompter::Shown& s) -> std::optional<MessageResult> {
+        if (s.text.startsWith("File not found: \"" + gone)) {
+            writeFile(gone, "back");
+            return MessageResult::Retry;
+        }
+        if (s.text.startsWith("Path not found"))
+            return MessageResult::Abort;
+        return std::nullopt;
+    };
+    asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Replace, true}};
+    run->cmdCopy_Click();
+    EXPECT_EQ(shownTexts().size(), 2);
+    EXPECT_EQ(readFile(dest + "/gone.mp3"), "back");
+    EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Cancelled);
+    EXPECT_FALSE(QFileInfo::exists(dest + "/outside.mp3"));
+    expectIdleAgain();
+}
+
+TEST_F(CopyRunTest, FullDriveOffersRetryAndCancelAndLeavesNoPartialFile)
+{
+    QDir().mkpath(dir.path() + "/small");
+    auto mount = test::ScopedMount::tmpfs(dir.path() + "/small", 300 * 1024);
+    if (!mount.ok())
+        GTEST_SKIP() << mount.reason().toStdString();
+    const QString small = dir.path() + "/small";
+    controls.txtDestination.setText(small);
+    StorageInfoVolumeSpace realVolumes;
+    add("A", "X", "first", 0, QByteArray(100 * 1024, 'a'));
+    add("A", "X", "second", 0, QByteArray(250 * 1024, 'b'));
+    controls.window.boxes = NamingBoxes{};
+    showAndTickAll();
+    run = std::make_unique<CopyRun>(library, *browser, controls.copyControls(prompter, asker, &realVolumes));
+
+    // More is ticked than fits: the question names the volume's root; OK copies what fits.
+    prompter.answers = {MessageResult::Ok, MessageResult::Cancel};
+    run->cmdCopy_Click();
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].text, "There is not enough space on drive " + small
+                                          + " to copy all\rof the selected files. Copy as much as possible?");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(prompter.shown[1].text, "This drive is full.");
+    EXPECT_EQ(prompter.shown[1].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(prompter.shown[1].buttons, MessageButtons::RetryCancel);
+    EXPECT_EQ(prompter.shown[1].title, kTitleError);
+    EXPECT_EQ(filesUnder(small), QStringList{"first.mp3"});
+    EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::StoppedByError);
+    expectIdleAgain();
+
+    // Retry after room is made succeeds.
+    prompter.shown.clear();
+    prompter.answers.clear();
+    prompter.responder = [&](const RecordingPrompter::Shown& s) -> std::optional<MessageResult> {
+        if (s.text == "This drive is full.") {
+            QFile::remove(small + "/first.mp3");
+            return MessageResult::Retry;
+        }
+        return std::nullopt;  // OK to the free-space question and the completion
+    };
+    asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Skip, false}};
+    run->cmdCopy_Click();
+    EXPECT_EQ(shownTexts().last(), "Copy completed!");
+    EXPECT_EQ(readFile(small + "/second.mp3"), QByteArray(250 * 1024, 'b'));
+}
+
+TEST_F(CopyRunTest, ReadOnlyDestinationIsUnableToCreateFile)
+{
+    const QString backing = dir.path() + "/backing";
+    QDir().mkpath(backing);
+    auto mount = test::ScopedMount::readOnlyBind(backing, dest);
+    if (!mount.ok())
+        GTEST_SKIP() << mount.reason().toStdString();
+    add("A", "X", "one", 0, "1");
+    controls.window.boxes = NamingBoxes{};
+    showAndTickAll();
+    prompter.responder = [&](const RecordingPrompter::Shown& s) -> std::optional<MessageResult> {
+        if (s.text.startsWith("Unable to create file")) {
+            mount.unmount();  // the fault is cleared: now dest is an ordinary folder
+            return MessageResult::Retry;
+        }
+        return std::nullopt;
+    };
+    run->cmdCopy_Click();
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].text, "Unable to create file: \"" + dest + "/one.mp3\"");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::AbortRetryIgnore);
+    EXPECT_EQ(prompter.shown[1].text, "Copy completed!");
+    EXPECT_EQ(filesUnder(dest), QStringList{"one.mp3"});
+    EXPECT_TRUE(filesUnder(backing).isEmpty());
+}
+
+TEST_F(CopyRunTest, CancelAndCloseDuringARun)
+{
+    for (int i = 0; i < 4; ++i)
+        add("A", "X", QStringLiteral("t%1").arg(i), 0, "x");
+    controls.window.boxes = NamingBoxes{};
+    showAndTickAll();
+
+    // The Cancel button during the second track's turn: the run stops before it.
+    int pumps = 0;
+    controls.eventPump.onProcessEvents = [&] {
+        if (++pumps == 2)
+            run->cmdCopy_Click();  // the button reads "&Cancel": only a stop request
+    };
+    run->cmdCopy_Click();
+    EXPECT_EQ(filesUnder(dest), QStringList{"t0.mp3"});
+    EXPECT_TRUE(prompter.shown.empty());
+    expectIdleAgain();
+
+    // The close box: "Are you sure you want to quit?" No goes on; a later Cancel stops without it.
+    QDir(dest).removeRecursively();
+    QDir().mkpath(dest);
+    pumps = 0;
+    controls.eventPump.onProcessEvents = [&] {
+        ++pumps;
+        if (pumps == 2)
+            run->requestStopFromClose();
+        if (pumps == 3)
+            run->cmdCopy_Click();
+    };
+    prompter.answers = {MessageResult::No};
+    run->cmdCopy_Click();
+    EXPECT_EQ(shownTexts(), QStringList{"Are you sure you want to quit?"});
+    EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Question);
+    EXPECT_EQ(filesUnder(dest), (QStringList{"t0.mp3", "t1.mp3"}));
+    expectIdleAgain();
+
+    // Yes quits at once: the window is unloaded, the end-of-run steps do not run.
+    prompter.shown.clear();
+    pumps = 0;
+    controls.eventPump.onProcessEvents = [&] {
+        if (++pumps == 1)
+            run->requestStopFromClose();
+    };
+    prompter.answers = {MessageResult::Yes};
+    run->cmdCopy_Click();
+    EXPECT_TRUE(controls.window.unloaded);
+    EXPECT_FALSE(run->Copying);
+    EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Quit);
+}
+
+TEST_F(CopyRunTest, MinimizedWindowShowsProgressInItsCaptionAndFlashes)
+{
+    add("A", "X", "one", 0, "1");
+    add("A", "X", "two", 0, "2");
+    controls.window.boxes = NamingBoxes{};
+    controls.window.minimized = true;
+    controls.window.active = false;
+    showAndTickAll();
+    QStringList captions;  // at the pump before each track, the caption the previous one left
+    controls.eventPump.onProcessEvents = [&] { captions << controls.window.caption(); };
+    run->cmdCopy_Click();
+    EXPECT_EQ(captions, (QStringList{"Quillet", "Copying files... 1 of 2"}));
+    EXPECT_EQ(controls.window.caption(), "Quillet");
+    EXPECT_EQ(controls.window.flashes, 1);  // before "Copy completed!"
+    EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
+    EXPECT_EQ(statusTexts, (QStringList{"Copying files... 1 of 2", "Copying files... 2 of 2"}));
+}
+
+TEST_F(CopyRunTest, StoppedChecksChangeNothing)
+{
+    add("A", "X", "one", 0, "1");
+    showAndTickAll();
+    controls.txtDestination.setText(QString());
+    run->cmdCopy_Click();
+    EXPECT_EQ(shownTexts(), QStringList{"Please specify a destination path."});
+    EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::NotStarted);
+
+    prompter.shown.clear();
+    controls.txtDestination.setText(dest + "/new/level");
+    prompter.answers = {MessageResult::Cancel};
+    run->cmdCopy_Click();
+    EXPECT_EQ(shownTexts(), QStringList{"Destination folder does not exist. Create?"});
+    EXPECT_FALSE(QFileInfo::exists(dest + "/new"));
+
+    prompter.shown.clear();
+    volume.space = VolumeSpace{QStringLiteral("/media/x"), 0};
+    prompter.answers = {MessageResult::Ok, MessageResult::Cancel};
+    run->cmdCopy_Click();
+    EXPECT_EQ(shownTexts().size(), 2);
+    EXPECT_TRUE(shownTexts()[1].startsWith("There is not enough space on drive /media/x to copy all\r"));
+    EXPECT_TRUE(filesUnder(dest).isEmpty());
+    EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::NotStarted);
+    EXPECT_EQ(controls.window.copyButtonCaption(), kCopyCaption);
+    EXPECT_TRUE(controls.window.controlsEnabled());
+}
+
+TEST_F(CopyRunTest, FilteredViewCopiesTheWholeSelectionAndComesBack)
+{
+    add("A", "X", "alpha", 0, "1");
+    add("B", "Y", "beta", 0, "2");
+    add("C", "Z", "gamma", 0, "3");
+    controls.window.boxes = NamingBoxes{};
+    showAsTicked();
+    // Tick C's song in the full view, then search "beta" and tick what it shows.
+    controls.lstArtists.setCurrentRow(0);
+    for (int row = 1; row < controls.lstArtists.count(); ++row)
+        if (controls.lstArtists.text(row) == "C") {
+            controls.lstArtists.setCurrentRow(row);  // a click on a box makes its row current first
+            controls.lstArtists.setChecked(row, true);
+        }
+    controls.txtSearch.setText(QStringLiteral("beta"));
+    ASSERT_TRUE(browser->state().Search);
+    ASSERT_EQ(library.Artists.size(), 1u);
+    controls.lstArtists.setChecked(0, true);
+    const QStringList rowsBefore = [&] {
+        QStringList rows;
+        for (int r = 0; r < controls.lstSongs.count(); ++r)
+            rows << controls.lstSongs.text(r);
+        return rows;
+    }();
+
+    run->cmdCopy_Click();
+    EXPECT_EQ(filesUnder(dest), (QStringList{"beta.mp3", "gamma.mp3"}));
+    EXPECT_EQ(statusTexts.last(), "Copying files... 2 of 2");
+    ASSERT_EQ(library.Artists.size(), 1u);  // the filtered view is back
+    EXPECT_EQ(library.Artists[0].Name, "B");
+    QStringList rowsAfter;
+    for (int r = 0; r < controls.lstSongs.count(); ++r)
+        rowsAfter << controls.lstSongs.text(r);
+    EXPECT_EQ(rowsAfter, rowsBefore);
+    EXPECT_TRUE(controls.cmdClear.isEnabled());  // a text search is in force
+}
+
+class ChunkedCopyRunTest : public CopyRunTest {
+protected:
+    QByteArray big = QByteArray(kChunkBytes + 1000, 'v');
+};
+
+TEST_F(ChunkedCopyRunTest, CancelInsideAChunkKeepsTheOldFileAndRemovesScratch)
+{
+    add("tmp", "X", "video", 0, big, "m4v");
+    add("tmp", "X", "after", 0, "a");
+    controls.window.boxes = NamingBoxes{true, false, false, false, false};  // an artist called tmp
+    showAndTickAll();
+    writeFile(dest + "/tmp/video.m4v", "old video");
+    writeFile(dest + "/tmp/keep.txt", "mine");
+
+    std::vector<float> values;
+    controls.prgCopy.onValue = [&](float value, float) { values.push_back(value); };
+    asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Replace, false}};
+    int pumps = 0;
+    controls.eventPump.onProcessEvents = [&] {
+        if (++pumps == 2)  // the pump after the first chunk
+            run->requestStopFromClose();  // inside a chunked copy: no quit question
+    };
+    run->cmdCopy_Click();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(readFile(dest + "/tmp/video.m4v"), "old video");
+    EXPECT_EQ(filesUnder(dest), (QStringList{"tmp/keep.txt", "tmp/video.m4v"}));
+    EXPECT_NE(std::find(values.begin(), values.end(), static_cast<float>(kChunkBytes)), values.end());
+    expectIdleAgain();
+
+    // A whole run replaces it, and the artist folder called tmp keeps what is in it.
+    asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Replace, false}};
+    controls.eventPump.onProcessEvents = nullptr;
+    run->cmdCopy_Click();
+    EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
+    EXPECT_EQ(readFile(dest + "/tmp/video.m4v"), big);
+    EXPECT_EQ(filesUnder(dest), (QStringList{"tmp/after.mp3", "tmp/keep.txt", "tmp/video.m4v"}));
+}
+
+TEST_F(ChunkedCopyRunTest, ExistingScratchFolderIsKept)
+{
+    add("A", "X", "video", 0, big, "m4v");
+    controls.window.boxes = NamingBoxes{};
+    showAndTickAll();
+    writeFile(dest + "/tmp/notes.txt", "mine");
+    run->cmdCopy_Click();
+    EXPECT_EQ(filesUnder(dest), (QStringList{"tmp/notes.txt", "video.m4v"}));
+    EXPECT_EQ(readFile(dest + "/video.m4v"), big);
+}
+
+}  // namespace
+}  // namespace quillet
