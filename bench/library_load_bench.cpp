@@ -1,0 +1,273 @@
+// Loading a full iPod (40 000 tracks, 2 500 albums, about 450 artists) in both database formats,
+// each beside a reference measured in the same run:
+//   - LoadITunesDB against libgpod's own parser (itdb_parse) on the same iTunesDB: target < 0.2x;
+//   - LoadSQLiteLibrary against the reader's three queries stepped with the sqlite3 C API alone,
+//     every column read: target < 1.5x.
+// The ratios and whether the targets are met are printed after the table.
+//
+// The libraries are written with libgpod once and cached under the build folder
+// (fixture-cache/); `library_load_bench --fixture-paths` prints their roots, for peak_memory.sh.
+
+#include "support/gpod_fixture.h"
+
+#include "library/itunesdb_reader.h"
+#include "library/library_files.h"
+#include "library/library_tree.h"
+#include "library/reader_host.h"
+#include "library/sqlite_reader.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#ifdef QUILLET_HAVE_LIBGPOD
+#include <gpod/itdb.h>
+#endif
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kTracks = 40000;
+constexpr int kAlbums = 2500;
+constexpr int kArtists = 450;
+
+/// A host that shows nothing: only the status text is kept, as the readers compare against it.
+class QuietHost : public quillet::ReaderHost {
+public:
+    QString statusText() const override { return m_status; }
+    void setStatusText(const QString& text) override { m_status = text; }
+    void setProgressMaximum(qint64) override {}
+    void setProgressValue(qint64) override {}
+    void repaintWindow() override {}
+    void repaintDeviceList() override {}
+    bool isMinimized() const override { return false; }
+    void setWindowCaption(const QString&) override {}
+    void showReaderError(const QString& text) override { errors += text + QLatin1Char('\n'); }
+    QString errors;
+
+private:
+    QString m_status;
+};
+
+struct Fixtures {
+    QString itunesdbRoot;
+    QString sqliteRoot;
+};
+
+Fixtures makeFixtures()
+{
+    Fixtures f;
+    QString error;
+    std::fputs("library_load_bench: preparing the generated libraries (once per build folder)...\n", stderr);
+    f.itunesdbRoot = quillet::test::cachedGpodLibrary(quillet::test::GpodFormat::ITunesDB, kTracks,
+                                                      kAlbums, kArtists, &error);
+    if (f.itunesdbRoot.isEmpty())
+        std::fprintf(stderr, "library_load_bench: no iTunesDB library: %s\n", error.toUtf8().constData());
+    f.sqliteRoot = quillet::test::cachedGpodLibrary(quillet::test::GpodFormat::NanoSQLite, kTracks,
+                                                    kAlbums, kArtists, &error);
+    if (f.sqliteRoot.isEmpty())
+        std::fprintf(stderr, "library_load_bench: no SQLite library: %s\n", error.toUtf8().constData());
+    return f;
+}
+
+/// Runs a reader and checks once that it read the whole library without an error.
+template <typename Reader>
+void runReader(benchmark::State& state, const QString& root, Reader reader)
+{
+    if (root.isEmpty()) {
+        state.SkipWithError("the generated library could not be written");
+        return;
+    }
+    qint64 tracks = 0;
+    for (auto _ : state) {
+        quillet::Library library;
+        QuietHost host;
+        reader(root, library, host);
+        if (!host.errors.isEmpty() || library.TrackCount != kTracks) {
+            const std::string why = "the reader did not read every track: "
+                                    + host.errors.toStdString();
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        tracks = library.TrackCount;
+        benchmark::DoNotOptimize(library.Artists.data());
+    }
+    state.counters["tracks"] = static_cast<double>(tracks);
+}
+
+#ifdef QUILLET_HAVE_LIBGPOD
+void runGpodParse(benchmark::State& state, const QString& root)
+{
+    if (root.isEmpty()) {
+        state.SkipWithError("the generated library could not be written");
+        return;
+    }
+    const QByteArray mountpoint = root.toUtf8();
+    for (auto _ : state) {
+        GError* error = nullptr;
+        Itdb_iTunesDB* itdb = itdb_parse(mountpoint.constData(), &error);
+        if (!itdb) {
+            state.SkipWithError(error ? error->message : "itdb_parse failed");
+            if (error)
+                g_error_free(error);
+            return;
+        }
+        benchmark::DoNotOptimize(itdb_tracks_number(itdb));
+        itdb_free(itdb);
+    }
+}
+#endif
+
+QByteArray immutableUri(const QString& path)
+{
+    return "file:" + QUrl::toPercentEncoding(path, "/") + "?mode=ro&immutable=1";
+}
+
+/// The SQLite reader's work without the reader: open, attach, the three queries stepped to their
+/// end with every column the reader uses read as it reads it (text or integer).
+bool bareQueries(const QString& root, qint64& checksum)
+{
+    const QString folder = root + QLatin1Char('/') + quillet::kSQLiteFolderRelative;
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(immutableUri(folder + QLatin1Char('/') + quillet::kLibraryItdb).constData(), &db,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+              == SQLITE_OK;
+    const QByteArray attach = "ATTACH DATABASE '"
+                              + immutableUri(folder + QLatin1Char('/') + quillet::kLocationsItdb).replace('\'', "''")
+                              + "' AS main2";
+    ok = ok && sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+
+    const char* const queries[] = {
+        "Select id, kind From location_kind_map Order By id",
+        "Select * From base_location",
+        "Select item.title, item.artist, item.album, item.track_number, location.file_size, "
+        "location.location, location.kind_id From location Inner Join item On location.item_pid = "
+        "item.pid Order By item.artist, item.album",
+    };
+    for (int q = 0; ok && q < 3; ++q) {
+        sqlite3_stmt* statement = nullptr;
+        ok = sqlite3_prepare_v2(db, queries[q], -1, &statement, nullptr) == SQLITE_OK;
+        int rc = SQLITE_ROW;
+        while (ok && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (q == 0) {
+                checksum += sqlite3_column_int64(statement, 0) + sqlite3_column_bytes(statement, 1);
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, 1));
+            } else if (q == 1) {
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, 1));
+                checksum += sqlite3_column_bytes(statement, 1);
+                break;  // the reader takes the first row only
+            } else {
+                for (const int text : {0, 1, 2, 5}) {
+                    benchmark::DoNotOptimize(sqlite3_column_text(statement, text));
+                    checksum += sqlite3_column_bytes(statement, text);
+                }
+                for (const int number : {3, 4, 6})
+                    checksum += sqlite3_column_int64(statement, number);
+            }
+        }
+        ok = ok && (rc == SQLITE_ROW || rc == SQLITE_DONE);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+void runBareQueries(benchmark::State& state, const QString& root)
+{
+    if (root.isEmpty()) {
+        state.SkipWithError("the generated library could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        qint64 checksum = 0;
+        if (!bareQueries(root, checksum)) {
+            state.SkipWithError("the bare queries failed");
+            return;
+        }
+        benchmark::DoNotOptimize(checksum);
+    }
+}
+
+/// The console table, plus the fastest time of every benchmark for the ratios printed after it.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double time = run.GetAdjustedRealTime();
+            auto [it, inserted] = m_best.emplace(name, time);
+            if (!inserted && time < it->second)
+                it->second = time;
+        }
+    }
+
+    /// Prints "a / b = r (target < t: met)"; false when the target is missed (a pair left out by
+    /// --benchmark_filter is only mentioned).
+    bool printRatio(const std::string& a, const std::string& b, double target) const
+    {
+        const auto ia = m_best.find(a);
+        const auto ib = m_best.find(b);
+        if (ia == m_best.end() || ib == m_best.end() || ib->second <= 0) {
+            std::printf("%s / %s: not measured\n", a.c_str(), b.c_str());
+            return true;
+        }
+        const double ratio = ia->second / ib->second;
+        const bool met = ratio < target;
+        std::printf("%s / %s = %.3f (target < %.1f: %s)\n", a.c_str(), b.c_str(), ratio, target,
+                    met ? "met" : "MISSED");
+        return met;
+    }
+
+private:
+    std::map<std::string, double> m_best;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--fixture-paths") == 0) {
+        const Fixtures fixtures = makeFixtures();
+        std::printf("%s\n%s\n", fixtures.itunesdbRoot.toUtf8().constData(),
+                    fixtures.sqliteRoot.toUtf8().constData());
+        return fixtures.itunesdbRoot.isEmpty() || fixtures.sqliteRoot.isEmpty() ? 1 : 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+
+    const Fixtures fixtures = makeFixtures();
+    benchmark::RegisterBenchmark("ITunesDBLoad", [&](benchmark::State& state) {
+        runReader(state, fixtures.itunesdbRoot, quillet::LoadITunesDB);
+    })->Unit(benchmark::kMillisecond);
+#ifdef QUILLET_HAVE_LIBGPOD
+    benchmark::RegisterBenchmark("GpodItdbParse", [&](benchmark::State& state) {
+        runGpodParse(state, fixtures.itunesdbRoot);
+    })->Unit(benchmark::kMillisecond);
+#endif
+    benchmark::RegisterBenchmark("SQLiteLoad", [&](benchmark::State& state) {
+        runReader(state, fixtures.sqliteRoot, quillet::LoadSQLiteLibrary);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SQLiteBareQueries", [&](benchmark::State& state) {
+        runBareQueries(state, fixtures.sqliteRoot);
+    })->Unit(benchmark::kMillisecond);
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    bool met = reporter.printRatio("ITunesDBLoad", "GpodItdbParse", 0.2);
+    met = reporter.printRatio("SQLiteLoad", "SQLiteBareQueries", 1.5) && met;
+    benchmark::Shutdown();
+    return met ? 0 : 1;
+}
