@@ -7,6 +7,7 @@
 #include "cli_commands.h"
 #include "terminal_reader_host.h"
 
+#include "browser/browser.h"
 #include "device/library_load.h"
 #include "library/library_tree.h"
 
@@ -105,9 +106,10 @@ QByteArray counted(qsizetype n, const char* noun)
     return QByteArray::number(n) + ' ' + noun + (n == 1 ? "" : "s");
 }
 
+/// A size as the window's selection summary writes it: "0 KB", "1.5 MB", "1.04 GB".
 QByteArray sizeText(qint64 bytes)
 {
-    return QByteArray::number(bytes) + " bytes";
+    return Browser::GetSizeInText(static_cast<double>(bytes)).toUtf8();
 }
 
 QByteArray kindText(qint16 kind)

@@ -63,7 +63,7 @@ ITunesTrack track(const QString& artist, const QString& album, quint32 number, c
 std::vector<ITunesTrack> mixedTracks()
 {
     return {
-        track(QStringLiteral("Ada"), QStringLiteral("Blue"), 1, QStringLiteral("One"), 100,
+        track(QStringLiteral("Ada"), QStringLiteral("Blue"), 1, QStringLiteral("One"), 1536000,
               QStringLiteral("MPEG audio file"), QStringLiteral(":iPod_Control:Music:F00:ONE.mp3")),
         track(QStringLiteral("ADA"), QStringLiteral("Green"), 10, QStringLiteral("Two"), 3000000000u,
               QStringLiteral("MPEG-4 video file"), QStringLiteral(":iPod_Control:Music:F01:TWO.m4v")),
@@ -97,7 +97,7 @@ TEST_F(CliList, TsvListsTheTreeInItsOrderWithEscapedFields)
     const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
     const QByteArray p = r.toUtf8() + "/iPod_Control/Music/";
     const QByteArray expected = "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n"
-                                "ADA\tBlue\t1\tOne\t100\t1\t" + p + "F00/ONE.mp3\n"
+                                "ADA\tBlue\t1\tOne\t1536000\t1\t" + p + "F00/ONE.mp3\n"
                                 "ADA\tGreen\t10\tTwo\t3000000000\t2\t" + p + "F01/TWO.m4v\n"
                                 "UNKNOWN\tUNKNOWN\t0\tUNKNOWN\t5\t0\t" + p + "F02/X.bin\n"
                                 "Tab\\tArtist\tLine\\nAlbum\t7\tback\\\\slash\\r\t9\t1\t" + p + "F03/we\\\\ird.m4a\n";
@@ -112,16 +112,16 @@ TEST_F(CliList, ReadableTreeEndsWithTheCounts)
     const CliRun run = runCli({QStringLiteral("list"), r});
     const QByteArray expected = "ADA\n"
                                 "  Blue\n"
-                                "      1. One  (audio, 100 bytes)\n"
+                                "      1. One  (audio, 1.4 MB)\n"
                                 "  Green\n"
-                                "     10. Two  (video, 3000000000 bytes)\n"
+                                "     10. Two  (video, 2.79 GB)\n"
                                 "UNKNOWN\n"
                                 "  UNKNOWN\n"
-                                "         UNKNOWN  (other, 5 bytes)\n"
+                                "         UNKNOWN  (other, 0 KB)\n"
                                 "Tab\\tArtist\n"
                                 "  Line\\nAlbum\n"
-                                "      7. back\\slash\\r  (audio, 9 bytes)\n"
-                                "3 artists, 4 albums, 4 tracks, 3000000114 bytes\n";
+                                "      7. back\\slash\\r  (audio, 0 KB)\n"
+                                "3 artists, 4 albums, 4 tracks, 2.79 GB\n";
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, QByteArray());
     EXPECT_EQ(run.status, 0);
@@ -133,7 +133,7 @@ TEST_F(CliList, FindsTheDatabaseWhateverTheLetterCaseOfItsFolders)
     ASSERT_TRUE(QDir(r).rename(QStringLiteral("iPod_Control"), QStringLiteral("IPOD_CONTROL")));
     ASSERT_TRUE(QDir(r + QStringLiteral("/IPOD_CONTROL")).rename(QStringLiteral("iTunes"), QStringLiteral("ITUNES")));
     const CliRun run = runCli({QStringLiteral("list"), r});
-    EXPECT_EQ(run.out, "Ada\n  Blue\n      1. One  (audio, 100 bytes)\n1 artist, 1 album, 1 track, 100 bytes\n");
+    EXPECT_EQ(run.out, "Ada\n  Blue\n      1. One  (audio, 1.4 MB)\n1 artist, 1 album, 1 track, 1.4 MB\n");
     EXPECT_EQ(run.status, 0);
 }
 
@@ -172,7 +172,7 @@ TEST_F(CliList, ReaderErrorPrintsItsMessageAndTheTracksReadBeforeIt)
         ASSERT_EQ(lines.size(), c.tracksListed + 2);  // header, tracks, the empty piece after the last \n
         EXPECT_EQ(lines.front(), "artist\talbum\ttrack\ttitle\tsize\tkind\tpath");
         if (c.tracksListed == 2) {
-            EXPECT_TRUE(lines[1].startsWith("ADA\tBlue\t1\tOne\t100\t")) << lines[1].constData();
+            EXPECT_TRUE(lines[1].startsWith("ADA\tBlue\t1\tOne\t1536000\t")) << lines[1].constData();
             EXPECT_TRUE(lines[2].startsWith("ADA\tGreen\t10\tTwo\t")) << lines[2].constData();
         }
         EXPECT_TRUE(run.err.startsWith(c.error)) << run.err.constData();
