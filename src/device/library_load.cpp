@@ -36,13 +36,18 @@ bool hasSQLiteLibrary(const QString& root)
 
 LibraryLoadResult loadLibrary(const QString& root, Library& library, ReaderHost& host)
 {
-    if (!hasTrackDatabase(root))
+    // "/media/ipod/" and "/media/ipod" are one iPod: without the trailing slash the tracks' Paths
+    // read root + "/iPod_Control/...", whichever way the root was typed.
+    QString base = root;
+    while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    if (!hasTrackDatabase(base))
         return LibraryLoadResult::MissingDatabase;
-    if (hasSQLiteLibrary(root)) {
-        LoadSQLiteLibrary(root, library, host);
+    if (hasSQLiteLibrary(base)) {
+        LoadSQLiteLibrary(base, library, host);
         return LibraryLoadResult::SQLite;
     }
-    LoadITunesDB(root, library, host);
+    LoadITunesDB(base, library, host);
     return LibraryLoadResult::ITunesDB;
 }
 

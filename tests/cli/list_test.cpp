@@ -263,13 +263,17 @@ TEST_F(CliList, SQLiteLibraryIsReadWhenPresent)
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     ASSERT_EQ(QFile(r + QStringLiteral("/iPod_Control/iTunes/iTunesDB")).size(), 0);
 
-    const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
     const QByteArray p = r.toUtf8() + "/iPod_Control/Music/";
-    EXPECT_EQ(run.out, "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n"
-                       "Nano Band\tSmall\t1\tFirst\t1234\t1\t" + p + "F00/AAAA.mp3\n"
-                       "Nano Band\tSmall\t2\tSecond\t5678\t1\t" + p + "F01/BBBB.mp3\n");
-    EXPECT_EQ(run.err, QByteArray());
-    EXPECT_EQ(run.status, 0);
+    // A trailing slash on ROOT changes nothing, the tracks' paths included.
+    for (const QString& typed : {r, r + QStringLiteral("/")}) {
+        SCOPED_TRACE(typed.toStdString());
+        const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), typed});
+        EXPECT_EQ(run.out, "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n"
+                           "Nano Band\tSmall\t1\tFirst\t1234\t1\t" + p + "F00/AAAA.mp3\n"
+                           "Nano Band\tSmall\t2\tSecond\t5678\t1\t" + p + "F01/BBBB.mp3\n");
+        EXPECT_EQ(run.err, QByteArray());
+        EXPECT_EQ(run.status, 0);
+    }
 }
 
 TEST_F(CliList, EmptySQLiteLibraryListsNothing)
