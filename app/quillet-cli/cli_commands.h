@@ -17,5 +17,6 @@ struct Command {
 std::span<const Command> commands();
 
 int runList(const QStringList& args);
+int runDevices(const QStringList& args);
 
 }  // namespace quillet::cli

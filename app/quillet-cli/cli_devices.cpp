@@ -1,0 +1,90 @@
+// quillet-cli devices [--device PATH]...: the iPods the window's chooser offers, one line each,
+// as its entry reads: "(" root ") " label. Mounted iPods come first, in the system's mount order,
+// then the folders named with --device that hold an iPod, in the order given.
+//
+// Exit status: 0 listed (also when no iPod is found: "No compatible iPod detected." then goes
+// to stderr), 1 the list could not be written, 2 usage.
+
+#include "cli_commands.h"
+
+#include "device/ipod_chooser.h"
+#include "device/system_volume_source.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace quillet::cli {
+
+namespace {
+
+constexpr char kDevicesUsage[] = "usage: quillet-cli devices [--device PATH]...\n";
+
+int devicesUsage(const QString& complaint)
+{
+    if (!complaint.isEmpty())
+        std::fprintf(stderr, "quillet-cli devices: %s\n", complaint.toUtf8().constData());
+    std::fputs(kDevicesUsage, stderr);
+    return 2;
+}
+
+/// One entry per line: the characters that would break the line (a folder name may hold them)
+/// are shown as \t, \r and \n.
+QByteArray entryLine(const QString& text)
+{
+    QByteArray line;
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '\t': line += "\\t"; break;
+        case '\r': line += "\\r"; break;
+        case '\n': line += "\\n"; break;
+        default: line += c;
+        }
+    }
+    return line + '\n';
+}
+
+}  // namespace
+
+int runDevices(const QStringList& args)
+{
+    QStringList named;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--device")) {
+            if (i + 1 >= args.size())
+                return devicesUsage(QStringLiteral("--device needs a PATH"));
+            named << args.at(++i);
+        } else if (arg.startsWith(QLatin1String("--device="))) {
+            named << arg.mid(9);
+        } else if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            std::fputs(kDevicesUsage, stdout);
+            return 0;
+        } else {
+            return devicesUsage(QStringLiteral("unexpected argument %1").arg(arg));
+        }
+    }
+    for (const QString& path : named)
+        if (path.isEmpty())
+            return devicesUsage(QStringLiteral("--device needs a PATH"));
+
+    SystemVolumeSource source(named);
+    const std::vector<IPodEntry> entries = findIPods(source);
+    for (const IPodEntry& entry : entries) {
+        const QByteArray line = entryLine(entry.text);
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int err = errno;
+        std::fprintf(stderr, "quillet-cli devices: cannot write the list: %s\n", std::strerror(err));
+        return 1;
+    }
+    if (entries.empty())
+        std::fprintf(stderr, "%s\n", kNoCompatibleIPod.toUtf8().constData());
+    return 0;
+}
+
+}  // namespace quillet::cli

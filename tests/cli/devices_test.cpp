@@ -1,0 +1,91 @@
+// quillet-cli devices, run as the real program: the named folders that hold an iPod are listed
+// after whatever the machine has mounted, each as the chooser's entry text.
+
+#include "support/itunesdb_writer.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+struct DevicesRun {
+    int status = -1;
+    QStringList lines;
+    QByteArray err;
+};
+
+DevicesRun runDevices(const QStringList& args, const QString& workingFolder = QString())
+{
+    QProcess process;
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(QStringLiteral(QUILLET_BINARY_DIR "/app/quillet-cli/quillet-cli"),
+                  QStringList{QStringLiteral("devices")} + args);
+    DevicesRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "quillet-cli did not finish: " << process.errorString().toStdString();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+bool writeIPod(const QString& root)
+{
+    test::ITunesTrack track;
+    track.artist = QStringLiteral("Artist");
+    track.title = QStringLiteral("Song");
+    track.location = test::musicLocation(0, QStringLiteral("SONG.mp3"));
+    return QDir().mkpath(root) && test::writeIPodFolder(root, {track});
+}
+
+TEST(CliDevices, ListsTheNamedIPodsLastInTheOrderGiven)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString second = dir.filePath(QStringLiteral("Second iPod"));
+    const QString first = dir.filePath(QStringLiteral("first"));
+    const QString plain = dir.filePath(QStringLiteral("no iPod here"));
+    ASSERT_TRUE(writeIPod(second));
+    ASSERT_TRUE(writeIPod(first));
+    ASSERT_TRUE(QDir().mkpath(plain));
+
+    // A relative path is taken from the working folder, as the shell gives it.
+    const DevicesRun run = runDevices({QStringLiteral("--device"), second, QStringLiteral("--device"), plain,
+                                       QStringLiteral("--device=first/")},
+                                      dir.path());
+
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    ASSERT_GE(run.lines.size(), 2) << run.err.constData();
+    EXPECT_EQ(run.lines.mid(run.lines.size() - 2),
+              QStringList({QStringLiteral("(") + second + QStringLiteral(") Second iPod"),
+                           QStringLiteral("(") + first + QStringLiteral(") first")}));
+    for (const QString& line : run.lines)
+        EXPECT_FALSE(line.contains(plain)) << qPrintable(line);
+}
+
+TEST(CliDevices, BadArgumentsGiveTheUsage)
+{
+    for (const QStringList& args : {QStringList{QStringLiteral("--device")}, QStringList{QStringLiteral("/mnt")},
+                                    QStringList{QStringLiteral("--device=")}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const DevicesRun run = runDevices(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.lines.isEmpty());
+        EXPECT_TRUE(run.err.contains("usage: quillet-cli devices")) << run.err.constData();
+    }
+}
+
+}  // namespace
+}  // namespace quillet
