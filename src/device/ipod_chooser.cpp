@@ -68,6 +68,13 @@ void IPodChooser::timScan_Timer()
     m_scanning = false;
 }
 
+void IPodChooser::scanAtStartUp()
+{
+    Combo1_DropDown();
+    if (m_c.Combo1.count() >= 1)
+        m_c.Combo1.setCurrentIndex(0);
+}
+
 void IPodChooser::Combo1_Click()
 {
     if (m_scanning)
