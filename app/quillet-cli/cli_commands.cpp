@@ -6,6 +6,7 @@ std::span<const Command> commands()
 {
     static const Command table[] = {
         {"list", runList},
+        {"copy", runCopy},
         {"devices", runDevices},
     };
     return table;

@@ -17,6 +17,7 @@ struct Command {
 std::span<const Command> commands();
 
 int runList(const QStringList& args);
+int runCopy(const QStringList& args);
 int runDevices(const QStringList& args);
 
 }  // namespace quillet::cli

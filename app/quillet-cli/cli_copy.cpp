@@ -1,0 +1,487 @@
+// quillet-cli copy ROOT DEST [options]: ticks what the type filter and the search text leave in
+// view (everything without them) and runs the window's copy run into DEST, answering its
+// questions from the options or on the terminal.
+//
+// Exit status: 0 every ticked track copied or skipped as existing, 1 a file failed or the run was
+// stopped, 2 usage, 3 the library could not be loaded, 4 the destination check or a question
+// ended the command before the run, 130 SIGINT or SIGTERM (they act as the Cancel button).
+
+#include "cli_commands.h"
+#include "terminal_reader_host.h"
+
+#include "browser/browser.h"
+#include "copy/copy_run.h"
+#include "copy/headless_controls.h"
+#include "device/library_load.h"
+#include "library/library_tree.h"
+#include "library/prompter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <pthread.h>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace quillet::cli {
+
+namespace {
+
+constexpr char kCopyUsage[] =
+    "usage: quillet-cli copy ROOT DEST [--folders=LIST] [--name=LIST] [--type=all|audio|video]\n"
+    "                        [--search=TEXT] [--existing=skip|replace|ask] [--yes]\n"
+    "  --folders  comma list of artist, album or none (default artist,album)\n"
+    "  --name     comma list of artist, album, track or none (default track)\n";
+
+int copyUsage(const QString& complaint)
+{
+    if (!complaint.isEmpty())
+        std::fprintf(stderr, "quillet-cli copy: %s\n", complaint.toUtf8().constData());
+    std::fputs(kCopyUsage, stderr);
+    return 2;
+}
+
+enum class Existing { Skip, Replace, Ask };
+
+struct Options {
+    QString root;
+    QString dest;
+    NamingBoxes boxes{true, true, false, false, true};
+    QString tab = kTabAllFiles;
+    QString search;
+    Existing existing = Existing::Skip;
+    bool yes = false;
+};
+
+/// Parses a comma list of `allowed` words ("none" alone for none); false on a word not allowed.
+bool parseList(const QString& value, const QStringList& allowed, QStringList& words)
+{
+    words = value.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    if (words == QStringList{QStringLiteral("none")}) {
+        words.clear();
+        return true;
+    }
+    for (const QString& word : words)
+        if (!allowed.contains(word))
+            return false;
+    return true;
+}
+
+/// SIGINT and SIGTERM, blocked and read through a signalfd: the copy run polls for them at its
+/// cancel points, and a question on the terminal wakes up for them.
+class StopSignals {
+public:
+    StopSignals()
+    {
+        sigemptyset(&m_set);
+        sigaddset(&m_set, SIGINT);
+        sigaddset(&m_set, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &m_set, &m_previous);
+        m_fd = signalfd(-1, &m_set, SFD_NONBLOCK | SFD_CLOEXEC);
+    }
+    ~StopSignals()
+    {
+        poll();  // consumed, so that unblocking does not deliver them again
+        if (m_fd >= 0)
+            ::close(m_fd);
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    /// Whether a stop signal has arrived (reading any that are pending).
+    bool poll()
+    {
+        signalfd_siginfo info{};
+        while (m_fd >= 0 && ::read(m_fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+            m_received = true;
+        return m_received;
+    }
+    int fd() const { return m_fd; }
+    bool received() const { return m_received; }
+
+private:
+    sigset_t m_set{};
+    sigset_t m_previous{};
+    int m_fd = -1;
+    bool m_received = false;
+};
+
+/// The status line and a progress bar by bytes on a terminal's stderr, one line rewriting itself.
+class TerminalProgress {
+public:
+    explicit TerminalProgress(bool terminal) : m_terminal(terminal) {}
+
+    void setStatus(const QString& text)
+    {
+        m_status = text;
+        draw();
+    }
+    void setValue(float value, float maximum)
+    {
+        m_fraction = maximum > 0 ? std::clamp(value / maximum, 0.0f, 1.0f) : 0.0f;
+        draw();
+    }
+    /// Removes the line, so that a message starts on a clean one.
+    void wipe()
+    {
+        if (m_shown)
+            std::fputs("\r\033[K", stderr);
+        m_shown = false;
+    }
+    void setActive(bool active)
+    {
+        m_active = active;
+        if (!active)
+            wipe();
+    }
+
+private:
+    void draw()
+    {
+        if (!m_terminal || !m_active || m_status.isEmpty())
+            return;
+        constexpr int kWidth = 30;
+        const int filled = static_cast<int>(m_fraction * kWidth);
+        const QString bar = QString(filled, QLatin1Char('#')) + QString(kWidth - filled, QLatin1Char('-'));
+        std::fprintf(stderr, "\r\033[K%s [%s] %3d%%", m_status.toUtf8().constData(), bar.toUtf8().constData(),
+                     static_cast<int>(m_fraction * 100));
+        std::fflush(stderr);
+        m_shown = true;
+    }
+
+    bool m_terminal;
+    bool m_active = false;
+    bool m_shown = false;
+    QString m_status;
+    float m_fraction = 0;
+};
+
+/// Prints a message box's text on stderr, a carriage return inside it as a line break.
+void printMessage(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QChar(u'\r'), QChar(u'\n'));
+    std::fprintf(stderr, "%s\n", shown.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+/// Reads one answer line from the terminal; nothing when stdin ends or a stop signal arrives.
+std::optional<QString> readAnswer(StopSignals& stopSignals)
+{
+    QByteArray line;
+    for (;;) {
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {stopSignals.fd(), POLLIN, 0}};
+        if (::poll(fds, stopSignals.fd() >= 0 ? 2 : 1, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (stopSignals.fd() >= 0 && (fds[1].revents & POLLIN) && stopSignals.poll())
+            return std::nullopt;
+        if (!(fds[0].revents & (POLLIN | POLLHUP)))
+            continue;
+        char c = 0;
+        const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+        if (got <= 0)
+            return std::nullopt;
+        if (c == '\n')
+            return QString::fromUtf8(line).trimmed();
+        line += c;
+    }
+}
+
+/// One question on the terminal: each choice lists the answers that give its result (a letter
+/// matches as typed, a word in any letter case).
+using Choices = std::vector<std::pair<QStringList, MessageResult>>;
+
+MessageResult askOnTerminal(const QString& prompt, const Choices& choices, MessageResult onNoAnswer,
+                            StopSignals& stopSignals)
+{
+    for (;;) {
+        std::fprintf(stderr, "%s ", prompt.toUtf8().constData());
+        std::fflush(stderr);
+        const std::optional<QString> answer = readAnswer(stopSignals);
+        if (!answer) {
+            std::fputc('\n', stderr);
+            return onNoAnswer;
+        }
+        for (const auto& [accepted, result] : choices)
+            if (accepted.contains(*answer) || (answer->size() > 1 && accepted.contains(answer->toLower())))
+                return result;
+    }
+}
+
+/// The copy run's questions, answered from the options, or on the terminal when there is one.
+class CliPrompter : public Prompter {
+public:
+    CliPrompter(const Options& options, bool interactive, TerminalProgress& progress, StopSignals& stopSignals)
+        : m_options(options), m_interactive(interactive), m_progress(progress), m_signals(stopSignals)
+    {
+    }
+
+    MessageResult message(const QString& text, MessageIcon, MessageButtons buttons, const QString&) override
+    {
+        m_progress.wipe();
+        printMessage(text);
+        switch (buttons) {
+        case MessageButtons::Ok:
+            return MessageResult::Ok;
+        case MessageButtons::OkCancel:
+            if (m_options.yes)
+                return MessageResult::Ok;
+            if (m_interactive)
+                return askOnTerminal(QStringLiteral("[o]k / [c]ancel?"),
+                                     {{{"o", "O", "ok", "y", "Y", "yes"}, MessageResult::Ok},
+                                      {{"c", "C", "cancel", "n", "N", "no"}, MessageResult::Cancel}},
+                                     MessageResult::Cancel, m_signals);
+            return MessageResult::Cancel;
+        case MessageButtons::AbortRetryIgnore:
+            if (m_interactive)
+                return askOnTerminal(QStringLiteral("[a]bort / [r]etry / [i]gnore?"),
+                                     {{{"a", "A", "abort"}, MessageResult::Abort},
+                                      {{"r", "R", "retry"}, MessageResult::Retry},
+                                      {{"i", "I", "ignore"}, MessageResult::Ignore}},
+                                     MessageResult::Abort, m_signals);
+            return MessageResult::Ignore;
+        case MessageButtons::RetryCancel:
+            if (m_interactive)
+                return askOnTerminal(QStringLiteral("[r]etry / [c]ancel?"),
+                                     {{{"r", "R", "retry"}, MessageResult::Retry},
+                                      {{"c", "C", "cancel"}, MessageResult::Cancel}},
+                                     MessageResult::Cancel, m_signals);
+            return MessageResult::Cancel;
+        case MessageButtons::YesNo:
+        case MessageButtons::YesNoCancel:
+            if (m_interactive)
+                return askOnTerminal(QStringLiteral("[y]es / [n]o?"),
+                                     {{{"y", "Y", "yes"}, MessageResult::Yes},
+                                      {{"n", "N", "no"}, MessageResult::No}},
+                                     MessageResult::Yes, m_signals);
+            return MessageResult::Yes;
+        }
+        return MessageResult::Cancel;
+    }
+
+    std::optional<QString> browseForFolder(const QString&) override { return std::nullopt; }
+
+private:
+    const Options& m_options;
+    bool m_interactive;
+    TerminalProgress& m_progress;
+    StopSignals& m_signals;
+};
+
+/// Existing files: skipped or replaced for the whole run, or asked about on the terminal.
+class CliOverwriteAsker : public OverwriteAsker {
+public:
+    CliOverwriteAsker(Existing existing, bool interactive, TerminalProgress& progress, StopSignals& stopSignals)
+        : m_existing(existing), m_interactive(interactive), m_progress(progress), m_signals(stopSignals)
+    {
+    }
+
+    void askOverwrite(OverwriteState& state) override
+    {
+        const QString question = state.ask();
+        if (m_existing == Existing::Replace) {
+            state.answer(OverwriteAnswer::Replace, true);
+            return;
+        }
+        if (m_existing == Existing::Skip || !m_interactive) {
+            state.answer(OverwriteAnswer::Skip, true);
+            return;
+        }
+        m_progress.wipe();
+        printMessage(question);
+        const MessageResult answer = askOnTerminal(
+            QStringLiteral("[r]eplace / [s]kip / [c]ancel, or [R]eplace all / [S]kip all?"),
+            {{{"r", "replace"}, MessageResult::Retry},
+             {{"s", "skip"}, MessageResult::Ignore},
+             {{"c", "C", "cancel"}, MessageResult::Cancel},
+             {{"R", "replace all"}, MessageResult::Yes},
+             {{"S", "skip all"}, MessageResult::No}},
+            MessageResult::Cancel, m_signals);
+        switch (answer) {
+        case MessageResult::Retry: state.answer(OverwriteAnswer::Replace, false); break;
+        case MessageResult::Ignore: state.answer(OverwriteAnswer::Skip, false); break;
+        case MessageResult::Yes: state.answer(OverwriteAnswer::Replace, true); break;
+        case MessageResult::No: state.answer(OverwriteAnswer::Skip, true); break;
+        default: state.answer(OverwriteAnswer::Cancel, false); break;
+        }
+    }
+
+private:
+    Existing m_existing;
+    bool m_interactive;
+    TerminalProgress& m_progress;
+    StopSignals& m_signals;
+};
+
+/// Parses the arguments into `options`; returns a complaint, empty when they are fine.
+QString parseArguments(const QStringList& args, Options& options, bool& help)
+{
+    QStringList positional;
+    bool optionsEnded = false;
+    for (const QString& arg : args) {
+        const auto valueOf = [&](const char* name) -> std::optional<QString> {
+            const QString prefix = QLatin1String(name) + QLatin1Char('=');
+            if (arg.startsWith(prefix))
+                return arg.mid(prefix.size());
+            return std::nullopt;
+        };
+        if (optionsEnded || !arg.startsWith(QLatin1String("--")) || arg.size() == 2) {
+            if (!optionsEnded && arg == QLatin1String("--"))
+                optionsEnded = true;
+            else
+                positional << arg;
+        } else if (arg == QLatin1String("--help")) {
+            help = true;
+        } else if (arg == QLatin1String("--yes")) {
+            options.yes = true;
+        } else if (const auto folders = valueOf("--folders")) {
+            QStringList words;
+            if (!parseList(*folders, {QStringLiteral("artist"), QStringLiteral("album")}, words))
+                return QStringLiteral("--folders takes artist, album or none");
+            options.boxes.chkArtist = words.contains(QStringLiteral("artist"));
+            options.boxes.chkAlbum = words.contains(QStringLiteral("album"));
+        } else if (const auto name = valueOf("--name")) {
+            QStringList words;
+            if (!parseList(*name, {QStringLiteral("artist"), QStringLiteral("album"), QStringLiteral("track")}, words))
+                return QStringLiteral("--name takes artist, album, track or none");
+            options.boxes.chkArtistName = words.contains(QStringLiteral("artist"));
+            options.boxes.chkAlbumName = words.contains(QStringLiteral("album"));
+            options.boxes.chkTrackNum = words.contains(QStringLiteral("track"));
+        } else if (const auto type = valueOf("--type")) {
+            if (*type == QLatin1String("all"))
+                options.tab = kTabAllFiles;
+            else if (*type == QLatin1String("audio"))
+                options.tab = kTabAudio;
+            else if (*type == QLatin1String("video"))
+                options.tab = kTabVideo;
+            else
+                return QStringLiteral("--type takes all, audio or video");
+        } else if (const auto search = valueOf("--search")) {
+            options.search = *search;
+        } else if (const auto existing = valueOf("--existing")) {
+            if (*existing == QLatin1String("skip"))
+                options.existing = Existing::Skip;
+            else if (*existing == QLatin1String("replace"))
+                options.existing = Existing::Replace;
+            else if (*existing == QLatin1String("ask"))
+                options.existing = Existing::Ask;
+            else
+                return QStringLiteral("--existing takes skip, replace or ask");
+        } else {
+            return QStringLiteral("unknown option %1").arg(arg);
+        }
+    }
+    if (help)
+        return {};
+    if (positional.size() != 2)
+        return QStringLiteral("ROOT and DEST are needed");
+    options.root = positional[0];
+    options.dest = positional[1];
+    if (options.root.isEmpty())
+        return QStringLiteral("ROOT is empty");
+    return {};
+}
+
+}  // namespace
+
+int runCopy(const QStringList& args)
+{
+    Options options;
+    bool help = false;
+    if (const QString complaint = parseArguments(args, options, help); !complaint.isEmpty())
+        return copyUsage(complaint);
+    if (help) {
+        std::fputs(kCopyUsage, stdout);
+        return 0;
+    }
+    // A relative destination means one under the current folder, as a shell user expects; the
+    // copy's own checks then see a full path (they refuse a bare name with no folder part).
+    if (!options.dest.trimmed().isEmpty() && QFileInfo(options.dest).isRelative())
+        options.dest = QDir::current().absoluteFilePath(options.dest);
+
+    StopSignals stopSignals;
+    const bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO);
+    TerminalProgress progress(::isatty(STDERR_FILENO));
+
+    Library library;
+    {
+        TerminalReaderHost host(stderr);
+        const LibraryLoadResult result = loadLibrary(options.root, library, host);
+        host.finish();
+        if (result == LibraryLoadResult::MissingDatabase) {
+            printMessage(kErrorLoadingIPod);
+            return 3;
+        }
+        if (host.errorShown())
+            return 3;
+    }
+    if (stopSignals.poll())
+        return 130;
+
+    HeadlessControls controls;
+    controls.window.root = options.root;
+    controls.window.boxes = options.boxes;
+    controls.txtDestination.setText(options.dest);
+    Browser browser(library, controls.browserControls(), QLocale::system());
+    browser.showLoadedLibrary();
+    if (library.TrackCount < 1) {
+        printMessage(QStringLiteral("No music found."));
+    } else {
+        // What is in view gets ticked, through the browser's own filters, as a user would.
+        controls.tbsFilter.select(options.tab);
+        if (!options.search.isEmpty())
+            controls.txtSearch.setText(options.search);
+        if (controls.lstArtists.count() > 0) {
+            controls.lstArtists.setCurrentRow(0);
+            controls.lstArtists.setChecked(0, true);
+        }
+    }
+
+    CliPrompter prompter(options, interactive, progress, stopSignals);
+    CliOverwriteAsker asker(options.existing, interactive, progress, stopSignals);
+    CopyRun run(library, browser, controls.copyControls(prompter, asker));
+    controls.lblMessage.onText = [&](const QString& text) {
+        if (run.Copying)
+            progress.setStatus(text);
+    };
+    controls.prgCopy.onValue = [&](float value, float maximum) {
+        if (run.Copying)
+            progress.setValue(value, maximum);
+    };
+    controls.eventPump.onProcessEvents = [&] {
+        if (stopSignals.poll())
+            run.requestStop();
+    };
+    progress.setActive(true);
+    run.cmdCopy_Click();
+    progress.setActive(false);
+
+    const CopyRunSummary& summary = run.lastRun();
+    if (summary.end == CopyRunSummary::End::NotStarted)
+        return stopSignals.received() ? 130 : 4;
+    std::printf("Copied %lld files (%s), skipped %lld existing, %lld failed.\n",
+                static_cast<long long>(summary.copiedFiles),
+                Browser::GetSizeInText(static_cast<double>(summary.copiedBytes)).toUtf8().constData(),
+                static_cast<long long>(summary.skippedExisting), static_cast<long long>(summary.failed));
+    std::fflush(stdout);
+    if (stopSignals.received())
+        return 130;
+    if (summary.end == CopyRunSummary::End::Completed && summary.failed == 0)
+        return 0;
+    return 1;
+}
+
+}  // namespace quillet::cli

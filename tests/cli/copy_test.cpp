@@ -1,0 +1,342 @@
+// quillet-cli copy, run as the real program on small iPod folders.
+
+#include "support/itunesdb_writer.h"
+#include "support/qt_printers.h"
+#include "support/scoped_mount.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <vector>
+
+namespace quillet {
+namespace {
+
+using test::ITunesTrack;
+
+const QString kCli = QStringLiteral(QUILLET_BINARY_DIR "/app/quillet-cli/quillet-cli");
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runCopy(const QStringList& args)
+{
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());  // not a terminal: no question is asked
+    process.start(kCli, QStringList{"copy"} + args);
+    CliRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "quillet-cli did not finish: " << process.errorString().toStdString();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+ITunesTrack track(const QString& artist, const QString& album, quint32 number, const QString& title,
+                  const QString& kind, const QString& file, const QByteArray& media)
+{
+    ITunesTrack t;
+    t.artist = artist;
+    t.album = album;
+    t.trackNumber = number;
+    t.title = title;
+    t.kind = kind;
+    t.location = test::musicLocation(1, file);
+    t.media = media;
+    return t;
+}
+
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(data), data.size());
+}
+
+class CliCopyTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString root = dir.path() + "/ipod";
+    QString dest = dir.path() + "/dest";
+
+    void SetUp() override
+    {
+        const std::vector<ITunesTrack> tracks = {
+            track("Abba", "Gold", 1, "Waterloo", "MPEG audio file", "AAAA.mp3", "waterloo"),
+            track("Abba", "Gold", 2, "SOS", "MPEG audio file", "BBBB.mp3", "sos"),
+            track("AC/DC", "Live", 3, "Thunder?", "AAC audio file", "CCCC.m4a", "thunder"),
+            track("Band", "Film", 0, "Waterloo Clip", "MPEG-4 video file", "DDDD.m4v", "clip"),
+        };
+        ASSERT_TRUE(test::writeIPodFolder(root, tracks));
+        ASSERT_TRUE(QDir().mkpath(dest));
+    }
+};
+
+TEST_F(CliCopyTest, CopiesEverythingWithTheWindowsFirstRunDefaults)
+{
+    const CliRun run = runCopy({root, dest});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(filesUnder(dest), (QStringList{"ACDC/Live/03 Thunder.m4a", "Abba/Gold/01 Waterloo.mp3",
+                                             "Abba/Gold/02 SOS.mp3", "Band/Film/Waterloo Clip.m4v"}));
+    EXPECT_EQ(readFile(dest + "/Abba/Gold/02 SOS.mp3"), "sos");
+    EXPECT_EQ(run.out, "Copied 4 files (0 KB), skipped 0 existing, 0 failed.\n");
+    EXPECT_TRUE(run.err.contains("Copy completed!"));
+
+    // Again: everything exists and is skipped, which is still success.
+    writeFile(dest + "/Abba/Gold/02 SOS.mp3", "mine");
+    const CliRun again = runCopy({root, dest});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "Copied 0 files (0 KB), skipped 4 existing, 0 failed.\n");
+    EXPECT_EQ(readFile(dest + "/Abba/Gold/02 SOS.mp3"), "mine");
+
+    const CliRun replace = runCopy({root, dest, "--existing=replace"});
+    EXPECT_EQ(replace.status, 0);
+    EXPECT_EQ(replace.out, "Copied 4 files (0 KB), skipped 0 existing, 0 failed.\n");
+    EXPECT_EQ(readFile(dest + "/Abba/Gold/02 SOS.mp3"), "sos");
+}
+
+TEST_F(CliCopyTest, FiltersAndNamingOptions)
+{
+    struct Case {
+        QStringList options;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {{"--type=video", "--folders=none", "--name=none"}, {"Waterloo Clip.m4v"}},
+        {{"--type=audio", "--search=Waterloo", "--folders=artist", "--name=artist,album,track"},
+         {"Abba/Abba - Gold - 01 Waterloo.mp3"}},
+        {{"--search=Waterloo", "--folders=album", "--name=track"}, {"Film/Waterloo Clip.m4v", "Gold/01 Waterloo.mp3"}},
+        {{"--search=nothing-matches"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        QDir(dest).removeRecursively();
+        QDir().mkpath(dest);
+        const CliRun run = runCopy(QStringList{root, dest} + c.options);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(filesUnder(dest), c.files);
+    }
+}
+
+TEST_F(CliCopyTest, QuestionsAndBadInput)
+{
+    // A missing destination is created only when --yes agrees.
+    const QString missing = dir.path() + "/new/music";
+    CliRun run = runCopy({root, missing});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_TRUE(run.err.contains("Destination folder does not exist. Create?"));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/new"));
+    EXPECT_TRUE(run.out.isEmpty());
+    run = runCopy({root, missing, "--yes"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(filesUnder(missing).size(), 4);
+
+    struct Case {
+        QStringList args;
+        int status;
+        const char* message;
+    };
+    writeFile(dir.path() + "/a-file", "x");
+    const Case cases[] = {
+        {{root}, 2, "ROOT and DEST are needed"},
+        {{root, dest, "--type=films"}, 2, "--type takes all, audio or video"},
+        {{root, dest, "--folders=genre"}, 2, "--folders takes artist, album or none"},
+        {{root, dest, "--name=title"}, 2, "--name takes artist, album, track or none"},
+        {{root, dest, "--existing=maybe"}, 2, "--existing takes skip, replace or ask"},
+        {{root, dest, "--colour"}, 2, "unknown option --colour"},
+        {{dir.path() + "/no-ipod", dest}, 3, "Error loading iPod."},
+        {{root, "   "}, 4, "Invalid destination path."},
+        {{root, ""}, 4, "Please specify a destination path."},
+        {{root, dir.path() + "/a-file"}, 4, "Unable to create folder."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        run = runCopy(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
+    }
+}
+
+TEST_F(CliCopyTest, VanishedFilesAreReportedAndSkipped)
+{
+    QFile::remove(root + "/iPod_Control/Music/F01/BBBB.mp3");
+    const CliRun run = runCopy({root, dest, "--folders=none", "--name=none"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("File not found: \"" + root + "/iPod_Control/Music/F01/BBBB.mp3\""))
+        << run.err.toStdString();
+    EXPECT_EQ(run.out, "Copied 3 files (0 KB), skipped 0 existing, 1 failed.\n");
+    EXPECT_EQ(filesUnder(dest), (QStringList{"Thunder.m4a", "Waterloo Clip.m4v", "Waterloo.mp3"}));
+
+    QDir(root + "/iPod_Control/Music/F01").removeRecursively();
+    const CliRun gone = runCopy({root, dest, "--existing=replace"});
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_TRUE(gone.err.contains("Path not found: \"" + root + "/iPod_Control/Music/F01\""))
+        << gone.err.toStdString();
+    EXPECT_EQ(gone.out, "Copied 0 files (0 KB), skipped 0 existing, 4 failed.\n");
+}
+
+TEST_F(CliCopyTest, FullDriveEndsTheRunWithoutAPartialFile)
+{
+    const QString small = dir.path() + "/small";
+    QDir().mkpath(small);
+    auto mount = test::ScopedMount::tmpfs(small, 64 * 1024);
+    if (!mount.ok())
+        GTEST_SKIP() << mount.reason().toStdString();
+    const std::vector<ITunesTrack> tracks = {
+        track("A", "X", 1, "fits", "MPEG audio file", "A.mp3", QByteArray(20 * 1024, 'a')),
+        track("A", "X", 2, "too big", "MPEG audio file", "B.mp3", QByteArray(200 * 1024, 'b')),
+        track("A", "X", 3, "never reached", "MPEG audio file", "C.mp3", QByteArray(10, 'c')),
+    };
+    const QString bigRoot = dir.path() + "/ipod2";
+    ASSERT_TRUE(test::writeIPodFolder(bigRoot, tracks));
+
+    CliRun run = runCopy({bigRoot, small, "--folders=none"});
+    EXPECT_EQ(run.status, 4);  // the free-space question is answered Cancel without --yes
+    EXPECT_TRUE(run.err.contains("There is not enough space on drive " + small + " to copy all\nof the selected"))
+        << run.err.toStdString();
+    EXPECT_TRUE(filesUnder(small).isEmpty());
+
+    run = runCopy({bigRoot, small, "--folders=none", "--yes"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("This drive is full.")) << run.err.toStdString();
+    EXPECT_EQ(filesUnder(small), QStringList{"01 fits.mp3"});
+    EXPECT_EQ(run.out, "Copied 1 files (20 KB), skipped 0 existing, 0 failed.\n");
+}
+
+TEST_F(CliCopyTest, ReadOnlyDestinationReportsEveryFile)
+{
+    const QString backing = dir.path() + "/backing";
+    QDir().mkpath(backing);
+    auto mount = test::ScopedMount::readOnlyBind(backing, dest);
+    if (!mount.ok())
+        GTEST_SKIP() << mount.reason().toStdString();
+    const CliRun run = runCopy({root, dest, "--folders=none", "--name=none"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("Unable to create file: \"" + dest + "/Waterloo.mp3\"")) << run.err.toStdString();
+    EXPECT_EQ(run.out, "Copied 0 files (0 KB), skipped 0 existing, 4 failed.\n");
+    EXPECT_TRUE(filesUnder(backing).isEmpty());
+}
+
+/// An iPod with one video of several chunks, and a destination that already holds its name.
+class CliChunkedTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString root = dir.path() + "/ipod";
+    QString dest = dir.path() + "/dest";
+    QString target = dest + "/Film.m4v";
+    QString scratch = dest + "/tmp/copy.tmp";
+    qint64 size = 8 * qint64(50000000) + 123;
+
+    void SetUp() override
+    {
+        ITunesTrack video = track("Band", "Films", 0, "Film", "MPEG-4 video file", "VIDEO.m4v", {});
+        video.fileSize = static_cast<quint32>(size);
+        ASSERT_TRUE(test::writeIPodFolder(root, {video}));
+        QFile file(root + "/iPod_Control/Music/F01/VIDEO.m4v");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'v');
+        for (qint64 written = 0; written < size; written += block.size())
+            ASSERT_EQ(file.write(block.constData(), std::min<qint64>(block.size(), size - written)),
+                      std::min<qint64>(block.size(), size - written));
+        file.close();
+        writeFile(target, "the old film");
+    }
+
+    /// Starts a copy that replaces the film and stops the program (SIGSTOP) once the chunked copy
+    /// is under way: its temporary file exists and is not complete.
+    bool startAndCatchMidCopy(QProcess& process)
+    {
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(kCli, {"copy", root, dest, "--folders=none", "--name=none", "--existing=replace"});
+        if (!process.waitForStarted())
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 60000 && process.state() == QProcess::Running) {
+            const QFileInfo temporary(scratch);
+            if (temporary.exists() && temporary.size() > 0) {
+                ::kill(static_cast<pid_t>(process.processId()), SIGSTOP);
+                return QFileInfo(scratch).exists() && QFileInfo(scratch).size() < size;
+            }
+            QThread::usleep(200);
+        }
+        return false;
+    }
+};
+
+TEST_F(CliChunkedTest, KilledMidCopyLeavesTheOldFileAndNoPartialOne)
+{
+    QProcess process;
+    const bool caught = startAndCatchMidCopy(process);
+    ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+    process.waitForFinished();
+    ASSERT_TRUE(caught) << "the copy finished before it could be caught in the middle";
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(readFile(target), "the old film");
+    EXPECT_EQ(filesUnder(dest), (QStringList{"Film.m4v", "tmp/copy.tmp"}));  // no other name
+
+    // The next run clears up the leftover and completes the copy.
+    const CliRun run = runCopy({root, dest, "--folders=none", "--name=none", "--existing=replace"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QFileInfo(target).size(), size);
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+}
+
+TEST_F(CliChunkedTest, InterruptStopsAfterTheChunkLikeCancel)
+{
+    QProcess process;
+    const bool caught = startAndCatchMidCopy(process);
+    const auto pid = static_cast<pid_t>(process.processId());
+    ::kill(pid, SIGINT);
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_TRUE(caught) << "the copy finished before it could be caught in the middle";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_EQ(readFile(target), "the old film");
+    EXPECT_EQ(filesUnder(dest), QStringList{"Film.m4v"});  // the scratch folder was removed
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
+              "Copied 0 files (0 KB), skipped 0 existing, 0 failed.\n");
+}
+
+}  // namespace
+}  // namespace quillet
