@@ -97,7 +97,13 @@ CheckListAdapter::CheckListAdapter(QListView& view) : QObject(&view), m_view(vie
     m_view.setUniformItemSizes(true);  // 40 000 rows lay out without measuring each one
     m_view.setSelectionMode(QAbstractItemView::SingleSelection);
     m_view.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_model.onUserTick = [this](int row, bool ticked) { setChecked(row, ticked); };
+    // A tick given by the user makes its row current first, then changes: the browser's tick
+    // handlers read the current row. A Qt view does not move the current row for a click on a
+    // check box, so the adapter does.
+    m_model.onUserTick = [this](int row, bool ticked) {
+        setCurrentRow(row);
+        setChecked(row, ticked);
+    };
     connect(m_view.selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { viewCurrentChanged(current); });
 }

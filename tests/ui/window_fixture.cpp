@@ -1,0 +1,108 @@
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+
+namespace quillet::test {
+
+std::vector<ITunesTrack> smallLibrary()
+{
+    auto track = [](QString title, QString artist, QString album, quint32 number, QString file,
+                    QString kind = QStringLiteral("MPEG audio file")) {
+        ITunesTrack t;
+        t.title = title;
+        t.artist = artist;
+        t.album = album;
+        t.trackNumber = number;
+        t.location = musicLocation(1, file);
+        t.kind = kind;
+        t.media = (QStringLiteral("media of ") + title).toUtf8();
+        t.fileSize = 1'500'000;  // what the database says; the summary counts it
+        return t;
+    };
+    return {
+        track(QStringLiteral("Morning"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 1, QStringLiteral("AAAA.mp3")),
+        track(QStringLiteral("Noon"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 2, QStringLiteral("AAAB.mp3")),
+        track(QStringLiteral("Evening"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 3, QStringLiteral("AAAC.mp3")),
+        track(QStringLiteral("Only Song"), QStringLiteral("Beta"), QStringLiteral("Second"), 1, QStringLiteral("BBBA.mp3")),
+        track(QStringLiteral("Film"), QStringLiteral("Beta"), QStringLiteral("Clips"), 1, QStringLiteral("BBBB.m4v"),
+              QStringLiteral("MPEG-4 video file")),
+    };
+}
+
+void WindowTest::SetUp()
+{
+    ASSERT_TRUE(m_ipod.isValid() && m_dest.isValid() && m_settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+}
+
+void WindowTest::TearDown()
+{
+    finish();
+}
+
+void WindowTest::plugSmallIPod()
+{
+    ASSERT_TRUE(writeIPodFolder(ipodRoot(), smallLibrary()));
+    volumes.add(ipodRoot(), QStringLiteral("TEST IPOD"));
+}
+
+Form1& WindowTest::start()
+{
+    window = std::make_unique<Form1>(volumes, &prompter, &overwrite);
+    window->Form_Load();
+    return *window;
+}
+
+void WindowTest::finish()
+{
+    if (window) {
+        window->close();
+        window.reset();
+    }
+}
+
+WindowTest::Store::Store()
+    : m_settings(std::make_unique<QSettings>(QStringLiteral("Quillet"), QStringLiteral("Quillet")))
+{
+    m_settings->beginGroup(QStringLiteral("Settings"));
+}
+
+QStringList WindowTest::rows(const QListView* list)
+{
+    QStringList result;
+    const QAbstractItemModel* model = list->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        result << model->index(r, 0).data().toString();
+    return result;
+}
+
+void WindowTest::clickRow(QListView* list, int row)
+{
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    const QRect rect = list->visualRect(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 4, rect.center().y()));
+}
+
+void WindowTest::clickCheck(QListView* list, int row)
+{
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualRect(index);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = index.data().toString();
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+bool WindowTest::ticked(const QListView* list, int row)
+{
+    return list->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+}  // namespace quillet::test

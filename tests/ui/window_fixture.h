@@ -1,0 +1,73 @@
+#pragma once
+
+#include "support/fake_volume_source.h"
+#include "support/itunesdb_writer.h"
+#include "support/recording_prompter.h"
+#include "support/scripted_overwrite_asker.h"
+#include "ui/main_window.h"
+
+#include <QDir>
+#include <QListView>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quillet::test {
+
+/// A small iPod with two artists: "Alpha Band" with the album "First Light" (three songs) and
+/// "Beta" with "Second" (one song) and "Clips" (one video). Every track has its media file.
+std::vector<ITunesTrack> smallLibrary();
+
+/// Drives the real main window over a fake volume source, a recording prompter and a scripted
+/// overwrite asker, with its settings in a folder of its own.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Writes the small library as the iPod at ipodRoot() and lists it as a removable volume.
+    void plugSmallIPod();
+    /// Makes the window and runs its start-up (which loads the first iPod listed).
+    Form1& start();
+    /// Closes and destroys the window.
+    void finish();
+
+    QString ipodRoot() const { return m_ipod.path(); }
+    QString destination() const { return m_dest.path(); }
+    /// The window's settings group ("Settings" of Quillet/Quillet), as the test sees it.
+    class Store {
+    public:
+        Store();
+        QVariant value(const QString& key) const { return m_settings->value(key); }
+        void setValue(const QString& key, const QVariant& value) { m_settings->setValue(key, value); }
+        QString fileName() const { return m_settings->fileName(); }
+        QSettings* operator->() { return m_settings.get(); }
+
+    private:
+        std::unique_ptr<QSettings> m_settings;
+    };
+    Store store() const { return Store(); }
+
+    /// The row texts of a list.
+    static QStringList rows(const QListView* list);
+    /// A user's left click on the text of `row`.
+    static void clickRow(QListView* list, int row);
+    /// A user's left click on the check box of `row`.
+    static void clickCheck(QListView* list, int row);
+    static bool ticked(const QListView* list, int row);
+
+    FakeVolumeSource volumes;
+    RecordingPrompter prompter;
+    ScriptedOverwriteAsker overwrite;
+    std::unique_ptr<Form1> window;
+
+private:
+    QTemporaryDir m_ipod;
+    QTemporaryDir m_dest;
+    QTemporaryDir m_settings;
+};
+
+}  // namespace quillet::test
