@@ -32,6 +32,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kTracks = 40000;
@@ -110,6 +112,7 @@ void runGpodParse(benchmark::State& state, const QString& root)
         return;
     }
     const QByteArray mountpoint = root.toUtf8();
+    guint tracks = 0;
     for (auto _ : state) {
         GError* error = nullptr;
         Itdb_iTunesDB* itdb = itdb_parse(mountpoint.constData(), &error);
@@ -119,9 +122,11 @@ void runGpodParse(benchmark::State& state, const QString& root)
                 g_error_free(error);
             return;
         }
-        benchmark::DoNotOptimize(itdb_tracks_number(itdb));
+        tracks = itdb_tracks_number(itdb);
+        benchmark::DoNotOptimize(tracks);
         itdb_free(itdb);
     }
+    state.counters["tracks"] = static_cast<double>(tracks);
 }
 #endif
 
@@ -132,8 +137,9 @@ QByteArray immutableUri(const QString& path)
 
 /// The SQLite reader's work without the reader: open, attach, the three queries stepped to their
 /// end with every column the reader uses read as it reads it (text or integer).
-bool bareQueries(const QString& root, qint64& checksum)
+bool bareQueries(const QString& root, qint64& checksum, qint64& tracks)
 {
+    tracks = 0;
     const QString folder = root + QLatin1Char('/') + quillet::kSQLiteFolderRelative;
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(immutableUri(folder + QLatin1Char('/') + quillet::kLibraryItdb).constData(), &db,
@@ -170,6 +176,7 @@ bool bareQueries(const QString& root, qint64& checksum)
                 }
                 for (const int number : {3, 4, 6})
                     checksum += sqlite3_column_int64(statement, number);
+                ++tracks;
             }
         }
         ok = ok && (rc == SQLITE_ROW || rc == SQLITE_DONE);
@@ -185,28 +192,38 @@ void runBareQueries(benchmark::State& state, const QString& root)
         state.SkipWithError("the generated library could not be written");
         return;
     }
+    qint64 tracks = 0;
     for (auto _ : state) {
         qint64 checksum = 0;
-        if (!bareQueries(root, checksum)) {
+        if (!bareQueries(root, checksum, tracks)) {
             state.SkipWithError("the bare queries failed");
             return;
         }
         benchmark::DoNotOptimize(checksum);
     }
+    state.counters["tracks"] = static_cast<double>(tracks);
 }
 
-/// The console table, plus the fastest time of every benchmark for the ratios printed after it.
+/// The console table, plus each benchmark's time for the ratios printed after it: the median
+/// of its repetitions when there are several, else its fastest run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& reports) override
     {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.error_occurred)
                 continue;
             const std::string name = run.run_name.function_name;
             const double time = run.GetAdjustedRealTime();
-            auto [it, inserted] = m_best.emplace(name, time);
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median")
+                    m_median[name] = time;
+                continue;
+            }
+            auto [it, inserted] = m_fastest.emplace(name, time);
             if (!inserted && time < it->second)
                 it->second = time;
         }
@@ -216,13 +233,13 @@ public:
     /// --benchmark_filter is only mentioned).
     bool printRatio(const std::string& a, const std::string& b, double target) const
     {
-        const auto ia = m_best.find(a);
-        const auto ib = m_best.find(b);
-        if (ia == m_best.end() || ib == m_best.end() || ib->second <= 0) {
+        const double ta = timeOf(a);
+        const double tb = timeOf(b);
+        if (ta <= 0 || tb <= 0) {
             std::printf("%s / %s: not measured\n", a.c_str(), b.c_str());
             return true;
         }
-        const double ratio = ia->second / ib->second;
+        const double ratio = ta / tb;
         const bool met = ratio < target;
         std::printf("%s / %s = %.3f (target < %.1f: %s)\n", a.c_str(), b.c_str(), ratio, target,
                     met ? "met" : "MISSED");
@@ -230,7 +247,17 @@ public:
     }
 
 private:
-    std::map<std::string, double> m_best;
+    double timeOf(const std::string& name) const
+    {
+        if (const auto it = m_median.find(name); it != m_median.end())
+            return it->second;
+        if (const auto it = m_fastest.find(name); it != m_fastest.end())
+            return it->second;
+        return 0;
+    }
+
+    std::map<std::string, double> m_median;
+    std::map<std::string, double> m_fastest;
 };
 
 }  // namespace
