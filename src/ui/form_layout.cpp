@@ -267,7 +267,10 @@ ResizeResult resize(const FormGeometry& current, const Margins& m, const ResizeI
     g.outer = g.outer.expandedTo(minimum);
     if (g.outer != asked) {
         g.client += g.outer - asked;
-        result.springBackTo = g.outer;
+        // A maximised window has the screen's size: resizing it would only take it out of the
+        // maximised state. On a screen that small it is laid out for the minimum and clipped.
+        if (in.state != WindowState::Maximised)
+            result.springBackTo = g.outer;
     }
     const int width = g.outer.width();
     const int height = g.outer.height();

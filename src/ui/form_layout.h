@@ -141,7 +141,9 @@ struct ResizeResult {
     /// state from before the window was minimised).
     std::optional<bool> maximized;
     /// Set when the window was smaller than minimumWindowSize(): the size to resize back to.
-    /// `geometry` is already laid out for this size.
+    /// `geometry` is already laid out for this size. Never set for a maximised window (on a
+    /// screen smaller than the minimum it is laid out for the minimum and clipped; resizing it
+    /// would end the maximised state).
     std::optional<QSize> springBackTo;
     /// The new geometry of every control (equals the input when laidOut is false).
     FormGeometry geometry;

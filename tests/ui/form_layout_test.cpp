@@ -218,6 +218,16 @@ TEST(FormLayoutResize, TooSmallWindowSpringsBack)
     }
 }
 
+TEST(FormLayoutResize, MaximisedWindowOnATinyScreenIsLaidOutForTheMinimumWithoutResizing)
+{
+    const FormGeometry d = design();
+    const Margins m = captureMargins(d);
+    const ResizeResult r = resizeTo(d, m, QSize(796, 500), WindowState::Maximised);
+    EXPECT_FALSE(r.springBackTo);
+    EXPECT_EQ(r.maximized, true);
+    EXPECT_EQ(r.geometry, resizeTo(d, m, QSize(800, 500)).geometry);
+}
+
 TEST(FormLayoutResize, ListsGrowInProportion)
 {
     const FormGeometry d = design();
