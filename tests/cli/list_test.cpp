@@ -276,6 +276,24 @@ TEST_F(CliList, SQLiteLibraryIsReadWhenPresent)
     }
 }
 
+TEST_F(CliList, SQLiteFileThatIsNoDatabaseIsAReaderError)
+{
+    const QString itunes = root() + QStringLiteral("/iPod_Control/iTunes");
+    const QString itlp = itunes + QStringLiteral("/iTunes Library.itlp");
+    ASSERT_TRUE(QDir().mkpath(itlp));
+    for (const QString& name : {itunes + QStringLiteral("/iTunesDB"), itlp + QStringLiteral("/Library.itdb"),
+                                itlp + QStringLiteral("/Locations.itdb")}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name.endsWith(QStringLiteral("iTunesDB")) ? QByteArray() : QByteArray(4096, 'x'));
+    }
+    const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), root()});
+    EXPECT_EQ(run.out, "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n");
+    EXPECT_TRUE(run.err.startsWith("Error ")) << run.err.constData();
+    EXPECT_TRUE(run.err.endsWith("\nNo music found.\n")) << run.err.constData();
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST_F(CliList, EmptySQLiteLibraryListsNothing)
 {
     if (!test::gpodAvailable())
