@@ -1,0 +1,238 @@
+// The adapters of the window's widgets to the logic's ports: the notifications the browser's
+// guards rely on, the progress bar's scaling, the overwrite window and the message boxes.
+
+#include "ui/check_list.h"
+#include "ui/message_box_prompter.h"
+#include "ui/overwrite_dialog.h"
+#include "ui/widget_ports.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace quillet {
+namespace {
+
+/// A list adapter whose notifications are written down as they arrive, with the state the
+/// handler could read at that moment.
+struct RecordedList {
+    QListView view;
+    CheckListAdapter list{view};
+    QStringList events;
+
+    RecordedList()
+    {
+        list.setNotifications(
+            [this] { events << QStringLiteral("click %1").arg(list.currentRow()); },
+            [this](int row) {
+                events << QStringLiteral("check %1=%2 of %3").arg(row).arg(list.checked(row)).arg(list.checkedCount());
+            });
+        list.setRows({QStringLiteral("All (3 Items)"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+                     {false, true, false, false});
+    }
+};
+
+TEST(CheckListAdapter, FillingRaisesNothingAndLeavesNoCurrentRow)
+{
+    RecordedList r;
+    EXPECT_TRUE(r.events.isEmpty());
+    EXPECT_EQ(r.list.count(), 4);
+    EXPECT_EQ(r.list.currentRow(), -1);
+    EXPECT_EQ(r.list.checkedCount(), 1);
+    EXPECT_EQ(r.list.text(2), QStringLiteral("b"));
+    EXPECT_EQ(r.view.model()->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    r.list.clear();
+    EXPECT_EQ(r.list.count(), 0);
+    EXPECT_EQ(r.list.checkedCount(), 0);
+    EXPECT_TRUE(r.events.isEmpty());
+}
+
+TEST(CheckListAdapter, ProgramWritesRaiseNotificationsOnlyForChanges)
+{
+    RecordedList r;
+    r.list.setCurrentRow(0);
+    r.list.setCurrentRow(0);
+    r.list.setCurrentRow(2);
+    r.list.setChecked(1, true);   // already ticked
+    r.list.setChecked(2, true);
+    r.list.setCheckedFrom(0, true);
+    EXPECT_EQ(r.events, (QStringList{"click 0", "click 2", "check 2=1 of 2", "check 0=1 of 3", "check 3=1 of 4"}));
+    EXPECT_EQ(r.view.currentIndex().row(), 2) << "the view shows the current row";
+}
+
+TEST(CheckListAdapter, HiddenListRaisesTheSameAndPaintsWhenShown)
+{
+    RecordedList r;
+    r.list.setVisible(false);
+    EXPECT_FALSE(r.view.updatesEnabled());
+    r.list.setCurrentRow(3);
+    r.list.setChecked(3, true);
+    r.list.setVisible(true);
+    EXPECT_TRUE(r.view.updatesEnabled());
+    EXPECT_EQ(r.events, (QStringList{"click 3", "check 3=1 of 2"}));
+    EXPECT_EQ(r.view.model()->index(3, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+}
+
+TEST(CheckListAdapter, UserTickMakesItsRowCurrentFirst)
+{
+    RecordedList r;
+    r.list.setCurrentRow(0);
+    r.events.clear();
+    r.view.resize(200, 200);
+    r.view.show();
+    // What the view's delegate does for a click on a check box or the space bar.
+    r.view.model()->setData(r.view.model()->index(2, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(r.events, (QStringList{"click 2", "check 2=1 of 2"}));
+
+    // The user moving the current row with the keyboard raises the click once.
+    r.events.clear();
+    r.view.setFocus();
+    QTest::keyClick(&r.view, Qt::Key_Down);
+    EXPECT_EQ(r.events, (QStringList{"click 3"}));
+    QTest::keyClick(&r.view, Qt::Key_Space);
+    EXPECT_EQ(r.events, (QStringList{"click 3", "check 3=1 of 3"}));
+}
+
+TEST(ProgressBarAdapter, ScalesByteCountsBeyondTheIntRange)
+{
+    struct Case {
+        float maximum;
+        float value;
+        int steps;
+    };
+    const Case cases[] = {
+        {160e9f, 80e9f, ProgressBarAdapter::kSteps / 2},
+        {160e9f, 160e9f, ProgressBarAdapter::kSteps},
+        {160e9f, 200e9f, ProgressBarAdapter::kSteps},  // never past the end
+        {0, 5, 0},                                       // nothing to measure against
+        {5e9f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        QProgressBar bar;
+        ProgressBarAdapter adapter(bar);
+        adapter.setMaximum(c.maximum);
+        adapter.setValue(c.value);
+        EXPECT_EQ(bar.value(), c.steps) << c.maximum << " / " << c.value;
+        EXPECT_EQ(bar.maximum(), ProgressBarAdapter::kSteps);
+    }
+}
+
+TEST(FullNameLabelAdapter, ShowsOneAmpersandForEachDoubledOne)
+{
+    QLabel label;
+    label.resize(300, 20);
+    FullNameLabelAdapter adapter(label);
+    adapter.setCaption(QStringLiteral("Simon && Garfunkel / <b>Live</b>"));
+    EXPECT_EQ(label.text(), QStringLiteral("Simon & Garfunkel / <b>Live</b>"));
+    EXPECT_EQ(adapter.caption(), QStringLiteral("Simon && Garfunkel / <b>Live</b>"));
+    EXPECT_GT(adapter.textWidth(QStringLiteral("WWWW")), adapter.textWidth(QStringLiteral("i")));
+}
+
+TEST(OverwriteDialog, AnswersByItsButtonsAndCancelsByItsCloseBox)
+{
+    struct Case {
+        std::optional<int> button;  // nothing: the close box
+        bool same;
+        int choice;
+        bool forAll;
+    };
+    const Case cases[] = {
+        {0, false, OverwriteAnswer::Replace, false},
+        {0, true, OverwriteAnswer::Replace, true},
+        {1, true, OverwriteAnswer::Skip, true},
+        {2, true, OverwriteAnswer::Cancel, false},  // Cancel never holds for all
+        {std::nullopt, true, OverwriteAnswer::Cancel, false},
+    };
+    for (const Case& c : cases) {
+        OverwriteState state;
+        state.OverwritePath = QStringLiteral("/music/a.mp3");
+        state.OverwriteChoice = OverwriteAnswer::Replace;
+        OverwriteDialog dialog(state.ask());
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Overwrite File"));
+        EXPECT_EQ(dialog.lblMessage->text(), QStringLiteral("File already exists: \"/music/a.mp3\". Replace it?"));
+        EXPECT_FALSE(dialog.chkSame->isChecked()) << "a fresh window every time";
+        dialog.show();
+        if (c.same)
+            QTest::mouseClick(dialog.chkSame, Qt::LeftButton);
+        if (c.button)
+            QTest::mouseClick(dialog.cmdOverwrite[static_cast<size_t>(*c.button)], Qt::LeftButton);
+        else
+            dialog.close();
+        EXPECT_FALSE(dialog.isVisible());
+        if (dialog.pressedIndex() >= 0)
+            state.answer(dialog.pressedIndex(), dialog.sameForAll());
+        EXPECT_EQ(state.OverwriteChoice, c.choice);
+        EXPECT_EQ(state.OverwriteForAll, c.forAll);
+    }
+}
+
+TEST(OverwriteDialog, WidthFollowsTheMessage)
+{
+    OverwriteDialog shortOne(overwriteQuestionText(QStringLiteral("/a")));
+    OverwriteDialog longOne(overwriteQuestionText(QStringLiteral("/music/") + QString(50, QLatin1Char('x'))));
+    const int buttonsRight = shortOne.cmdOverwrite[2]->geometry().right();
+    EXPECT_GT(shortOne.width(), buttonsRight) << "never narrower than its buttons";
+    EXPECT_GT(longOne.width(), shortOne.width());
+    EXPECT_GE(longOne.lblMessage->width(),
+              longOne.lblMessage->fontMetrics().horizontalAdvance(longOne.lblMessage->text()));
+    EXPECT_EQ(longOne.cmdOverwrite[0]->x(), shortOne.cmdOverwrite[0]->x()) << "buttons stay at the left";
+}
+
+TEST(MessageBoxPrompter, ShowsTheTextIconButtonsAndTitleAndReturnsTheButton)
+{
+    struct Case {
+        MessageIcon icon;
+        MessageButtons buttons;
+        QMessageBox::Icon qtIcon;
+        QMessageBox::StandardButtons qtButtons;
+        QMessageBox::StandardButton press;  // NoButton: Escape
+        MessageResult result;
+    };
+    const Case cases[] = {
+        {MessageIcon::Exclamation, MessageButtons::AbortRetryIgnore, QMessageBox::Warning,
+         QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Retry, MessageResult::Retry},
+        {MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+         QMessageBox::Yes, MessageResult::Yes},
+        {MessageIcon::Exclamation, MessageButtons::OkCancel, QMessageBox::Warning,
+         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, MessageResult::Cancel},
+        {MessageIcon::Critical, MessageButtons::Ok, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
+         MessageResult::Ok},
+    };
+    for (const Case& c : cases) {
+        MessageBoxPrompter prompter;
+        QString seenText, seenTitle;
+        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons seenButtons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seenText = box->text();
+            seenTitle = box->windowTitle();
+            seenIcon = box->icon();
+            seenButtons = box->standardButtons();
+            if (c.press == QMessageBox::NoButton)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->button(c.press)->click();
+        });
+        const MessageResult result =
+            prompter.message(QStringLiteral("Not enough space\rCopy anyway?"), c.icon, c.buttons, kTitleQuillet);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(seenText, QStringLiteral("Not enough space\nCopy anyway?"));
+        EXPECT_EQ(seenTitle, QStringLiteral("Quillet"));
+        EXPECT_EQ(seenIcon, c.qtIcon);
+        EXPECT_EQ(seenButtons, c.qtButtons);
+    }
+}
+
+}  // namespace
+}  // namespace quillet
