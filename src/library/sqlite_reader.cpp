@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -123,7 +125,7 @@ private:
 
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(readOnlyUri(*libraryPath).constData(), &raw,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         m_db.reset(raw);
         if (!m_db)
             return Error::of(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
@@ -187,21 +189,6 @@ private:
         return {};
     }
 
-    /// The number of rows the track query gives, for the progress maximum, counted by SQLite
-    /// without handing the rows out.
-    Error countTracks(qint64& count)
-    {
-        Statement query;
-        const QByteArray sql = QByteArrayLiteral("Select count(*) From (") + kTrackQuery + ')';
-        if (Error error = prepare(sql.constData(), query))
-            return error;
-        const int rc = sqlite3_step(query.get());
-        if (rc != SQLITE_ROW)
-            return sqliteError();
-        count = sqlite3_column_int64(query.get(), 0);
-        return {};
-    }
-
     /// The value of an integer column, which must fit 32 bits.
     static bool int32Of(sqlite3_stmt* statement, int column, qint32& value)
     {
@@ -212,15 +199,47 @@ private:
         return true;
     }
 
+    /// Whether a name column of the current row holds exactly the bytes of the previous row's
+    /// (NULL counting as its own value); remembers this row's bytes when they differ. Most rows
+    /// of a sorted library repeat their artist and album, and then nothing needs decoding.
+    static bool repeatsPrevious(const char* bytes, int length, QByteArray& previousBytes, bool& previousNull)
+    {
+        const bool same = bytes ? !previousNull && previousBytes.size() == length
+                                      && std::memcmp(previousBytes.constData(), bytes, static_cast<size_t>(length)) == 0
+                                : previousNull;
+        if (!same) {
+            previousNull = !bytes;
+            previousBytes = bytes ? QByteArray(bytes, length) : QByteArray();
+        }
+        return same;
+    }
+
+    /// BasePath followed by the location column, decoded straight into one allocation.
+    QString pathOf(const char* bytes, qsizetype length)
+    {
+        // UTF-8 never needs more UTF-16 code units than it has bytes.
+        QString path(m_basePath.size() + length, Qt::Uninitialized);
+        QChar* out = path.data();
+        std::copy(m_basePath.constBegin(), m_basePath.constEnd(), out);
+        out += m_basePath.size();
+        if (bytes)
+            out = m_utf8.appendToBuffer(out, QByteArrayView(bytes, length));
+        path.truncate(out - path.constData());
+        return path;
+    }
+
+    /// The text of a column that SQLite could not hand out for want of memory (a NULL pointer
+    /// for a value that is not NULL).
+    static bool textLost(sqlite3_stmt* statement, int column, const void* text)
+    {
+        return !text && sqlite3_column_type(statement, column) != SQLITE_NULL;
+    }
+
     Error readTracks()
     {
         Statement query;
         if (Error error = prepare(kTrackQuery, query))
             return error;
-        qint64 total = 0;
-        if (Error error = countTracks(total))
-            return error;
-        m_host.setProgressMaximum(total);
 
         ArtistList& artists = m_library.Artists;
         artists.assign(1, ArtistRecord{});
@@ -231,46 +250,58 @@ private:
         size_t t = 0;
         QString currentArtist;  // lower-cased; empty before the first row
         QString currentAlbum;
-        // The raw bytes of the previous row's names: most rows repeat them exactly, and then
-        // nothing needs decoding or lower-casing to know the group goes on.
-        QByteArray previousArtistBytes;
-        QByteArray previousAlbumBytes;
+        QByteArray previousArtist;
+        QByteArray previousAlbum;
         bool previousArtistNull = false;
         bool previousAlbumNull = false;
-        qint64 shownPercent = -1;
 
+        // SQLite joins and sorts every row before it hands out the first, so the number of rows
+        // is only known once they are all through; counting them beforehand would run the join
+        // and the sort twice. The rows are therefore placed as they come and the progress of
+        // the placement is reported afterwards, track by track, as the load would have shown it.
+        qint64 rows = 0;
+        qint32 stored = 0;
+        Error failure;  // what stopped the placement; the rows after it are only counted
         sqlite3_stmt* row = query.get();
         int rc;
         while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+            ++rows;
+            if (failure)
+                continue;
             // Everything is read and checked before the row touches the tree, so a failing row
             // leaves no half-filled track behind.
             qint32 trackNumber = 0;
             qint32 kindId = 0;
-            if (!int32Of(row, TrackNumber, trackNumber) || !int32Of(row, KindId, kindId))
-                return Error::of(ErrorNumber::Overflow);
-            const qint64 wideSize = sqlite3_column_int64(row, FileSize);
+            const qint64 size = sqlite3_column_int64(row, FileSize);
             // Sizes are 32-bit unsigned on the iPod; tools store those of 2 GiB and more as
             // negative signed numbers.
-            if (wideSize < std::numeric_limits<qint32>::min() || wideSize > std::numeric_limits<quint32>::max())
-                return Error::of(ErrorNumber::Overflow);
-            const qint64 fileSize = wideSize < 0 ? wideSize + (qint64(1) << 32) : wideSize;
-            if (m_library.TrackCount == std::numeric_limits<qint32>::max())
-                return Error::of(ErrorNumber::Overflow);
-
-            const auto* artistBytes = reinterpret_cast<const char*>(sqlite3_column_text(row, Artist));
+            if (!int32Of(row, TrackNumber, trackNumber) || !int32Of(row, KindId, kindId)
+                || size < std::numeric_limits<qint32>::min() || size > std::numeric_limits<quint32>::max()
+                || stored == std::numeric_limits<qint32>::max()) {
+                failure = Error::of(ErrorNumber::Overflow);
+                continue;
+            }
+            const qint64 fileSize = size < 0 ? size + (qint64(1) << 32) : size;
+            const auto* artistText = reinterpret_cast<const char*>(sqlite3_column_text(row, Artist));
             const int artistLength = sqlite3_column_bytes(row, Artist);
-            const auto* albumBytes = reinterpret_cast<const char*>(sqlite3_column_text(row, Album));
+            const auto* albumText = reinterpret_cast<const char*>(sqlite3_column_text(row, Album));
             const int albumLength = sqlite3_column_bytes(row, Album);
-            if ((!artistBytes || !albumBytes) && sqlite3_errcode(m_db.get()) == SQLITE_NOMEM)
-                return sqliteError();
+            const auto* titleText = reinterpret_cast<const char*>(sqlite3_column_text(row, Title));
+            const int titleLength = sqlite3_column_bytes(row, Title);
+            const auto* locationText = reinterpret_cast<const char*>(sqlite3_column_text(row, Location));
+            const int locationLength = sqlite3_column_bytes(row, Location);
+            if (textLost(row, Artist, artistText) || textLost(row, Album, albumText)
+                || textLost(row, Title, titleText) || textLost(row, Location, locationText)) {
+                failure = sqliteError();
+                continue;
+            }
 
-            const bool sameArtistBytes = !currentArtist.isEmpty()
-                                         && sameBytes(previousArtistBytes, previousArtistNull, artistBytes, artistLength);
-            if (!sameArtistBytes) {
-                QString name = artistBytes ? QString::fromUtf8(artistBytes, artistLength) : QString();
-                if (name.isEmpty())
-                    name = kUnknown;
-                const QString lower = name.toLower();
+            // A row that repeats the previous row's exact artist (album) stays in its group.
+            const bool sameArtist =
+                repeatsPrevious(artistText, artistLength, previousArtist, previousArtistNull) && stored > 0;
+            if (!sameArtist) {
+                QString name = artistLength > 0 ? QString::fromUtf8(artistText, artistLength) : kUnknown;
+                QString lower = name.toLower();
                 if (lower != currentArtist) {
                     if (!currentArtist.isEmpty()) {
                         ++a;
@@ -281,20 +312,15 @@ private:
                         artists[a].Albums[0].Tracks.resize(1);
                         currentAlbum.clear();
                     }
-                    currentArtist = lower;
-                    artists[a].Name = name;
+                    currentArtist = std::move(lower);
+                    artists[a].Name = std::move(name);
                 }
-                previousArtistBytes = artistBytes ? QByteArray(artistBytes, artistLength) : QByteArray();
-                previousArtistNull = !artistBytes;
             }
-
-            const bool sameAlbumBytes = !currentAlbum.isEmpty()
-                                        && sameBytes(previousAlbumBytes, previousAlbumNull, albumBytes, albumLength);
-            if (!sameAlbumBytes) {
-                QString name = albumBytes ? QString::fromUtf8(albumBytes, albumLength) : QString();
-                if (name.isEmpty())
-                    name = kUnknown;
-                const QString lower = name.toLower();
+            const bool sameAlbum =
+                repeatsPrevious(albumText, albumLength, previousAlbum, previousAlbumNull) && stored > 0;
+            if (!sameAlbum || currentAlbum.isEmpty()) {
+                QString name = albumLength > 0 ? QString::fromUtf8(albumText, albumLength) : kUnknown;
+                QString lower = name.toLower();
                 if (lower != currentAlbum) {
                     if (!currentAlbum.isEmpty()) {
                         ++b;
@@ -302,47 +328,40 @@ private:
                         artists[a].Albums.emplace_back();
                         artists[a].Albums[b].Tracks.resize(1);
                     }
-                    currentAlbum = lower;
-                    artists[a].Albums[b].Name = name;
+                    currentAlbum = std::move(lower);
+                    artists[a].Albums[b].Name = std::move(name);
                 }
-                previousAlbumBytes = albumBytes ? QByteArray(albumBytes, albumLength) : QByteArray();
-                previousAlbumNull = !albumBytes;
             }
 
             std::vector<TrackRecord>& tracks = artists[a].Albums[b].Tracks;
             if (t > 0)
                 tracks.emplace_back();
             TrackRecord& track = tracks[t];
-            track.Title = textOf(row, Title);
-            if (track.Title.isEmpty())
-                track.Title = kUnknown;
+            track.Title = titleLength > 0 ? QString::fromUtf8(titleText, titleLength) : kUnknown;
             const auto kind = m_kindCodes.constFind(kindId);
             track.Kind = kind == m_kindCodes.constEnd() ? qint16(0) : *kind;  // no entry: empty kind text
             track.TrackNumber = trackNumber;
             track.FileSize = fileSize;
-            track.Path = m_basePath + textOf(row, Location);
+            track.Path = pathOf(locationText, locationLength);
             m_library.TotalSize += fileSize;
-
             ++t;
+            ++stored;
+        }
+        if (rc != SQLITE_DONE && !failure)
+            failure = sqliteError();  // a damaged page: the rows before it are kept
+
+        m_host.setProgressMaximum(rows);
+        qint64 shownPercent = -1;
+        for (qint32 i = 0; i < stored; ++i) {
             ++m_library.TrackCount;
-            m_host.setProgressValue(qMin<qint64>(m_library.TrackCount, total));
-            const qint64 percent = total > 0 ? percentOf(m_library.TrackCount, total) : 100;
+            m_host.setProgressValue(qMin<qint64>(m_library.TrackCount, rows));
+            const qint64 percent = percentOf(m_library.TrackCount, rows);
             if (percent != shownPercent) {
                 shownPercent = percent;
                 showStatus(QStringLiteral("Loading music... %1%").arg(percent));
             }
         }
-        if (rc != SQLITE_DONE)
-            return sqliteError();
-        return {};
-    }
-
-    static bool sameBytes(const QByteArray& previous, bool previousNull, const char* bytes, int length)
-    {
-        if (!bytes)
-            return previousNull;
-        return !previousNull && previous.size() == length
-               && std::memcmp(previous.constData(), bytes, static_cast<size_t>(length)) == 0;
+        return failure;
     }
 
     void showStatus(const QString& text)
@@ -360,6 +379,8 @@ private:
     ReaderHost& m_host;
     QString m_basePath;              // root + "/" + the base location + "/"
     QHash<qint64, qint16> m_kindCodes;  // kind id -> KindCode of its kind text
+    QStringDecoder m_utf8{QStringDecoder::Utf8,
+                          QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
     Database m_db;  // the statements live in the member functions and end before it
 };
 

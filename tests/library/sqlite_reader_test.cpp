@@ -278,9 +278,9 @@ TEST_F(SqliteReaderTest, NumbersThatDoNotFit32BitsAreOverflowAndKeepTheTracksBef
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SqliteLibrary lib;
-        // Artists sort A, B, C: the bad row is the last one read.
-        lib.rows = {song("A", "X", "a"), song("B", "X", "b"), song("C", "X", "bad")};
-        SqliteRow& bad = lib.rows[2];
+        // Artists sort A, B, C: the bad row is the second one read.
+        lib.rows = {song("A", "X", "a"), song("B", "X", "bad"), song("C", "X", "c")};
+        SqliteRow& bad = lib.rows[1];
         if (QByteArray(c.column) == "trackNumber")
             bad.trackNumber = c.value;
         else if (QByteArray(c.column) == "fileSize")
@@ -292,10 +292,12 @@ TEST_F(SqliteReaderTest, NumbersThatDoNotFit32BitsAreOverflowAndKeepTheTracksBef
         load();
 
         EXPECT_EQ(m_host.errors, QStringList{QStringLiteral("Error 6: Overflow")});
-        EXPECT_EQ(m_library.TrackCount, 2);
-        const std::vector<Shape> expected = {{"A", "X", {"a"}}, {"B", "X", {"b"}}};
-        EXPECT_EQ(shapeOf(m_library), expected);  // no half-filled slot for the bad row
-        EXPECT_EQ(m_library.TotalSize, 2000);
+        EXPECT_EQ(m_library.TrackCount, 1);
+        const std::vector<Shape> expected = {{"A", "X", {"a"}}};
+        EXPECT_EQ(shapeOf(m_library), expected);  // no half-made artist or slot for the bad row
+        EXPECT_EQ(m_library.TotalSize, 1000);
+        EXPECT_EQ(m_host.progressMaximum, 3);  // every row of the query counts
+        EXPECT_EQ(m_host.highestProgressValue, 1);
         expectEndStep();
     }
 }
