@@ -119,7 +119,7 @@ void Browser::showLoadedLibrary()
     m_c.lstArtists.setVisible(false);
     m_c.lstArtists.clear();
     BuildArtistList();
-    fillArtistList();
+    FillArtistList();
     m_c.lstArtists.setCurrentRow(0);  // a freshly filled list starts on its All row
     m_c.lstArtists.setVisible(true);
     m_s.ListsBusy = false;
@@ -216,7 +216,7 @@ void Browser::BuildArtistList()
     m_s.ArtistMap.insert(m_s.ArtistMap.end(), order.begin(), order.end());
 }
 
-void Browser::fillArtistList()
+void Browser::FillArtistList()
 {
     QStringList texts;
     std::vector<bool> ticks;

@@ -140,6 +140,11 @@ public:
 
     /// Orders the artists of `Artists` by name (rule B) into `ArtistMap`.
     void BuildArtistList();
+    /// The artist list fill: the emptied artist list gets one row per ArtistMap entry, ticked
+    /// from the artist's Checked, headed by its All row (ticked when every other row is).
+    void FillArtistList();
+    /// Marks the cached whole-library song list as stale (a load does this before reading).
+    void InvalidateAllSongs() { m_s.AllSongsCached = false; }
     /// Orders the albums of artist `Artist` (or of all artists when `All`) by name (rule A) into
     /// the album maps; equal names keep the visiting order.
     void SortAlbums(bool All, qint32 Artist = 0);
@@ -209,7 +214,6 @@ private:
     TrackRecord& trackOfSongRow(int songRow);
     const TrackRecord& trackOfSongRow(int songRow) const;
 
-    void fillArtistList();
     static void fillWithAllRow(CheckListPort& list, QStringList& texts, std::vector<bool>& ticks,
                                const QString& noun);
     int findSongRow(qint32 artist, qint32 album, qint32 track) const;

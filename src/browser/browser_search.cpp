@@ -322,7 +322,7 @@ void Browser::DoSearch()
     m_c.lstArtists.setVisible(false);
     m_c.lstArtists.clear();
     BuildArtistList();
-    fillArtistList();
+    FillArtistList();
 
     m_s.ArtistRefresh = true;
     m_s.RestoringRows = true;
@@ -485,7 +485,7 @@ void Browser::refillFromFullLibrary()
         list->clear();
     }
     BuildArtistList();
-    fillArtistList();
+    FillArtistList();
 
     m_s.ArtistRefresh = true;
     m_s.RestoringRows = true;

@@ -23,14 +23,38 @@ SortedListOrder::SortedListOrder(const QLocale& locale) : m_collator(locale)
     m_collator.setIgnorePunctuation(false);
 }
 
+namespace {
+
+// Appends `number` in decimal and its digit count to `key`, as SortKey does, without allocating.
+void appendNumberAndDigitCount(QString& key, qint32 number)
+{
+    char16_t digits[10];
+    int count = 0;
+    quint32 value = number < 0 ? 0u - static_cast<quint32>(number) : static_cast<quint32>(number);
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = count - 1; i >= 0; --i)
+        key.append(QChar(digits[i]));
+    key.append(QChar(static_cast<char16_t>(u'0' + count)));
+}
+
+}  // namespace
+
 std::vector<qint32> SortedListOrder::order(const std::vector<QString>& texts,
                                            const std::vector<qint32>& numbers) const
 {
     const std::size_t n = texts.size();
     std::vector<QCollatorSortKey> keys;
     keys.reserve(n);
-    for (std::size_t i = 0; i < n; ++i)
-        keys.push_back(m_collator.sortKey(SortKey(texts[i], numbers[i])));
+    QString key;  // one buffer for every key: its capacity is reused
+    for (std::size_t i = 0; i < n; ++i) {
+        key.resize(0);
+        key.append(texts[i]);
+        appendNumberAndDigitCount(key, numbers[i]);
+        keys.push_back(m_collator.sortKey(key));
+    }
 
     std::vector<std::size_t> positions(n);
     std::iota(positions.begin(), positions.end(), std::size_t{0});
