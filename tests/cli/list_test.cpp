@@ -15,6 +15,10 @@
 
 #include <vector>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
 namespace quillet {
 namespace {
 
@@ -232,6 +236,42 @@ TEST_F(CliList, UsageErrorsExitWithTwo)
     // After "--" a name that starts with a dash is a ROOT.
     const CliRun dashed = runCli({QStringLiteral("list"), QStringLiteral("--"), QStringLiteral("--tsv")});
     EXPECT_EQ(dashed.status, 3);
+}
+
+TEST_F(CliList, StatusTextShowsOnATerminalOnly)
+{
+    std::vector<ITunesTrack> tracks = mixedTracks();
+    tracks.resize(3);
+    const QString r = writeITunesDB(tracks);
+
+    // stderr on a pseudo-terminal, stdout on a pipe.
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    char name[256] = {};
+    ASSERT_EQ(::ttyname_r(slave, name, sizeof name), 0);
+    QProcess process;
+    process.setStandardErrorFile(QString::fromLocal8Bit(name));
+    process.start(QStringLiteral(QUILLET_BINARY_DIR "/app/quillet-cli/quillet-cli"),
+                  {QStringLiteral("list"), QStringLiteral("--tsv"), r});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArray out = process.readAllStandardOutput();
+
+    QByteArray terminal;
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        terminal.append(buffer, n);
+    ::close(slave);
+    ::close(master);
+
+    EXPECT_TRUE(terminal.startsWith("\rPlease wait...\x1b[K")) << terminal.toStdString();
+    for (const char* percent : {"33%", "67%", "100%"})
+        EXPECT_TRUE(terminal.contains(QByteArray("\rLoading music... ") + percent + "\x1b[K")) << percent;
+    EXPECT_TRUE(terminal.endsWith("\r\x1b[K")) << "the status line is wiped at the end";
+    EXPECT_EQ(out.count('\n'), 4);
+    EXPECT_FALSE(out.contains("Loading"));
 }
 
 std::vector<test::GpodTrack> gpodTracks()
