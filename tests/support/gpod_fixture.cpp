@@ -23,10 +23,6 @@ namespace {
 // Bump when the generated library or the way it is written changes, so stale caches are unused.
 constexpr int kCacheVersion = 1;
 
-// The FireWire GUID the nano's SysInfoExtended announces. libgpod's signing code looks for a
-// HashInfo file whose 20 bytes after "HASHv0" are this GUID read as 40 hex digits.
-constexpr char kFireWireGuid40[] = "000A2700138B2F2E000A2700138B2F2E00112233";
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -36,6 +32,10 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 }
 
 #ifdef QUILLET_HAVE_LIBGPOD
+
+// The FireWire GUID the nano's SysInfoExtended announces. libgpod's signing code looks for a
+// HashInfo file whose 20 bytes after "HASHv0" are this GUID read as 40 hex digits.
+constexpr char kFireWireGuid40[] = "000A2700138B2F2E000A2700138B2F2E00112233";
 
 /// Sends one standard stream to /dev/null while it lives: libgpod's SQLite writer prints a few
 /// lines per table on both; its failures come back through GError.

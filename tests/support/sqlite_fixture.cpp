@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 
 namespace quillet::test {
@@ -56,34 +57,44 @@ public:
         return {};
     }
 
-    /// Inserts one row of values through a prepared statement with `?` parameters.
+    /// Inserts one row of values through a prepared statement with `?` parameters, prepared
+    /// once per statement text.
     QString insert(const QString& sql, const QVariantList& values)
     {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
-            return failure(sql);
-        Statement statement(raw);
+        auto cached = m_statements.find(sql);
+        if (cached == m_statements.end()) {
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
+                return failure(sql);
+            cached = m_statements.emplace(sql, Statement(raw)).first;
+        }
+        sqlite3_stmt* statement = cached->second.get();
+        sqlite3_reset(statement);
         int index = 1;
         for (const QVariant& value : values) {
             int rc = SQLITE_OK;
             if (value.isNull()) {
-                rc = sqlite3_bind_null(raw, index);
+                rc = sqlite3_bind_null(statement, index);
             } else if (value.typeId() == QMetaType::QString) {
                 const QByteArray text = value.toString().toUtf8();
-                rc = sqlite3_bind_text(raw, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(statement, index, text.constData(), static_cast<int>(text.size()),
+                                       SQLITE_TRANSIENT);
             } else if (value.typeId() == QMetaType::Double) {
-                rc = sqlite3_bind_double(raw, index, value.toDouble());
+                rc = sqlite3_bind_double(statement, index, value.toDouble());
             } else {
-                rc = sqlite3_bind_int64(raw, index, value.toLongLong());
+                rc = sqlite3_bind_int64(statement, index, value.toLongLong());
             }
             if (rc != SQLITE_OK)
                 return failure(sql);
             ++index;
         }
-        if (sqlite3_step(raw) != SQLITE_DONE)
+        if (sqlite3_step(statement) != SQLITE_DONE)
             return failure(sql);
         return {};
     }
+
+    /// Finalizes the cached statements, which DDL and VACUUM need gone.
+    void finalizeStatements() { m_statements.clear(); }
 
 private:
     QString failure(const QString& what) const
@@ -91,8 +102,9 @@ private:
         return QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db.get())));
     }
 
-    Database m_db;
+    Database m_db;  // declared first: destroyed after the statements
     QString m_path;
+    std::map<QString, Statement> m_statements;
 };
 
 QString writeLibraryItdb(const QString& path, const SqliteLibrary& library)
@@ -119,6 +131,7 @@ QString writeLibraryItdb(const QString& path, const SqliteLibrary& library)
             error = w.insert(QStringLiteral("INSERT INTO item (pid, track_number, title, artist, album) "
                                             "VALUES (?, ?, ?, ?, ?)"),
                              {pid++, row.trackNumber, row.title, row.artist, row.album});
+    w.finalizeStatements();
     if (error.isEmpty())
         error = w.exec(QStringLiteral("COMMIT"));
     if (error.isEmpty())
@@ -153,6 +166,7 @@ QString writeLocationsItdb(const QString& path, const SqliteLibrary& library)
                                             "location_type, location, kind_id, file_size) "
                                             "VALUES (?, 0, 1, 1162627398, ?, ?, ?)"),
                              {pid++, row.location, row.kindId, row.fileSize});
+    w.finalizeStatements();
     if (error.isEmpty())
         error = w.exec(QStringLiteral("COMMIT"));
     if (error.isEmpty())
