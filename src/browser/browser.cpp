@@ -148,8 +148,13 @@ void Browser::emptyView()
     m_c.cmdSearch.setEnabled(false);
     m_c.cmdClear.setEnabled(false);
     m_c.txtSearch.setEnabled(false);
-    m_c.txtSearch.setText(QString());
+    // Emptying the box raises its change notification; with a search still in force that would
+    // end the search and refill the lists just emptied. The emptied view has no search.
+    m_s.Search = false;
+    m_s.SearchingText = false;
+    m_s.SearchText.clear();
     m_s.IgnoreTabClick = true;
+    m_c.txtSearch.setText(QString());
     m_c.tbsFilter.selectFirstTab();
 }
 

@@ -117,7 +117,7 @@ public:
     void showLoadedLibrary();
     /// The rescan's emptying of the view when the loaded iPod is gone: status and full-name line
     /// emptied, lists emptied and disabled, Copy, Search, Clear and the box disabled, the box
-    /// emptied, the first tab selected with `IgnoreTabClick` left set.
+    /// emptied, the search ended, the first tab selected with `IgnoreTabClick` left set.
     void emptyView();
     void setIgnoreTabClick(bool ignore) { m_s.IgnoreTabClick = ignore; }
 

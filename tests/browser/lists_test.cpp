@@ -196,6 +196,28 @@ TEST(Lists, FullNameLineNamesTheCurrentRows)
     EXPECT_EQ(rig.w.lblFullName.caption, QStringLiteral("Mira / Dune / kk"));
 }
 
+TEST(Lists, RescanWithoutTheIpodEmptiesTheView)
+{
+    BrowserRig rig(sample());
+    rig.clickSong(QStringLiteral("r2"));
+    rig.w.cmdCopy.setEnabled(true);
+    rig.type(QStringLiteral("nova"));
+    rig.browser.emptyView();
+    for (FakeCheckList* list : {&rig.w.lstArtists, &rig.w.lstAlbums, &rig.w.lstSongs}) {
+        EXPECT_EQ(list->count(), 0);
+        EXPECT_FALSE(list->isEnabled());
+    }
+    EXPECT_EQ(rig.w.lblMessage.text(), QString());
+    EXPECT_EQ(rig.w.lblFullName.caption, QString());
+    EXPECT_EQ(rig.w.txtSearch.text(), QString());
+    for (const EnableablePort* c : std::initializer_list<const EnableablePort*>{&rig.w.cmdCopy, &rig.w.cmdSearch, &rig.w.cmdClear, &rig.w.txtSearch})
+        EXPECT_FALSE(c->isEnabled());
+    // The tabs stay inert until a load succeeds.
+    rig.w.tbsFilter.userSelect(QStringLiteral("Video"));
+    EXPECT_EQ(rig.w.lstArtists.count(), 0);
+    EXPECT_TRUE(rig.s().IgnoreTabClick);
+}
+
 TEST(AdjustText, FitsTheLineIntoTheLabel)
 {
     struct Case {

@@ -380,12 +380,17 @@ TEST(TypeFilter, TheHandledTabAgainDoesNothing)
 TEST(TypeFilter, ANewIpodNeverBringsBackTheOldOne)
 {
     BrowserRig rig(sample());
+    rig.w.lstSongs.userTick(rig.row(rig.w.lstSongs, QStringLiteral("Bang")));
     rig.w.tbsFilter.userSelect(QStringLiteral("Video"));
+    ASSERT_TRUE(rig.s().HiddenChecks);
     rig.loadAnother({makeArtist(QStringLiteral("Newcomer"), {makeAlbum(QStringLiteral("First"), {makeTrack(QStringLiteral("one")),
                                                                                                    makeTrack(QStringLiteral("film"), 2, 2)})})});
     EXPECT_EQ(rig.w.tbsFilter.selectedCaption(), QStringLiteral("All Files"));
     EXPECT_EQ(rig.s().LastTab, QStringLiteral("All Files"));
     EXPECT_FALSE(rig.s().Search);
+    EXPECT_FALSE(rig.s().HiddenChecks);
+    EXPECT_FALSE(rig.w.cmdCopy.isEnabled());
+    EXPECT_EQ(rig.w.lblMessage.text(), QStringLiteral("Selected: 0 KB of 1 KB"));
     rig.w.tbsFilter.userSelect(QStringLiteral("Video"));
     EXPECT_EQ(songs(rig), L({"film"}));
     rig.w.tbsFilter.userSelect(QStringLiteral("All Files"));
