@@ -297,7 +297,10 @@ ResizeResult resize(const FormGeometry& current, const Margins& m, const ResizeI
     for (QRect* r : {&g.lstArtists, &g.lstAlbums, &g.lstSongs, &g.Handle[0], &g.Handle[1]})
         r->setHeight(listsHeight);
 
+    // The progress bar sits on the bottom edge and spans it, so a maximised window does not
+    // show a bar that ends at the design width.
     g.prgCopy.moveTop(g.client.height() - g.prgCopy.height());
+    g.prgCopy.setWidth(g.client.width() - g.prgCopy.x());
 
     const int listsBottom = bottomOf(g.lstArtists);
     g.frmDP.moveTop(listsBottom + m.FramesGap);

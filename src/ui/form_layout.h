@@ -157,8 +157,8 @@ struct ResizeResult {
 
 /// The resize handler's arithmetic, in this order: minimised caption, Maximized, minimum size,
 /// tab strip, the three list widths in proportion (each at least kMinListWidth), handles, search
-/// row, Copy button, destination frame, heights, progress bar, frames, status line, full-name
-/// label, divider.
+/// row, Copy button, destination frame, heights, progress bar (on the bottom edge, as wide as
+/// the window), frames, status line, full-name label, divider.
 ResizeResult resize(const FormGeometry& g, const Margins& m, const ResizeInput& in,
                     const ListWidths& previous = {});
 

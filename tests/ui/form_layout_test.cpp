@@ -171,7 +171,7 @@ TEST(FormLayoutResize, KeepsEveryControlAnchored)
         EXPECT_EQ(g.pctDestination, QRect(8, 18, g.frmDestination.width() - 16, 26));
         EXPECT_EQ(g.cmdBrowse, QRect(g.pctDestination.width() - 26, 0, 26, 26));
         EXPECT_EQ(g.txtDestination, QRect(0, 0, g.cmdBrowse.x(), 26));
-        EXPECT_EQ(g.prgCopy, QRect(0, h - 16, 800, 16));
+        EXPECT_EQ(g.prgCopy, QRect(0, h - 16, w, 16));
         EXPECT_EQ(g.lblMessage, QRect(8, h - 40, 400, 20));
         EXPECT_EQ(g.lblFullName, QRect(420, h - 40, w - 420, 20));
         EXPECT_EQ(g.Divider, QLine(413, h - 40, 413, h));

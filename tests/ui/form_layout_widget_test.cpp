@@ -36,7 +36,7 @@ struct Anchors {
     int songsFromRight, listsFromBottom, listsTop;
     int searchFromRight, searchButtonFromRight, copyFromRight, copyFromBottom;
     int destinationFromRight, framesFromBottom;
-    int statusFromBottom, fullNameFromRight, progressFromBottom, dividerFromBottom;
+    int statusFromBottom, fullNameFromRight, progressFromBottom, progressFromRight, dividerFromBottom;
 
     bool operator==(const Anchors&) const = default;
 };
@@ -61,6 +61,7 @@ Anchors anchorsOf(const Form1& w, int laidOutWidth = 0)
             height - w.lblMessage->y(),
             width - rightOf(w.lblFullName),
             height - bottomOf(w.prgCopy),
+            width - rightOf(w.prgCopy),
             height - bottomOf(w.Divider)};
 }
 
