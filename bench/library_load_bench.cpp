@@ -204,8 +204,9 @@ void runBareQueries(benchmark::State& state, const QString& root)
     state.counters["tracks"] = static_cast<double>(tracks);
 }
 
-/// The console table, plus each benchmark's time for the ratios printed after it: the median
-/// of its repetitions when there are several, else its fastest run.
+/// The console table, plus each benchmark's time for the ratios printed after it: its fastest
+/// repetition (the least disturbed by other work on the machine), or the median when only
+/// aggregates are reported.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
@@ -249,9 +250,9 @@ public:
 private:
     double timeOf(const std::string& name) const
     {
-        if (const auto it = m_median.find(name); it != m_median.end())
-            return it->second;
         if (const auto it = m_fastest.find(name); it != m_fastest.end())
+            return it->second;
+        if (const auto it = m_median.find(name); it != m_median.end())
             return it->second;
         return 0;
     }
