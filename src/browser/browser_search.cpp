@@ -304,8 +304,11 @@ void Browser::DoSearch()
     m_s.ListsBusy = false;
     m_s.SearchRunning = false;
 
-    // 8. Nothing matched: empty, disabled lists and no message.
+    // 8. Nothing matched: empty, disabled lists and no message. The empty view's ticked count is
+    // nought; keeping the previous view's would make the next recount (the end of a copy run)
+    // subtract it from the library's total.
     if (m_library.Artists.empty()) {
+        m_s.SearchSelectedSize = 0;
         m_s.ListsBusy = true;
         for (CheckListPort* list : {&m_c.lstArtists, &m_c.lstAlbums, &m_c.lstSongs}) {
             list->clear();

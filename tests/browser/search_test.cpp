@@ -462,6 +462,22 @@ TEST(SelectionSummary, FilteredViewMovesTheLibraryTotalByTheChange)
     EXPECT_EQ(rig.w.lblMessage.text(), QStringLiteral("Selected: 3.0 MB of 9.0 MB"));
 }
 
+TEST(SelectionSummary, AnEmptyViewCountsAsNothingTicked)
+{
+    // After a pass that found nothing, the copy run's closing recount must not subtract the
+    // count of the view shown before it.
+    BrowserRig rig(sample());
+    rig.w.lstSongs.userTick(rig.row(rig.w.lstSongs, QStringLiteral("Bang")));
+    rig.type(QStringLiteral("bang"));
+    ASSERT_EQ(rig.s().SearchSelectedSize, 1.0 * (1 << 20));
+    rig.type(QStringLiteral("zzz"));
+    rig.browser.setAsideFilteredView();
+    rig.browser.restoreFilteredView();
+    rig.browser.CalculateSize(false);
+    EXPECT_EQ(rig.s().SelectedSize, 1.0 * (1 << 20));
+    EXPECT_EQ(rig.w.lblMessage.text(), QStringLiteral("Selected: 1.0 MB of 9.0 MB"));
+}
+
 TEST(CopyRun, CopiesFromTheFullLibraryAndGetsTheViewBack)
 {
     BrowserRig rig(sample());
