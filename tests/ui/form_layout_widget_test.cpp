@@ -1,6 +1,7 @@
 // The real main window resized, maximised, minimised and dragged: the controls stay anchored, the
 // splitters move and come back after a restart, bad stored geometry never loses the window.
 
+#include "support/qt_printers.h"
 #include "ui/form_layout.h"
 #include "window_fixture.h"
 
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
@@ -366,6 +368,33 @@ TEST_F(FormLayoutWindowTest, FocusFollowsThePointerFromListToList)
     QTest::mouseMove(w.lstArtists->viewport(), QPoint(20, 10));
     settle();
     EXPECT_TRUE(w.txtSearch->hasFocus());
+}
+
+// A list takes the focus when the user scrolls it, not when a refill scrolls it back to the
+// top: typing in the search box refills the lists at every keystroke, and a song list the user
+// had scrolled must not take the next keystrokes away from the box. Today the window reacts to
+// every change of the scroll bar's value (QAbstractSlider::valueChanged) instead of the user's
+// scrolling (QAbstractSlider::actionTriggered).
+TEST_F(FormLayoutWindowTest, DISABLED_TypingInTheSearchBoxKeepsTheFocusWhenAScrolledListIsRefilled)
+{
+    plugSmallIPod();
+    Form1& w = start();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    resizeWindow(w, QSize(800, 100)); // lists of one row: the six song rows scroll
+    QScrollBar* bar = w.lstSongs->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum); // the user scrolls the songs down
+    settle();
+    EXPECT_TRUE(w.lstSongs->hasFocus());
+
+    w.txtSearch->setFocus();
+    QTest::keyClicks(w.txtSearch, QStringLiteral("o"));
+    settle();
+    EXPECT_TRUE(w.txtSearch->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("n"));
+    settle();
+    EXPECT_EQ(w.txtSearch->text(), QStringLiteral("on"));
 }
 
 } // namespace
