@@ -536,6 +536,7 @@ void Browser::lstSongs_Click()
 
 void Browser::AdjustText(QString Text)
 {
+    m_fullName = Text;
     FullNameLabelPort& label = m_c.lblFullName;
     const int width = label.width();
     if (label.textWidth(Text) <= width) {

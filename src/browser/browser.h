@@ -163,6 +163,10 @@ public:
     QString GetCorrectName() const;
     /// Fits `Text` into the full-name label, shortened with "..." and whole as the tool-tip.
     void AdjustText(QString Text);
+    /// For the window's resize handler, after it changed the label's width: fits the whole line
+    /// last given to AdjustText again. (Fitting the shown caption instead would leave a line cut
+    /// at a narrow width cut after the window is widened again.)
+    void refitFullName() { AdjustText(m_fullName); }
 
     // ---- Ticks ----
 
@@ -230,6 +234,7 @@ private:
     BrowserControls m_c;
     SortedListOrder m_listSort;  // lstSort
     BrowserState m_s;
+    QString m_fullName;            // the whole line last given to AdjustText
     ArtistList m_filteredArtists;  // the filtered view set aside during a copy run
     bool m_filteredSetAside = false;
 };

@@ -247,6 +247,21 @@ TEST(AdjustText, FitsTheLineIntoTheLabel)
     }
 }
 
+TEST(AdjustText, WideningTheLabelShowsTheWholeLineAgain)
+{
+    BrowserRig rig(sample());
+    rig.clickArtist(QStringLiteral("Nova"));
+    rig.clickAlbum(QStringLiteral("Red"));
+    rig.clickSong(QStringLiteral("r3"));
+    rig.w.lblFullName.labelWidth = 10;
+    rig.browser.refitFullName();
+    EXPECT_EQ(rig.w.lblFullName.caption, QStringLiteral("Nova /..."));
+    rig.w.lblFullName.labelWidth = 100;
+    rig.browser.refitFullName();
+    EXPECT_EQ(rig.w.lblFullName.caption, QStringLiteral("Nova / Red / r3"));
+    EXPECT_EQ(rig.w.lblFullName.toolTip, QString());
+}
+
 TEST(AdjustText, NeverSplitsASurrogatePair)
 {
     BrowserRig rig(sample());
