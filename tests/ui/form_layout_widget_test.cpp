@@ -394,7 +394,45 @@ TEST_F(FormLayoutWindowTest, DISABLED_TypingInTheSearchBoxKeepsTheFocusWhenAScro
     EXPECT_TRUE(w.txtSearch->hasFocus());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("n"));
     settle();
-    EXPECT_EQ(w.txtSearch->text(), QStringLiteral("on"));
+    EXPECT_EQ(w.txtSearch->text().toStdString(), "on");
+}
+
+// The full-name label is fitted again from the whole name whenever its width changes: widened,
+// it shows the whole name; narrowed, the name shortened with "..." and whole in the tool-tip.
+// Today the resize refits the label's shortened caption (AdjustText of the caption), so a
+// widened window keeps the shortened name and loses the tool-tip; Browser::refitFullName() is
+// the call that refits from the whole name.
+TEST_F(FormLayoutWindowTest, DISABLED_WideningTheWindowShowsTheWholeFullNameAgain)
+{
+    const QString title =
+        QStringLiteral("A Song Title Much Too Long For The Full-Name Label At The Design Width");
+    ITunesTrack track;
+    track.title = title;
+    track.artist = QStringLiteral("Simon & Garfunkel");
+    track.album = QStringLiteral("Bookends");
+    track.trackNumber = 1;
+    track.location = musicLocation(1, QStringLiteral("LONG.mp3"));
+    track.kind = QStringLiteral("MPEG audio file");
+    track.media = QByteArray("media");
+    ASSERT_TRUE(writeIPodFolder(ipodRoot(), {track}));
+    volumes.add(ipodRoot(), QStringLiteral("LONG IPOD"));
+
+    Form1& w = start();
+    settle();
+    clickRow(w.lstArtists, 1);
+    clickRow(w.lstAlbums, 1);
+    clickRow(w.lstSongs, 1);
+    const QString whole = QStringLiteral("Simon & Garfunkel / Bookends / ") + title;
+    ASSERT_EQ(w.lblFullName->toolTip(), whole);
+    ASSERT_TRUE(w.lblFullName->text().endsWith(QStringLiteral("...")));
+
+    resizeWindow(w, QSize(2000, 600));
+    EXPECT_EQ(w.lblFullName->text().toStdString(), whole.toStdString());
+    EXPECT_EQ(w.lblFullName->toolTip().toStdString(), "");
+
+    resizeWindow(w, QSize(800, 600));
+    EXPECT_TRUE(w.lblFullName->text().endsWith(QStringLiteral("...")));
+    EXPECT_EQ(w.lblFullName->toolTip().toStdString(), whole.toStdString());
 }
 
 } // namespace
