@@ -151,7 +151,9 @@ struct ResizeResult {
     ListWidths listWidths;
     /// Run the destination box's change handler once, so its tool-tip rule sees the new width.
     bool runDestinationToolTip = false;
-    /// Re-fit the full name: AdjustText(fullNameToRefit(lblFullName caption)) for the new width.
+    /// Re-fit the full name for the label's new width, from the whole name last fitted (the
+    /// browser keeps it: Browser::refitFullName). Refitting the label's caption instead would
+    /// keep a name shortened with "..." shortened in a wider window, and lose its tool-tip.
     bool refitFullName = false;
 };
 
@@ -166,8 +168,9 @@ ResizeResult resize(const FormGeometry& g, const Margins& m, const ResizeInput& 
 /// minimised during a load or a copy, nothing while minimised otherwise, "Quillet" when shown.
 std::optional<QString> captionFor(WindowState state, bool copying, bool loading, const QString& statusText);
 
-/// The full-name label shows "&" doubled as "&&"; this turns a caption back into the text that
-/// AdjustText fits again.
+/// The full-name label shows "&" doubled as "&&"; this turns a caption back into its text. Only
+/// a caption that was not shortened is the whole name: prefer the browser's whole name (see
+/// ResizeResult::refitFullName).
 QString fullNameToRefit(const QString& caption);
 
 /// Colour of a splitter handle.
