@@ -2,22 +2,28 @@
 
 #include "library/device_path.h"
 #include "library/error.h"
+#include "library/itunesdb_blocks.h"
 #include "library/library_files.h"
 #include "library/library_tree.h"
 #include "library/prompter.h"
 #include "library/reader_host.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QString>
 #include <QSysInfo>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,93 +36,152 @@ namespace {
 const QString kPleaseWait = QStringLiteral("Please wait...");
 const QString kLoadingMusic = QStringLiteral("Loading music... ");
 
-/// The whole file, with one 0 byte after its last byte (at index length()), so that a text's
-/// last code unit may take its high byte from there as the database format has always allowed.
-class Buffer {
+/// The database file as the walk sees it: positions 0 to L-1 hold the file's bytes and position
+/// L holds a 0 byte, L being the file's length. It is read from the front in large blocks as the
+/// walk moves on, and what the walk has passed is let go: the walk never goes back, a 160 GB
+/// iPod's 50 MB database then costs a megabyte or two instead of a copy of itself, and the
+/// playlists after the track list are never read from the device at all.
+class DatabaseFile {
 public:
-    explicit Buffer(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    DatabaseFile(int fd, qsizetype blockSize) : m_fd(fd), m_block(qMax<qsizetype>(1, blockSize)) {}
+    ~DatabaseFile() { ::close(m_fd); }
+    DatabaseFile(const DatabaseFile&) = delete;
+    DatabaseFile& operator=(const DatabaseFile&) = delete;
 
-    qint64 length() const { return static_cast<qint64>(m_bytes.size()) - 1; }  // L
-    /// Whether index i lies inside the buffer (0..L, the extra byte included).
-    bool has(qint64 i) const { return i >= 0 && i <= length(); }
-    quint8 at(qint64 i) const { return static_cast<quint8>(m_bytes.constData()[i]); }
-    const char* data(qint64 i) const { return m_bytes.constData() + i; }
-    bool signatureAt(qint64 i, const char (&sig)[5]) const { return std::memcmp(data(i), sig, 4) == 0; }
-
-    /// The four bytes at i..i+3 as an unsigned little-endian value; nothing when they pass the end.
-    std::optional<quint32> u32(qint64 i) const
+    /// Makes positions from..to readable, letting go of everything before `from`. False when
+    /// `to` lies past L, or when reading failed (error() then says why).
+    bool ensure(qint64 from, qint64 to)
     {
-        if (!has(i) || !has(i + 3))
-            return std::nullopt;
+        if (to < end())
+            return true;
+        if (m_atEnd || m_error)
+            return false;
+        return fill(from, to);
+    }
+
+    /// One past the last readable position (L + 1 once the end of the file has been read).
+    qint64 end() const { return m_base + m_size; }
+    const char* data(qint64 i) const { return m_bytes.get() + (i - m_base); }
+    qint64 positionOf(const void* p) const { return m_base + (static_cast<const char*>(p) - m_bytes.get()); }
+    quint8 at(qint64 i) const { return static_cast<quint8>(*data(i)); }
+    bool signatureAt(qint64 i, const char (&sig)[5]) const { return std::memcmp(data(i), sig, 4) == 0; }
+    quint32 u32(qint64 i) const
+    {
         return static_cast<quint32>(at(i)) | static_cast<quint32>(at(i + 1)) << 8
             | static_cast<quint32>(at(i + 2)) << 16 | static_cast<quint32>(at(i + 3)) << 24;
     }
 
+    const Error& error() const { return m_error; }
+    /// The error behind a failed ensure(): the read's own, else the position past the end.
+    Error rangeError() const { return m_error ? m_error : Error::of(ErrorNumber::SubscriptOutOfRange); }
+
+    /// Back to position 0, for a second pass over the file.
+    bool rewind()
+    {
+        if (::lseek(m_fd, 0, SEEK_SET) < 0) {
+            m_error = errorFromErrno(errno);
+            return false;
+        }
+        m_base = 0;
+        m_size = 0;
+        m_atEnd = false;
+        return true;
+    }
+
 private:
-    QByteArray m_bytes;
+    bool fill(qint64 from, qint64 to)
+    {
+        if (from > m_base) {
+            const qsizetype drop = static_cast<qsizetype>(qMin<qint64>(from - m_base, m_size));
+            std::memmove(m_bytes.get(), m_bytes.get() + drop, static_cast<size_t>(m_size - drop));
+            m_size -= drop;
+            m_base += drop;
+        }
+        while (to >= end()) {
+            reserve(m_size + m_block + 1);  // + 1: room for the 0 byte after the file
+            const ssize_t got = ::read(m_fd, m_bytes.get() + m_size, static_cast<size_t>(m_block));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                m_error = errorFromErrno(errno);
+                return false;
+            }
+            if (got == 0) {
+                m_atEnd = true;
+                m_bytes[static_cast<size_t>(m_size++)] = '\0';
+                break;
+            }
+            m_size += static_cast<qsizetype>(got);
+        }
+        return to < end();
+    }
+
+    void reserve(qsizetype capacity)
+    {
+        if (capacity <= m_capacity)
+            return;
+        const qsizetype grown = qMax(capacity, 2 * m_capacity);
+        std::unique_ptr<char[]> bytes(new char[static_cast<size_t>(grown)]);
+        if (m_size > 0)
+            std::memcpy(bytes.get(), m_bytes.get(), static_cast<size_t>(m_size));
+        m_bytes = std::move(bytes);
+        m_capacity = grown;
+    }
+
+    int m_fd;
+    qsizetype m_block;
+    std::unique_ptr<char[]> m_bytes;
+    qsizetype m_capacity = 0;
+    qsizetype m_size = 0;  // readable bytes from m_base on
+    qint64 m_base = 0;     // position of m_bytes[0]
+    bool m_atEnd = false;  // the end of the file has been read and the 0 byte put after it
+    Error m_error;
 };
 
-/// A value or the error that stopped the reader.
-template <typename T>
-struct Result {
-    T value{};
-    Error error;
-};
-
-/// Reads the whole file in one go, plus the trailing 0 byte. POSIX calls rather than QFile: the
-/// error box shows the reason errno gives, which QFile does not expose.
-Result<QByteArray> readWholeFile(const QString& path)
+/// Opens the database for reading. Only a regular file is read: a folder or a device node in
+/// its place (a FIFO would block, a character device never end) is refused with a message.
+std::pair<int, Error> openDatabase(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return {{}, errorFromErrno(errno)};
-
-    // Read what fstat announces straight into place, then keep reading in chunks until the end
-    // of the file: a file that grows meanwhile is read whole all the same.
-    QByteArray bytes;
+        return {-1, errorFromErrno(errno)};
     struct stat info {};
-    const qsizetype expected =
-        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<qsizetype>(info.st_size) : 0;
-    bytes.reserve(expected + 1);
-    bytes.resize(expected);
-    Error error;
-    qsizetype used = 0;
-    char probe[1 << 16];
-    for (;;) {
-        const bool intoPlace = used < expected;
-        char* target = intoPlace ? bytes.data() + used : probe;
-        const size_t room = intoPlace ? static_cast<size_t>(expected - used) : sizeof probe;
-        const ssize_t got = ::read(fd, target, room);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = errorFromErrno(errno);
-            break;
-        }
-        if (got == 0)
-            break;
-        if (!intoPlace)
-            bytes.append(probe, static_cast<qsizetype>(got));
-        used += static_cast<qsizetype>(got);
+    int refused = 0;
+    if (::fstat(fd, &info) != 0)
+        refused = errno;
+    else if (S_ISDIR(info.st_mode))
+        refused = EISDIR;
+    else if (!S_ISREG(info.st_mode))
+        refused = EINVAL;
+    if (refused != 0) {
+        ::close(fd);
+        return {-1, errorFromErrno(refused)};
     }
-    bytes.resize(used);
-    ::close(fd);
-    if (error)
-        return {{}, error};
-    bytes.append('\0');
-    return {std::move(bytes), {}};
+    return {fd, {}};
 }
 
-/// A 4-byte field that must stay below 2^31 (counts, lengths, track numbers).
-Result<qint32> signedField(const Buffer& buffer, qint64 at)
+/// The UTF-16LE code units at `bytes` as a string.
+QString fromUtf16le(const char* bytes, qsizetype units)
 {
-    const std::optional<quint32> raw = buffer.u32(at);
-    if (!raw)
-        return {0, Error::of(ErrorNumber::SubscriptOutOfRange)};
-    if (*raw > static_cast<quint32>(std::numeric_limits<qint32>::max()))
-        return {0, Error::of(ErrorNumber::Overflow)};
-    return {static_cast<qint32>(*raw), {}};
+    QString text(units, Qt::Uninitialized);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        std::memcpy(text.data(), bytes, static_cast<size_t>(2 * units));
+    } else {
+        QChar* out = text.data();
+        for (qsizetype k = 0; k < units; ++k)
+            out[k] = QChar(static_cast<char16_t>(static_cast<quint8>(bytes[2 * k])
+                                                 | static_cast<quint8>(bytes[2 * k + 1]) << 8));
+    }
+    return text;
+}
+
+/// A name as stored in the tree: the raw UTF-16LE text, or "UNKNOWN" when empty.
+QString nameFrom(const std::string& raw)
+{
+    if (raw.empty())
+        return kUnknown;
+    return fromUtf16le(raw.data(), static_cast<qsizetype>(raw.size() / 2));
 }
 
 /// 100 / announced * stored, rounded to the nearest whole number with halves to the even
@@ -131,32 +196,143 @@ qint64 percentage(qint64 stored, qint64 announced)
     return quotient;
 }
 
-QString orUnknown(QString&& text)
-{
-    if (text.isEmpty())
-        return kUnknown;
-    return std::move(text);
-}
+/// Raw UTF-16LE spellings of names, each under an owner (an artist's index for its albums, -1
+/// for artists), each spelling with the index of the artist or album it leads to. Tracks spell
+/// their names a handful of ways, so a spelling met before is placed without building,
+/// lower-casing or hashing a QString, and two spellings are told apart by their ids alone.
+/// Open addressing over a flat array, the texts side by side in one arena; the hash is seeded
+/// per load, so no crafted database can make it collide at will.
+class SpellingTable {
+public:
+    explicit SpellingTable(quint64 seed) : m_seed(seed) {}
+
+    quint64 hash(qint64 owner, const std::string& raw) const
+    {
+        quint64 h = m_seed ^ (static_cast<quint64>(owner) * 0x9E3779B97F4A7C15ull) ^ raw.size();
+        const char* p = raw.data();
+        size_t n = raw.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        quint64 tail = 0;
+        std::memcpy(&tail, p, n);
+        h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 29);
+    }
+
+    /// The id of the spelling, or -1 when it is new.
+    qint64 find(quint64 h, qint64 owner, const std::string& raw) const
+    {
+        if (m_slots.empty())
+            return -1;
+        for (size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.entry < 0)
+                return -1;
+            const Entry& entry = m_entries[static_cast<size_t>(slot.entry)];
+            if (slot.hash == h && entry.owner == owner && entry.length == raw.size()
+                && std::memcmp(m_arena.data() + entry.offset, raw.data(), raw.size()) == 0)
+                return slot.entry;
+        }
+    }
+
+    /// Adds a new spelling leading to `index`; returns its id.
+    qint64 insert(quint64 h, qint64 owner, const std::string& raw, qsizetype index)
+    {
+        if (2 * (m_entries.size() + 1) > m_slots.size())
+            grow();
+        m_entries.push_back({owner, m_arena.size(), raw.size(), index});
+        m_arena += raw;
+        const auto id = static_cast<qint64>(m_entries.size() - 1);
+        place(h, id);
+        return id;
+    }
+
+    qsizetype indexOf(qint64 id) const { return m_entries[static_cast<size_t>(id)].index; }
+
+    void clear()
+    {
+        m_slots.clear();
+        m_entries.clear();
+        m_arena.clear();
+        m_mask = 0;
+    }
+
+private:
+    struct Slot {
+        quint64 hash = 0;
+        qint64 entry = -1;
+    };
+    struct Entry {
+        qint64 owner;
+        size_t offset;  // of the text in m_arena
+        size_t length;
+        qsizetype index;
+    };
+
+    void place(quint64 h, qint64 entry)
+    {
+        size_t i = h & m_mask;
+        while (m_slots[i].entry >= 0)
+            i = (i + 1) & m_mask;
+        m_slots[i] = {h, entry};
+    }
+
+    void grow()
+    {
+        const size_t size = m_slots.empty() ? 64 : 2 * m_slots.size();
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+        m_mask = size - 1;
+        for (const Slot& slot : old)
+            if (slot.entry >= 0)
+                place(slot.hash, slot.entry);
+    }
+
+    quint64 m_seed;
+    std::vector<Slot> m_slots;
+    std::vector<Entry> m_entries;
+    std::string m_arena;
+    size_t m_mask = 0;
+};
+
+/// Look-up tables for one artist of the tree being built.
+struct ArtistIndex {
+    qint64 nameSpelling = -1;            // the spelling the artist's Name was made from
+    QHash<QString, qsizetype> albums;    // lower-cased album name -> first album with it
+    std::vector<qint64> albumSpellings;  // per album, the spelling its Name was made from
+};
 
 /// The values collected for one track before it is stored.
 struct PendingTrack {
     QString title;
-    QString location;
-    QString album;
-    QString artist;
+    QString path;         // root + location, once a location object was met
+    std::string album;    // raw UTF-16LE
+    std::string artist;   // raw UTF-16LE
     qint64 fileSize = 0;
     qint32 trackNumber = 0;
     qint16 kind = 0;
+
+    void clear()
+    {
+        title = QString();
+        path = QString();
+        album.clear();  // keeps the capacity for the next track
+        artist.clear();
+        fileSize = 0;
+        trackNumber = 0;
+        kind = 0;
+    }
 };
 
-/// Walks one iTunesDB buffer and stores its tracks into the library. Owns the look-up tables
-/// that make merging by name fast; the tree itself belongs to the Library.
+/// Walks one iTunesDB file and stores its tracks into the library.
 class ITunesDBWalk {
 public:
-    ITunesDBWalk(const Buffer& buffer, const QString& root, Library& library, ReaderHost& host)
-        : m_buffer(buffer), m_library(library), m_host(host)
+    ITunesDBWalk(DatabaseFile& file, const QString& root, Library& library, ReaderHost& host)
+        : m_file(file), m_library(library), m_host(host), m_root(root)
     {
-        m_root = root;
         while (m_root.endsWith(QLatin1Char('/')))
             m_root.chop(1);
     }
@@ -164,105 +340,115 @@ public:
     Error run();
 
 private:
+    Error findTrackList(qint64& start);
+    void takeObject(quint8 type, qint64 at, qsizetype units);
     Error storePending();
-    void placeTrack(TrackRecord&& track, QString&& albumName, QString&& artistName);
+    void placeTrack(TrackRecord&& track);
     void showProgress();
 
-    const Buffer& m_buffer;
+    DatabaseFile& m_file;
     Library& m_library;
     ReaderHost& m_host;
-    QString m_root;  // without trailing "/"; locations begin with their own ":" separator
+    QString m_root;  // without a trailing "/": locations begin with their own ":" separator
 
     std::optional<qint32> m_announced;  // N, when a track list was found
     PendingTrack m_pending;
 
-    // Lower-cased name -> index of the first artist with that name, and per artist the same for
-    // its albums. A stored name keeps its lower-cased form (names are only rewritten by a track
-    // that matched them), so the tables stay right as names change.
-    QHash<QString, qsizetype> m_artistIndex;
-    std::vector<QHash<QString, qsizetype>> m_albumIndex;
-    // The previous track's raw names and where they went: consecutive tracks of one album skip
-    // the lower-casing and the look-ups.
-    QString m_lastArtist;
-    QString m_lastAlbum;
-    qsizetype m_lastA = -1;
-    qsizetype m_lastB = -1;
+    // Lower-cased name -> index of the first artist with that name. A stored name keeps its
+    // lower-cased form (only a track that matched it rewrites it), so the table stays right as
+    // names change; the raw tables are a shortcut in front of it.
+    QHash<QString, qsizetype> m_artists;
+    SpellingTable m_spellings{QRandomGenerator::global()->generate64()};
+    std::vector<ArtistIndex> m_artistIndex;
+
+    qint64 m_lastShown = -1;  // the percentage and text showProgress set last
+    QString m_lastText;
+
+    std::string m_kindRaw;  // the last kind text met and its code
+    qint16 m_kindCode = 0;
+    bool m_kindKnown = false;
 };
+
+Error ITunesDBWalk::findTrackList(qint64& start)
+{
+    // The first "mhlt" with its count inside the file.
+    for (qint64 i = 0;;) {
+        if (!m_file.ensure(i, i + 12)) {
+            if (m_file.error())
+                return m_file.error();
+            break;
+        }
+        const qint64 last = m_file.end() - 13;
+        const void* hit = std::memchr(m_file.data(i), 'm', static_cast<size_t>(last - i + 1));
+        if (!hit) {
+            i = last + 1;
+            continue;
+        }
+        i = m_file.positionOf(hit);
+        if (m_file.signatureAt(i, "mhlt")) {
+            const quint32 count = m_file.u32(i + 8);
+            if (count > static_cast<quint32>(std::numeric_limits<qint32>::max()))
+                return Error::of(ErrorNumber::Overflow);
+            m_announced = static_cast<qint32>(count);
+            start = i;
+            return {};
+        }
+        ++i;
+    }
+    // None: the walk goes over the whole file from its first byte.
+    start = 0;
+    if (!m_file.rewind())
+        return m_file.error();
+    return {};
+}
 
 Error ITunesDBWalk::run()
 {
-    const qint64 L = m_buffer.length();
-
-    // The first track list and its announced count.
-    qint64 start = 0;
-    for (qint64 i = 0; i <= L - 12; ++i) {
-        const void* hit = std::memchr(m_buffer.data(i), 'm', static_cast<size_t>(L - 12 - i + 1));
-        if (!hit)
-            break;
-        i = static_cast<const char*>(hit) - m_buffer.data(0);
-        if (m_buffer.signatureAt(i, "mhlt")) {
-            const Result<qint32> count = signedField(m_buffer, i + 8);
-            if (count.error)
-                return count.error;
-            m_announced = count.value;
-            start = i;
-            break;
-        }
-    }
+    qint64 p = 0;
+    if (const Error error = findTrackList(p))
+        return error;
     if (m_announced && *m_announced == 0)
         return {};
     if (m_announced)
         m_host.setProgressMaximum(*m_announced);
 
     bool trackMet = false;
-    qint64 p = start;
     for (;;) {
         bool ended = false;
-        if (p > L - 41) {
-            ended = true;
+        if (!m_file.ensure(p, p + 41)) {
+            if (m_file.error())
+                return m_file.error();
+            ended = true;  // fewer than 41 bytes left: no chunk the walk reads fits any more
         } else {
             // Nothing but an "m" can begin a chunk: jump to the next one.
-            const void* hit = std::memchr(m_buffer.data(p), 'm', static_cast<size_t>(L - 41 - p + 1));
+            const qint64 last = m_file.end() - 42;
+            const void* hit = std::memchr(m_file.data(p), 'm', static_cast<size_t>(last - p + 1));
             if (!hit) {
-                p = L - 40;
+                p = last + 1;
                 continue;
             }
-            p = static_cast<const char*>(hit) - m_buffer.data(0);
-            if (m_buffer.signatureAt(p, "mhsd")) {
+            p = m_file.positionOf(hit);
+            if (m_file.signatureAt(p, "mhsd")) {
                 ended = true;
-            } else if (m_buffer.signatureAt(p, "mhod")) {
-                const quint8 type = m_buffer.at(p + 12);
+            } else if (m_file.signatureAt(p, "mhod")) {
+                const quint8 type = m_file.at(p + 12);
                 if (type < 1 || type > 6 || type == 5) {
                     ++p;  // an object we do not read: its bytes are walked like any others
                     continue;
                 }
-                const Result<qint32> length = signedField(m_buffer, p + 8);
-                if (length.error)
-                    return length.error;
-                // Code units at p+40, p+42, ... while their offset stays below the length.
-                const qint64 units = length.value > 40 ? (qint64{length.value} - 40 + 1) / 2 : 0;
-                const qint64 end = p + 40 + 2 * units;  // where the walk resumes
-                if (units > 0 && !m_buffer.has(end - 1))
-                    return Error::of(ErrorNumber::SubscriptOutOfRange);
-                QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
-                if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-                    std::memcpy(text.data(), m_buffer.data(p + 40), static_cast<size_t>(2 * units));
-                } else {
-                    QChar* out = text.data();
-                    for (qint64 k = 0; k < units; ++k)
-                        out[k] = QChar(static_cast<char16_t>(m_buffer.at(p + 40 + 2 * k)
-                                                             | m_buffer.at(p + 41 + 2 * k) << 8));
-                }
-                switch (type) {
-                case 1: m_pending.title = std::move(text); break;
-                case 2: m_pending.location = std::move(text); break;
-                case 3: m_pending.album = std::move(text); break;
-                case 4: m_pending.artist = std::move(text); break;
-                default: m_pending.kind = KindCode(text); break;
-                }
-                p = end;
+                const quint32 length = m_file.u32(p + 8);
+                if (length > static_cast<quint32>(std::numeric_limits<qint32>::max()))
+                    return Error::of(ErrorNumber::Overflow);
+                // Code units at p+40, p+42, ... while their offset stays below the length; the
+                // last one may take its high byte from the 0 after the file.
+                const qint64 units = length > 40 ? (qint64{length} - 40 + 1) / 2 : 0;
+                const qint64 resume = p + 40 + 2 * units;
+                if (units > 0 && !m_file.ensure(p, resume - 1))
+                    return m_file.rangeError();
+                takeObject(type, p + 40, static_cast<qsizetype>(units));
+                p = resume;
                 continue;
-            } else if (!m_buffer.signatureAt(p, "mhit")) {
+            } else if (!m_file.signatureAt(p, "mhit")) {
                 ++p;
                 continue;
             }
@@ -276,15 +462,52 @@ Error ITunesDBWalk::run()
         trackMet = true;
         if (ended)
             return {};
-        const std::optional<quint32> size = m_buffer.u32(p + 36);
-        if (!size)
-            return Error::of(ErrorNumber::SubscriptOutOfRange);
-        const Result<qint32> number = signedField(m_buffer, p + 44);
-        if (number.error)
-            return number.error;
-        m_pending.fileSize = *size;  // unsigned: videos of 2 to 4 GiB are real
-        m_pending.trackNumber = number.value;
+        if (!m_file.ensure(p, p + 47))
+            return m_file.rangeError();
+        const quint32 number = m_file.u32(p + 44);
+        if (number > static_cast<quint32>(std::numeric_limits<qint32>::max()))
+            return Error::of(ErrorNumber::Overflow);
+        m_pending.fileSize = m_file.u32(p + 36);  // unsigned: videos of 2 to 4 GiB are real
+        m_pending.trackNumber = static_cast<qint32>(number);
         p += 48 + 1;
+    }
+}
+
+void ITunesDBWalk::takeObject(quint8 type, qint64 at, qsizetype units)
+{
+    const char* bytes = m_file.data(at);
+    const size_t byteCount = static_cast<size_t>(2 * units);
+    switch (type) {
+    case 1:
+        m_pending.title = fromUtf16le(bytes, units);
+        break;
+    case 2: {
+        // Path = root + location, every ":" read as "/".
+        QString path(m_root.size() + units, Qt::Uninitialized);
+        std::copy(m_root.cbegin(), m_root.cend(), path.begin());
+        QChar* out = path.data() + m_root.size();
+        for (qsizetype k = 0; k < units; ++k) {
+            const auto unit = static_cast<char16_t>(static_cast<quint8>(bytes[2 * k])
+                                                    | static_cast<quint8>(bytes[2 * k + 1]) << 8);
+            out[k] = unit == u':' ? QChar(u'/') : QChar(unit);
+        }
+        m_pending.path = std::move(path);
+        break;
+    }
+    case 3:
+        m_pending.album.assign(bytes, byteCount);
+        break;
+    case 4:
+        m_pending.artist.assign(bytes, byteCount);
+        break;
+    default:  // 6, the file-type text
+        if (!m_kindKnown || std::string_view(bytes, byteCount) != m_kindRaw) {
+            m_kindRaw.assign(bytes, byteCount);
+            m_kindCode = KindCode(fromUtf16le(bytes, units));
+            m_kindKnown = true;
+        }
+        m_pending.kind = m_kindCode;
+        break;
     }
 }
 
@@ -296,17 +519,21 @@ Error ITunesDBWalk::storePending()
     if (m_library.TrackCount == std::numeric_limits<qint32>::max())
         return Error::of(ErrorNumber::Overflow);
 
-    PendingTrack pending = std::exchange(m_pending, PendingTrack{});
     TrackRecord track;
-    track.Path.reserve(m_root.size() + pending.location.size());
-    track.Path = m_root;
-    track.Path += pending.location.replace(QLatin1Char(':'), QLatin1Char('/'));
-    track.Title = orUnknown(std::move(pending.title));
-    track.TrackNumber = pending.trackNumber;
-    track.FileSize = pending.fileSize;
-    track.Kind = pending.kind;
-    m_library.TotalSize += pending.fileSize;
-    placeTrack(std::move(track), orUnknown(std::move(pending.album)), orUnknown(std::move(pending.artist)));
+    if (m_pending.path.isNull())
+        track.Path = m_root;
+    else
+        track.Path = std::move(m_pending.path);
+    if (m_pending.title.isEmpty())
+        track.Title = kUnknown;
+    else
+        track.Title = std::move(m_pending.title);
+    track.TrackNumber = m_pending.trackNumber;
+    track.FileSize = m_pending.fileSize;
+    track.Kind = m_pending.kind;
+    m_library.TotalSize += m_pending.fileSize;
+    placeTrack(std::move(track));
+    m_pending.clear();
 
     ++m_library.TrackCount;
     m_host.setProgressValue(qMin<qint64>(m_library.TrackCount, *m_announced));
@@ -314,64 +541,86 @@ Error ITunesDBWalk::storePending()
     return {};
 }
 
-void ITunesDBWalk::placeTrack(TrackRecord&& track, QString&& albumName, QString&& artistName)
+void ITunesDBWalk::placeTrack(TrackRecord&& track)
 {
     ArtistList& artists = m_library.Artists;
     if (m_library.TrackCount < 1) {
+        // The first track of this load replaces whatever tree was there.
         artists.clear();
+        m_artists.clear();
+        m_spellings.clear();
         m_artistIndex.clear();
-        m_albumIndex.clear();
-        m_lastA = m_lastB = -1;
     }
 
+    // The artist: the first whose lower-cased name matches; an empty name counts as "UNKNOWN".
+    const quint64 artistHash = m_spellings.hash(-1, m_pending.artist);
+    qint64 artistSpelling = m_spellings.find(artistHash, -1, m_pending.artist);
     qsizetype a = -1;
-    qsizetype b = -1;
-    if (m_lastA >= 0 && artistName == m_lastArtist) {
-        a = m_lastA;
-        if (albumName == m_lastAlbum)
-            b = m_lastB;
+    if (artistSpelling >= 0) {
+        a = m_spellings.indexOf(artistSpelling);
     } else {
-        const QString key = artistName.toLower();
-        const auto found = m_artistIndex.constFind(key);
-        if (found != m_artistIndex.cend()) {
+        QString name = nameFrom(m_pending.artist);
+        QString key = name.toLower();
+        if (const auto found = m_artists.constFind(key); found != m_artists.cend()) {
             a = found.value();
         } else {
             a = static_cast<qsizetype>(artists.size());
-            artists.emplace_back();
-            m_albumIndex.emplace_back();
-            m_artistIndex.insert(key, a);
+            artists.emplace_back().Name = std::move(name);
+            m_artistIndex.emplace_back();
+            m_artists.insert(std::move(key), a);
         }
+        artistSpelling = m_spellings.insert(artistHash, -1, m_pending.artist, a);
     }
     ArtistRecord& artist = artists[static_cast<size_t>(a)];
-    if (b < 0) {
-        QHash<QString, qsizetype>& albums = m_albumIndex[static_cast<size_t>(a)];
-        const QString key = albumName.toLower();
-        const auto found = albums.constFind(key);
-        if (found != albums.cend()) {
+    ArtistIndex& index = m_artistIndex[static_cast<size_t>(a)];
+
+    // The album, the same way among that artist's albums.
+    const quint64 albumHash = m_spellings.hash(a, m_pending.album);
+    qint64 albumSpelling = m_spellings.find(albumHash, a, m_pending.album);
+    qsizetype b = -1;
+    if (albumSpelling >= 0) {
+        b = m_spellings.indexOf(albumSpelling);
+    } else {
+        QString name = nameFrom(m_pending.album);
+        QString key = name.toLower();
+        if (const auto found = index.albums.constFind(key); found != index.albums.cend()) {
             b = found.value();
         } else {
             b = static_cast<qsizetype>(artist.Albums.size());
-            artist.Albums.emplace_back();
-            albums.insert(key, b);
+            artist.Albums.emplace_back().Name = std::move(name);
+            index.albumSpellings.push_back(-1);
+            index.albums.insert(std::move(key), b);
         }
+        albumSpelling = m_spellings.insert(albumHash, a, m_pending.album, b);
     }
     AlbumRecord& album = artist.Albums[static_cast<size_t>(b)];
     album.Tracks.push_back(std::move(track));
 
-    // The names are written at every store: a merged artist or album is named as its latest track.
-    m_lastArtist = artistName;
-    m_lastAlbum = albumName;
-    m_lastA = a;
-    m_lastB = b;
-    album.Name = std::move(albumName);
-    artist.Name = std::move(artistName);
+    // The names are written at every store: a merged artist or album is named as its latest
+    // track spells it. Rebuilt only when that spelling differs from the one the name holds.
+    qint64& albumNamedBy = index.albumSpellings[static_cast<size_t>(b)];
+    if (albumNamedBy != albumSpelling) {
+        album.Name = nameFrom(m_pending.album);
+        albumNamedBy = albumSpelling;
+    }
+    if (index.nameSpelling != artistSpelling) {
+        artist.Name = nameFrom(m_pending.artist);
+        index.nameSpelling = artistSpelling;
+    }
 }
 
 void ITunesDBWalk::showProgress()
 {
-    const QString text = kLoadingMusic + QString::number(percentage(m_library.TrackCount, *m_announced))
-        + QLatin1Char('%');
-    if (m_host.statusText() == text)
+    // The text is built only when the percentage changed or the status no longer shows the
+    // text set last; otherwise it would equal the status and nothing is to be done.
+    const qint64 shown = percentage(m_library.TrackCount, *m_announced);
+    const QString status = m_host.statusText();
+    if (shown == m_lastShown && status == m_lastText)
+        return;
+    const QString text = kLoadingMusic + QString::number(shown) + QLatin1Char('%');
+    m_lastShown = shown;
+    m_lastText = text;
+    if (status == text)
         return;
     m_host.setStatusText(text);
     if (m_host.isMinimized())
@@ -379,7 +628,7 @@ void ITunesDBWalk::showProgress()
     m_host.repaintWindow();
 }
 
-Error loadInto(const QString& root, Library& library, ReaderHost& host)
+Error loadInto(const QString& root, Library& library, ReaderHost& host, qsizetype blockSize)
 {
     library.TrackCount = 0;
     library.TotalSize = 0;
@@ -387,16 +636,18 @@ Error loadInto(const QString& root, Library& library, ReaderHost& host)
     const std::optional<QString> path = locateOnDevice(root, kITunesDBRelative);
     if (!path)
         return Error::of(ErrorNumber::FileNotFound);
-    Result<QByteArray> file = readWholeFile(*path);
-    if (file.error)
-        return file.error;
-    const Buffer buffer(std::move(file.value));
-    return ITunesDBWalk(buffer, root, library, host).run();
+    const auto [fd, error] = openDatabase(*path);
+    if (error)
+        return error;
+    DatabaseFile file(fd, blockSize);
+    return ITunesDBWalk(file, root, library, host).run();
 }
 
 }  // namespace
 
-void LoadITunesDB(const QString& root, Library& library, ReaderHost& host)
+namespace detail {
+
+void loadITunesDBInBlocks(const QString& root, Library& library, ReaderHost& host, qsizetype blockSize)
 {
     library.Loading = true;
     host.setStatusText(kPleaseWait);
@@ -405,12 +656,20 @@ void LoadITunesDB(const QString& root, Library& library, ReaderHost& host)
     if (host.isMinimized())
         host.setWindowCaption(host.statusText());
 
-    if (const Error error = loadInto(root, library, host))
+    if (const Error error = loadInto(root, library, host, blockSize))
         host.showReaderError(error.message());
 
+    // The end step, on every way out.
     host.setProgressValue(0);
     library.Loading = false;
     host.setWindowCaption(kTitleQuillet);
+}
+
+}  // namespace detail
+
+void LoadITunesDB(const QString& root, Library& library, ReaderHost& host)
+{
+    detail::loadITunesDBInBlocks(root, library, host, detail::kITunesDBBlockSize);
 }
 
 }  // namespace quillet

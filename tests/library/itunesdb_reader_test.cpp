@@ -1,6 +1,7 @@
 #include "library/itunesdb_reader.h"
 
 #include "library/device_path.h"
+#include "library/itunesdb_blocks.h"
 #include "library/library_tree.h"
 #include "support/gpod_fixture.h"
 #include "support/itunesdb_writer.h"
@@ -14,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <tuple>
 
 static void PrintTo(const QString& text, std::ostream* os)
@@ -120,16 +124,18 @@ QStringList loadingMusic(std::initializer_list<int> percentages)
     return texts;
 }
 
-class ITunesDBReaderTest : public ::testing::Test {
+class ReaderFixture : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     QString root() const { return m_dir.path(); }
+    virtual qsizetype blockSize() const { return detail::kITunesDBBlockSize; }
 
+    void read(const QString& given) { detail::loadITunesDBInBlocks(given, library, host, blockSize()); }
     void load(const QByteArray& bytes)
     {
         ASSERT_TRUE(test::writeITunesDBFile(root(), bytes));
-        LoadITunesDB(root(), library, host);
+        read(root());
     }
     void load(const std::vector<ITunesTrack>& tracks, const ITunesDBOptions& options = {})
     {
@@ -149,7 +155,21 @@ protected:
     WatchingHost host{library};
 };
 
-TEST_F(ITunesDBReaderTest, ReadsEveryFieldOfATrack)
+/// Every case runs with the reader's own block size and with tiny ones: a result must never
+/// depend on where the file's blocks begin and end.
+class ITunesDBReaderTest : public ReaderFixture, public ::testing::WithParamInterface<qsizetype> {
+protected:
+    qsizetype blockSize() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Blocks, ITunesDBReaderTest, ::testing::Values(detail::kITunesDBBlockSize, 1, 7, 64),
+                         [](const ::testing::TestParamInfo<qsizetype>& param) {
+                             return "of" + std::to_string(param.param);
+                         });
+
+using ITunesDBReaderWholeTest = ReaderFixture;
+
+TEST_P(ITunesDBReaderTest, ReadsEveryFieldOfATrack)
 {
     ITunesTrack t;
     t.title = QStringLiteral("Yesterday");
@@ -184,7 +204,7 @@ TEST_F(ITunesDBReaderTest, ReadsEveryFieldOfATrack)
     expectEnded();
 }
 
-TEST_F(ITunesDBReaderTest, AnnouncedCountZeroEndsAtOnce)
+TEST_P(ITunesDBReaderTest, AnnouncedCountZeroEndsAtOnce)
 {
     library.Artists.resize(1);
     library.Artists[0].Name = QStringLiteral("Earlier");
@@ -202,7 +222,7 @@ TEST_F(ITunesDBReaderTest, AnnouncedCountZeroEndsAtOnce)
     expectEnded();
 }
 
-TEST_F(ITunesDBReaderTest, MergesArtistsAndAlbumsRegardlessOfCaseIntoTheFirstMatch)
+TEST_P(ITunesDBReaderTest, MergesArtistsAndAlbumsRegardlessOfCaseIntoTheFirstMatch)
 {
     load({song("t1", "Beatles", "Help"), song("t2", "ABBA", "Gold"), song("t3", "beatles", "Abbey Road"),
           song("t4", "ABBA", "Help"), song("t5", "BEATLES", "HELP"), song("t6", "Zoë", "Été"),
@@ -218,7 +238,7 @@ TEST_F(ITunesDBReaderTest, MergesArtistsAndAlbumsRegardlessOfCaseIntoTheFirstMat
     EXPECT_EQ(library.TrackCount, 7);
 }
 
-TEST_F(ITunesDBReaderTest, EmptyAndUnknownNamesMeetUnderUnknown)
+TEST_P(ITunesDBReaderTest, EmptyAndUnknownNamesMeetUnderUnknown)
 {
     ITunesTrack bare;  // no objects at all
     bare.fileSize = 5;
@@ -238,7 +258,7 @@ TEST_F(ITunesDBReaderTest, EmptyAndUnknownNamesMeetUnderUnknown)
     EXPECT_EQ(outline(library), QStringList{"unknown / Unknown: UNKNOWN, UNKNOWN, last"});
 }
 
-TEST_F(ITunesDBReaderTest, OtherObjectsAndObjectOrderChangeNothing)
+TEST_P(ITunesDBReaderTest, OtherObjectsAndObjectOrderChangeNothing)
 {
     const ITunesTrack plain = song("Title", "Artist", "Album", 77, 3);
     load({plain, plain});
@@ -277,7 +297,7 @@ TEST_F(ITunesDBReaderTest, OtherObjectsAndObjectOrderChangeNothing)
     }
 }
 
-TEST_F(ITunesDBReaderTest, KindComesFromTheFileTypeText)
+TEST_P(ITunesDBReaderTest, KindComesFromTheFileTypeText)
 {
     const struct {
         QString kind;
@@ -299,7 +319,7 @@ TEST_F(ITunesDBReaderTest, KindComesFromTheFileTypeText)
         EXPECT_EQ(read[i]->Kind, cases[i].code) << cases[i].kind.toStdString();
 }
 
-TEST_F(ITunesDBReaderTest, PathIsTheRootAndTheLocationWithColonsAsSlashes)
+TEST_P(ITunesDBReaderTest, PathIsTheRootAndTheLocationWithColonsAsSlashes)
 {
     ITunesTrack normal = song("normal");
     normal.location = QStringLiteral(":iPod_Control:Music:F00:X.mp3");
@@ -314,7 +334,7 @@ TEST_F(ITunesDBReaderTest, PathIsTheRootAndTheLocationWithColonsAsSlashes)
     for (const QString& given : {root(), root() + QStringLiteral("/")}) {
         SCOPED_TRACE(given.toStdString());
         library = Library{};
-        LoadITunesDB(given, library, host);
+        read(given);
         const std::vector<const TrackRecord*> read = allTracks(library);
         ASSERT_EQ(read.size(), 3u);
         EXPECT_EQ(read[0]->Path, root() + QStringLiteral("/iPod_Control/Music/F00/X.mp3"));
@@ -329,7 +349,7 @@ TEST_F(ITunesDBReaderTest, PathIsTheRootAndTheLocationWithColonsAsSlashes)
     }
 }
 
-TEST_F(ITunesDBReaderTest, SizesWithTheTopBitSetAreTwoToFourGiB)
+TEST_P(ITunesDBReaderTest, SizesWithTheTopBitSetAreTwoToFourGiB)
 {
     load({song("a", "A", "A", 0x80000000u), song("b", "A", "A", 0xFFFFFFFFu), song("c", "A", "A", 5)});
 
@@ -350,7 +370,7 @@ qsizetype textOffset(const QByteArray& file, const QString& text)
     return file.indexOf(needle);
 }
 
-TEST_F(ITunesDBReaderTest, EveryFailureTakesTheErrorPathAndKeepsEarlierTracks)
+TEST_P(ITunesDBReaderTest, EveryFailureTakesTheErrorPathAndKeepsEarlierTracks)
 {
     const std::vector<ITunesTrack> three = {song("a", "A", "A", 10), song("b", "B", "B", 20),
                                             song("third", "C", "C", 40)};
@@ -438,21 +458,29 @@ TEST_F(ITunesDBReaderTest, EveryFailureTakesTheErrorPathAndKeepsEarlierTracks)
     }
 }
 
-TEST_F(ITunesDBReaderTest, UnreadableDatabaseReportsWhy)
+TEST_P(ITunesDBReaderTest, UnreadableDatabaseReportsWhy)
 {
-    LoadITunesDB(root(), library, host);
+    read(root());
     EXPECT_EQ(host.errors, QStringList{"Error 53: File not found"});
     EXPECT_EQ(library.TrackCount, 0);
     expectEnded();
 
     ASSERT_TRUE(QDir().mkpath(root() + QStringLiteral("/iPod_Control/iTunes/iTunesDB")));
     host.errors.clear();
-    LoadITunesDB(root(), library, host);
+    read(root());
     EXPECT_EQ(host.errors, QStringList{"Error 70: Permission denied"});  // a folder, not a file
+    expectEnded();
+
+    // A FIFO would block the reader for ever: only regular files are read.
+    ASSERT_TRUE(QDir(root() + QStringLiteral("/iPod_Control/iTunes/iTunesDB")).removeRecursively());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root() + QStringLiteral("/iPod_Control/iTunes/iTunesDB")).constData(), 0600), 0);
+    host.errors.clear();
+    read(root());
+    EXPECT_EQ(host.errors, QStringList{"Error 52: Bad file name or number"});
     expectEnded();
 }
 
-TEST_F(ITunesDBReaderTest, FindsTheDatabaseWhateverTheLetterCase)
+TEST_P(ITunesDBReaderTest, FindsTheDatabaseWhateverTheLetterCase)
 {
     const QString path = root() + QStringLiteral("/IPOD_CONTROL/ITUNES/ITUNESDB");
     ASSERT_TRUE(QDir().mkpath(root() + QStringLiteral("/IPOD_CONTROL/ITUNES")));
@@ -460,12 +488,12 @@ TEST_F(ITunesDBReaderTest, FindsTheDatabaseWhateverTheLetterCase)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(test::iTunesDBBytes(songs(2)));
     file.close();
-    LoadITunesDB(root(), library, host);
+    read(root());
     EXPECT_TRUE(host.errors.isEmpty());
     EXPECT_EQ(library.TrackCount, 2);
 }
 
-TEST_F(ITunesDBReaderTest, StatusShowsThePercentageRoundedHalfToEvenWhenItChanges)
+TEST_P(ITunesDBReaderTest, StatusShowsThePercentageRoundedHalfToEvenWhenItChanges)
 {
     const struct {
         quint32 announced;
@@ -494,7 +522,7 @@ TEST_F(ITunesDBReaderTest, StatusShowsThePercentageRoundedHalfToEvenWhenItChange
     }
 }
 
-TEST_F(ITunesDBReaderTest, MinimisedWindowCaptionMirrorsTheStatus)
+TEST_P(ITunesDBReaderTest, MinimisedWindowCaptionMirrorsTheStatus)
 {
     host.minimized = true;
     load(songs(3));
@@ -513,7 +541,7 @@ TEST_F(ITunesDBReaderTest, MinimisedWindowCaptionMirrorsTheStatus)
                                        + QStringList{"Quillet"});
 }
 
-TEST_F(ITunesDBReaderTest, LargeLibrariesLoadWhole)
+TEST_F(ITunesDBReaderWholeTest, LargeLibrariesLoadWhole)
 {
     // More than 32767 tracks (a 160 GB iPod holds 40 000): no overflow, grouping still exact.
     constexpr int kTracks = 33000;
@@ -551,7 +579,7 @@ TEST_F(ITunesDBReaderTest, LargeLibrariesLoadWhole)
 }
 
 #ifdef QUILLET_HAVE_LIBGPOD
-TEST_F(ITunesDBReaderTest, ReadsWhatLibgpodWrites)
+TEST_F(ITunesDBReaderWholeTest, ReadsWhatLibgpodWrites)
 {
     std::vector<test::GpodTrack> given = test::generatedGpodLibrary(600, 60, 12);
     test::GpodTrack odd;
@@ -567,7 +595,7 @@ TEST_F(ITunesDBReaderTest, ReadsWhatLibgpodWrites)
     const QString message = test::writeGpodLibrary(root(), test::GpodFormat::ITunesDB, given);
     ASSERT_TRUE(message.isEmpty()) << message.toStdString();
 
-    LoadITunesDB(root(), library, host);
+    read(root());
     ASSERT_TRUE(host.errors.isEmpty()) << host.errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(library.TrackCount, static_cast<qint32>(given.size()));
 
