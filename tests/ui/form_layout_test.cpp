@@ -1,5 +1,6 @@
 #include "ui/form_layout.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
@@ -306,24 +307,24 @@ TEST(FormLayoutResize, ProportionsDoNotDriftOverManyResizes)
 {
     const Margins m = smallWindowMargins();
     FormGeometry g = listsOf(101, 257, 313);
-    g.outer = g.client = QSize(101 + 257 + 313 + 6 + 32, 600);
     const FormGeometry start = g;
 
-    // Drag the window edge out and back one pixel at a time, as a window manager reports it.
+    // Jumps between unrelated sizes, as a window manager reports a fast drag, then back: each
+    // resize rounds the widths to pixels, and without the kept widths the rounding errors add
+    // up to several pixels.
     ListWidths kept;
-    for (int w = g.outer.width() + 1; w <= 1500; ++w) {
-        const ResizeResult r = resizeTo(g, m, QSize(w, 600), WindowState::Normal, kept);
+    std::uint32_t seed = 42;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int width = start.outer.width() + static_cast<int>(seed >> 8) % 1800;
+        const ResizeResult r = resizeTo(g, m, QSize(width, 600), WindowState::Normal, kept);
         g = r.geometry;
         kept = r.listWidths;
     }
-    for (int w = 1499; w >= start.outer.width(); --w) {
-        const ResizeResult r = resizeTo(g, m, QSize(w, 600), WindowState::Normal, kept);
-        g = r.geometry;
-        kept = r.listWidths;
-    }
-    EXPECT_EQ(g.lstArtists, start.lstArtists);
-    EXPECT_EQ(g.lstAlbums, start.lstAlbums);
-    EXPECT_EQ(g.lstSongs, start.lstSongs);
+    const ResizeResult back = resizeTo(g, m, start.outer, WindowState::Normal, kept);
+    EXPECT_EQ(back.geometry.lstArtists, start.lstArtists);
+    EXPECT_EQ(back.geometry.lstAlbums, start.lstAlbums);
+    EXPECT_EQ(back.geometry.lstSongs, start.lstSongs);
 }
 
 TEST(FormLayoutResize, StaleKeptWidthsAreIgnored)
