@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
@@ -152,10 +153,14 @@ public:
     void setProgressValue(qint64 value) override { m_w.m_progress->setValue(static_cast<float>(value)); }
     void repaintWindow() override
     {
-        m_w.repaint();
-        // The readers run on the window's thread; letting the window system paint keeps the
-        // window alive (and the progress moving) during a long load.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // What a reader changes is the status line and the progress bar: those two are painted
+        // at once, and no more often than the eye can follow, so that the hundred steps of a
+        // large load do not cost more than the load itself.
+        if (m_sincePaint.isValid() && m_sincePaint.elapsed() < kPaintIntervalMs)
+            return;
+        m_sincePaint.start();
+        m_w.lblMessage->repaint();
+        m_w.prgCopy->repaint();
     }
     void repaintDeviceList() override { m_w.Combo1->repaint(); }
     bool isMinimized() const override { return m_w.isMinimized(); }
@@ -166,7 +171,9 @@ public:
     }
 
 private:
+    static constexpr qint64 kPaintIntervalMs = 40;
     Form1& m_w;
+    QElapsedTimer m_sincePaint;
 };
 
 class Form1::DestinationBoxAdapter : public DestinationBox {
@@ -407,6 +414,7 @@ void Form1::createControls()
     tbsFilter->setAccessibleName(QStringLiteral("File type"));
     tbsFilter->setDrawBase(false);
     tbsFilter->setExpanding(false);
+    tbsFilter->setUsesScrollButtons(false);  // three short tabs always fit
     tbsFilter->addTab(kTabAllFiles);
     tbsFilter->addTab(kTabAudio);
     tbsFilter->addTab(kTabVideo);
@@ -480,13 +488,14 @@ void Form1::createControls()
     Image1 = makeLabel(QStringLiteral("Image1"), QString(), Picture1);
 
     lblMessage = makeLabel(QStringLiteral("lblMessage"), QString(), this);
-    lblMessage->setAccessibleName(QStringLiteral("Status"));
+    // The two bottom labels are read by their text; what they are is their description.
+    lblMessage->setAccessibleDescription(QStringLiteral("Status"));
     Divider = new QFrame(this);
     Divider->setObjectName(QStringLiteral("Divider"));
     Divider->setFrameShape(QFrame::VLine);
     Divider->setFrameShadow(QFrame::Sunken);
     lblFullName = makeLabel(QStringLiteral("lblFullName"), QString(), this);
-    lblFullName->setAccessibleName(QStringLiteral("Full name"));
+    lblFullName->setAccessibleDescription(QStringLiteral("Full name of the current song"));
 
     mnuPopup = new QMenu(QStringLiteral("Preview"), this);
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
@@ -564,7 +573,7 @@ void Form1::createSubsystems()
 
     BrowserControls controls{*m_artists, *m_albums, *m_songs, *m_tabs, *m_search, *m_cmdSearch,
                              *m_cmdClear, *m_cmdCopy, *m_picture2, *m_status, *m_progress,
-                             *m_fullName, m_pointer, m_pump};
+                             *m_fullName, m_pointer, m_browserPump};
     m_browser = std::make_unique<Browser>(m_library, controls, QLocale::system());
     connect(cmdSearch, &QPushButton::clicked, this, [this] { m_browser->cmdSearch_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { m_browser->cmdClear_Click(); });

@@ -182,7 +182,8 @@ private:
     std::unique_ptr<ProgressBarAdapter> m_progress;
     std::unique_ptr<FullNameLabelAdapter> m_fullName;
     MousePointerAdapter m_pointer;
-    EventPumpAdapter m_pump;
+    EventPumpAdapter m_pump;               // the copy run's: every yield is a real one
+    EventPumpAdapter m_browserPump{10};    // the search pass's: at most one real pass per 10 ms
     std::unique_ptr<ReaderHostAdapter> m_readerHost;
     std::unique_ptr<DestinationBoxAdapter> m_destination;
     std::unique_ptr<DeviceListAdapter> m_deviceList;

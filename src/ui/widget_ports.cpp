@@ -168,7 +168,11 @@ void ProgressBarAdapter::show()
         const double fraction = std::min(1.0, static_cast<double>(m_value) / static_cast<double>(m_maximum));
         steps = static_cast<int>(std::lround(fraction * kSteps));
     }
-    if (steps != m_bar.value())
+    // QProgressBar paints at once whenever its filled part grows by a pixel; fed once per track
+    // of a 40 000-track load that is hundreds of paints. A step of half a percent is as smooth
+    // to the eye; the ends are always shown.
+    const int shown = m_bar.value();
+    if (steps != shown && (steps == 0 || steps == kSteps || std::abs(steps - shown) >= kSteps / 200))
         m_bar.setValue(steps);
 }
 
@@ -213,7 +217,10 @@ void MousePointerAdapter::setBusy(bool busy)
 
 void EventPumpAdapter::processEvents()
 {
+    if (m_minimumIntervalMs > 0 && m_sinceLast.isValid() && m_sinceLast.elapsed() < m_minimumIntervalMs)
+        return;
     QCoreApplication::processEvents();
+    m_sinceLast.start();
 }
 
 }  // namespace quillet

@@ -2,6 +2,7 @@
 
 #include "browser/browser_ports.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 class QLabel;
@@ -132,10 +133,17 @@ private:
     bool m_busy = false;
 };
 
-/// QCoreApplication::processEvents.
+/// QCoreApplication::processEvents. With a minimum interval, calls that come sooner than that
+/// after the last real pass return at once: a search pass offers to yield thousands of times,
+/// and input handled within a few milliseconds is as prompt to the user.
 class EventPumpAdapter : public EventPumpPort {
 public:
+    explicit EventPumpAdapter(int minimumIntervalMs = 0) : m_minimumIntervalMs(minimumIntervalMs) {}
     void processEvents() override;
+
+private:
+    int m_minimumIntervalMs;
+    QElapsedTimer m_sinceLast;
 };
 
 }  // namespace quillet
