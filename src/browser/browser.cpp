@@ -98,6 +98,8 @@ void Browser::resetForLoad()
     m_filteredArtists.clear();
     m_filteredSetAside = false;
     m_s.AllSongsCached = false;
+    m_allSongsTexts.clear();
+    m_savedAllSongsTexts.clear();
     m_s.RestoreSong = false;
 }
 
@@ -162,9 +164,9 @@ void Browser::setAsideFilteredView()
 {
     if (!m_s.Search || !m_s.FilteredViewShown || m_filteredSetAside)
         return;
-    m_filteredArtists = m_library.Artists;
     UpdateOldArtists();
-    m_library.Artists = m_s.OldArtists;
+    m_filteredArtists = std::move(m_library.Artists);
+    m_library.Artists = m_s.OldArtists;  // OldArtists stays: the view's Clear needs it later
     m_filteredSetAside = true;
 }
 
@@ -453,6 +455,8 @@ void Browser::lstAlbums_Click()
     m_c.lstSongs.setVisible(false);
     m_c.lstSongs.clear();
     const bool oneAlbum = m_c.lstAlbums.count() == 2;
+    bool fromCache = false;   // the whole-library order came from the cache, with its texts
+    bool cacheTexts = false;  // the whole-library order was just built: keep its texts
     if (m_c.lstAlbums.count() < 2) {
         // An album list without albums (an emptied view) has no songs to show.
         m_s.SongMapTrack.assign(1, 0);
@@ -463,6 +467,7 @@ void Browser::lstAlbums_Click()
         if (m_s.AllSongsCached) {
             m_s.SongMapTrack = m_s.AllSongsTrack;
             m_s.SongMapAlbumRow = m_s.AllSongsAlbumRow;
+            fromCache = m_allSongsTexts.size() == static_cast<qsizetype>(m_s.SongMapTrack.size());
         } else {
             m_c.mousePointer.setBusy(true);
             m_c.lblMessage.setText(QStringLiteral("Building lists..."));
@@ -474,6 +479,7 @@ void Browser::lstAlbums_Click()
             m_s.AllSongsTrack = m_s.SongMapTrack;
             m_s.AllSongsAlbumRow = m_s.SongMapAlbumRow;
             m_s.AllSongsCached = true;
+            cacheTexts = true;
         }
     } else if (oneAlbum) {
         SortTracks(false, 1);
@@ -482,18 +488,28 @@ void Browser::lstAlbums_Click()
     }
 
     const qsizetype rows = static_cast<qsizetype>(m_s.SongMapTrack.size());
-    QStringList texts;
     std::vector<bool> ticks;
-    texts.reserve(rows);
     ticks.reserve(static_cast<std::size_t>(rows));
-    texts.append(QString());
     ticks.push_back(false);
-    for (qsizetype r = 1; r < rows; ++r) {
-        const TrackRecord& track = trackOfSongRow(static_cast<int>(r));
-        texts.append(track.Title);
-        ticks.push_back(track.Checked);
+    if (fromCache) {
+        // Only the ticks can have changed since the list was built. The emptied list has let go
+        // of the cached texts, so writing the All row's text does not copy them.
+        for (qsizetype r = 1; r < rows; ++r)
+            ticks.push_back(trackOfSongRow(static_cast<int>(r)).Checked);
+        fillWithAllRow(m_c.lstSongs, m_allSongsTexts, ticks, GetCorrectName());
+    } else {
+        QStringList texts;
+        texts.reserve(rows);
+        texts.append(QString());
+        for (qsizetype r = 1; r < rows; ++r) {
+            const TrackRecord& track = trackOfSongRow(static_cast<int>(r));
+            texts.append(track.Title);
+            ticks.push_back(track.Checked);
+        }
+        fillWithAllRow(m_c.lstSongs, texts, ticks, GetCorrectName());
+        if (cacheTexts)
+            m_allSongsTexts = texts;
     }
-    fillWithAllRow(m_c.lstSongs, texts, ticks, GetCorrectName());
     m_c.lstSongs.setCurrentRow(0);
     m_c.lstSongs.setVisible(true);
 

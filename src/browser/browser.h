@@ -68,7 +68,7 @@ struct BrowserState {
     bool SearchRunning = false;   // a search pass is running
     bool SearchRestart = false;   // the box changed (or Search/Clear was pressed) during a pass
     bool HiddenChecks = false;    // ticked tracks exist outside the filtered view
-    ArtistList OldArtists;        // the full library while a filtered view is shown
+    ArtistList OldArtists;        // the full library while a filtered view is shown (else empty)
     bool FilteredViewShown = false;  // Artists holds a filtered copy of OldArtists right now
 
     // The type filter.
@@ -235,6 +235,11 @@ private:
     SortedListOrder m_listSort;  // lstSort
     BrowserState m_s;
     QString m_fullName;            // the whole line last given to AdjustText
+    // Row texts of the cached whole-library song list (All row first), valid with AllSongsCached,
+    // so that returning to both All rows does not gather every title again; and their copy
+    // saved with the other cached maps at the start of a search pass.
+    QStringList m_allSongsTexts;
+    QStringList m_savedAllSongsTexts;
     ArtistList m_filteredArtists;  // the filtered view set aside during a copy run
     bool m_filteredSetAside = false;
 };

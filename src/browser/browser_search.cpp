@@ -258,6 +258,7 @@ void Browser::DoSearch()
         m_s.SavedAllSongsTrack = m_s.AllSongsTrack;
         m_s.SavedAllSongsAlbumRow = m_s.AllSongsAlbumRow;
         m_s.SavedAllSongsCached = m_s.AllSongsCached;
+        m_savedAllSongsTexts = m_allSongsTexts;
 
         // 4. Build the filtered copy.
         ArtistList R = buildFilteredCopy(m_s.SearchText.toLower(), caption);
@@ -457,7 +458,9 @@ void Browser::Clear(bool NoFound)
 
     // 2-3. Put the full library back with the maps saved when the view began.
     if (m_s.FilteredViewShown) {
-        m_library.Artists = m_s.OldArtists;
+        // Nothing reads OldArtists once no filtered view is shown, so it is handed back whole.
+        m_library.Artists = std::move(m_s.OldArtists);
+        m_s.OldArtists.clear();
         m_s.FilteredViewShown = false;
         m_s.HiddenChecks = false;
         m_s.AlbumMapArtist = m_s.SavedAlbumMapArtist;
@@ -467,6 +470,7 @@ void Browser::Clear(bool NoFound)
         m_s.AllSongsTrack = m_s.SavedAllSongsTrack;
         m_s.AllSongsAlbumRow = m_s.SavedAllSongsAlbumRow;
         m_s.AllSongsCached = m_s.SavedAllSongsCached;
+        m_allSongsTexts = m_savedAllSongsTexts;
     }
 
     if (m_s.Search) {
