@@ -1,9 +1,13 @@
 // libFuzzer target for the SQLite library reader. An input is two database files: a 4-byte
-// little-endian length L, then L bytes of Library.itdb, then the rest as Locations.itdb (an
-// input shorter than its length gives everything to Library.itdb). Both are written into a fake
-// iPod and loaded. Besides the sanitizers' own findings, a broken promise of the reader aborts
+// little-endian length L, then L bytes of Library.itdb, then the rest as Locations.itdb (a
+// length past the end leaves Locations.itdb empty; an input under 4 bytes is Library.itdb
+// alone). Both are written into a fake iPod and loaded. Besides the sanitizers' own findings, a broken promise of the reader aborts
 // the run: it must always end its load, show at most one error box, leave a tree that agrees
 // with TrackCount and TotalSize, and write nothing beside the databases.
+//
+// The seeds in fuzz/corpus/sqlite are small pairs in this layout, with 512-byte pages: four
+// written with tests/support/sqlite_fixture (grouping, kind ids and negative sizes, no rows,
+// NULL texts) and one written by libgpod for a nano, then vacuumed.
 
 #include "library/library_files.h"
 #include "library/library_tree.h"
