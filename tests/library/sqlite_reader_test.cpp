@@ -386,7 +386,7 @@ TEST_F(SqliteReaderTest, FindsTheFilesWhateverTheirLetterCase)
 
 TEST_F(SqliteReaderTest, OpensPathsWithCharactersThatMeanSomethingInAUri)
 {
-    const QString odd = root() + QString::fromUtf8("/a?b#c%41 d&mode=rw é");
+    const QString odd = root() + QString::fromUtf8("/a?b#c%41 d&mode=rw é'q");
     ASSERT_TRUE(QDir().mkpath(odd));
     SqliteLibrary lib;
     lib.rows = {song("A", "X", "t")};
