@@ -458,6 +458,42 @@ TEST_P(ITunesDBReaderTest, EveryFailureTakesTheErrorPathAndKeepsEarlierTracks)
     }
 }
 
+TEST_P(ITunesDBReaderTest, ByteLevelEdgesOfTheWalk)
+{
+    const QByteArray head = chunk::mhbd(0) + chunk::mhsd(1, 0) + chunk::mhlt(2)
+        + test::trackBytes(song("first", "A", "A", 1), 0x9C);
+    // An odd length at the very end: the last code unit takes its high byte from the 0 that
+    // follows the file.
+    QByteArray oddEnd = head + chunk::mhit(2, 2, 1, 0x9C) + chunk::mhodWithLength(ObjectType::Title, 41, {});
+    oddEnd.append('Z');
+    // The bytes of an object the reader does not take are walked one by one: a genre whose
+    // text spells "mhit" in its bytes starts a track there.
+    const QString spellsMhit = QString(QChar(0x686D)) + QChar(0x7469);  // "m","h" and "i","t"
+    const QByteArray genreSplits = head + chunk::mhit(3, 3, 2, 0x9C) + chunk::mhod(ObjectType::Genre, spellsMhit)
+        + QByteArray(60, '\0') + chunk::mhsd(2, 0) + QByteArray(100, '\0');
+    // A track header cut right after its 48 bytes ends the list with that track.
+    const QByteArray shortHeader = head + chunk::mhit(4, 4, 0, 48);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList titles;
+    } cases[] = {
+        {"odd length at the end", oddEnd, {"first", "Z"}},
+        {"genre bytes spelling a track", genreSplits, {"first", "UNKNOWN", "UNKNOWN"}},
+        {"track header ending the file", shortHeader, {"first", "UNKNOWN"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        library = Library{};
+        host.reset();
+        load(c.bytes);
+        EXPECT_TRUE(host.errors.isEmpty());
+        EXPECT_EQ(titles(library), c.titles);
+        EXPECT_EQ(library.TrackCount, c.titles.size());
+    }
+}
+
 TEST_P(ITunesDBReaderTest, UnreadableDatabaseReportsWhy)
 {
     read(root());

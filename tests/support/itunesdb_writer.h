@@ -60,7 +60,9 @@ struct ITunesTrack {
 struct ITunesDBOptions {
     std::optional<quint32> announcedCount;  // mhlt's count; default: the number of tracks
     bool trackList = true;                   // false: no mhlt chunk at all, the tracks still follow
-    quint32 mhitHeaderSize = 0x184;          // bytes of each mhit header, at least 48
+    // Bytes of each mhit header, at least 48. The reader passes over an mhit's first 49 bytes, so
+    // with exactly 48 a track's first object goes unread.
+    quint32 mhitHeaderSize = 0x184;
     bool playlistSection = true;             // the closing mhsd type 2; false: file ends after the tracks
     QByteArray beforeTrackList;              // raw bytes between the first mhsd and the mhlt
     std::optional<qsizetype> truncateAt;     // keep only this many leading bytes
