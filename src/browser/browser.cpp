@@ -210,12 +210,12 @@ void Browser::EnableControls()
 void Browser::BuildArtistList()
 {
     const ArtistList& artists = m_library.Artists;
-    std::vector<QString> names;
+    std::vector<const QString*> names;
     std::vector<qint32> numbers;
     names.reserve(artists.size());
     numbers.reserve(artists.size());
     for (std::size_t i = 0; i < artists.size(); ++i) {
-        names.push_back(artists[i].Name);
+        names.push_back(&artists[i].Name);
         numbers.push_back(static_cast<qint32>(i));
     }
     const std::vector<qint32> order = m_listSort.order(names, numbers);
@@ -315,14 +315,14 @@ void Browser::SortTracks5()
     // Collect in album-row order, then track order; the collection number (1-based) joins the key.
     std::vector<qint32> track{0};
     std::vector<qint32> albumRow{0};
-    std::vector<QString> titles;
+    std::vector<const QString*> titles;
     std::vector<qint32> numbers;
     for (std::size_t r = 1; r < m_s.AlbumMapAlbum.size(); ++r) {
         const std::vector<TrackRecord>& tracks = albumOfRow(static_cast<int>(r)).Tracks;
         for (std::size_t t = 0; t < tracks.size(); ++t) {
             track.push_back(static_cast<qint32>(t));
             albumRow.push_back(static_cast<qint32>(r));
-            titles.push_back(tracks[t].Title);
+            titles.push_back(&tracks[t].Title);
             numbers.push_back(static_cast<qint32>(track.size() - 1));
         }
     }

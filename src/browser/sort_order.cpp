@@ -42,7 +42,7 @@ void appendNumberAndDigitCount(QString& key, qint32 number)
 
 }  // namespace
 
-std::vector<qint32> SortedListOrder::order(const std::vector<QString>& texts,
+std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& texts,
                                            const std::vector<qint32>& numbers) const
 {
     const std::size_t n = texts.size();
@@ -51,7 +51,7 @@ std::vector<qint32> SortedListOrder::order(const std::vector<QString>& texts,
     QString key;  // one buffer for every key: its capacity is reused
     for (std::size_t i = 0; i < n; ++i) {
         key.resize(0);
-        key.append(texts[i]);
+        key.append(*texts[i]);
         appendNumberAndDigitCount(key, numbers[i]);
         keys.push_back(m_collator.sortKey(key));
     }

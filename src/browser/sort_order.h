@@ -33,7 +33,8 @@ public:
 
     /// The numbers ordered by the sort keys of (texts[i], numbers[i]). Each key is computed once;
     /// keys that collate equal keep their given order.
-    std::vector<qint32> order(const std::vector<QString>& texts, const std::vector<qint32>& numbers) const;
+    /// `texts` point into the tree, which must not change during the call.
+    std::vector<qint32> order(const std::vector<const QString*>& texts, const std::vector<qint32>& numbers) const;
 
     const QCollator& collator() const { return m_collator; }
 
