@@ -143,23 +143,29 @@ void CopyRun::cmdCopy_Click()
 
 CopyRun::Flow CopyRun::walk(Run& run)
 {
-    for (const ArtistRecord& artist : m_library.Artists) {
-        if (!artist.Checked)
+    // Indexes, looked up afresh after every track, and a copy of the track: the input handled at
+    // the cancel points must not leave the walk holding a reference into a tree that changed.
+    const ArtistList& Artists = m_library.Artists;
+    for (size_t a = 0; a < Artists.size(); ++a) {
+        if (!Artists[a].Checked)
             continue;
-        const QString artistName = m_names.CleanName(artist.Name, false, QString());
+        const QString artistName = m_names.CleanName(Artists[a].Name, false, QString());
         if (m_c.window.namingBoxes().chkArtist && namesDiffer(run.ArtistName, artistName))
             m_names.ResetNames = true;
         run.ArtistName = artistName;
-        for (const AlbumRecord& album : artist.Albums) {
-            if (!album.Checked)
+        for (size_t b = 0; a < Artists.size() && b < Artists[a].Albums.size(); ++b) {
+            if (!Artists[a].Albums[b].Checked)
                 continue;
-            const QString albumName = m_names.CleanName(album.Name, false, QString());
+            const QString albumName = m_names.CleanName(Artists[a].Albums[b].Name, false, QString());
             if (m_c.window.namingBoxes().chkAlbum && namesDiffer(run.AlbumName, albumName))
                 m_names.ResetNames = true;
             run.AlbumName = albumName;
-            for (const TrackRecord& track : album.Tracks) {
-                if (!track.Checked)
+            for (size_t t = 0; a < Artists.size() && b < Artists[a].Albums.size()
+                               && t < Artists[a].Albums[b].Tracks.size();
+                 ++t) {
+                if (!Artists[a].Albums[b].Tracks[t].Checked)
                     continue;
+                const TrackRecord track = Artists[a].Albums[b].Tracks[t];
                 const Flow flow = copyTrack(run, track);
                 if (flow == Flow::EndRun || flow == Flow::Quit)
                     return flow;

@@ -52,19 +52,23 @@ struct Dirs {
     QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
 };
 
-TEST(SmallFileCopy, CopiesAndReplacesThroughAHiddenTemporary)
+TEST(SmallFileCopy, CopiesAndReplacesThroughATemporaryFile)
 {
-    Dirs d;
-    ASSERT_TRUE(QDir().mkpath(d.path("out")));
-    const QByteArray data = randomBytes(5 * 1024 * 1024 + 17, 1);
-    writeFile(d.path("song.mp3"), data);
-    EXPECT_FALSE(copyFileViaTemporary(d.path("song.mp3"), d.path("out/Song.mp3")));
-    EXPECT_EQ(readFile(d.path("out/Song.mp3")), data);
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary" : "hidden named temporary");
+        Dirs d;
+        ASSERT_TRUE(QDir().mkpath(d.path("out")));
+        const QByteArray data = randomBytes(5 * 1024 * 1024 + 17, 1);
+        writeFile(d.path("song.mp3"), data);
+        EXPECT_FALSE(copyFileViaTemporary(d.path("song.mp3"), d.path("out/Song.mp3"), unnamed));
+        EXPECT_EQ(readFile(d.path("out/Song.mp3")), data);
 
-    writeFile(d.path("empty"), {});
-    EXPECT_FALSE(copyFileViaTemporary(d.path("empty"), d.path("out/Song.mp3")));
-    EXPECT_EQ(readFile(d.path("out/Song.mp3")), QByteArray());
-    EXPECT_EQ(entries(d.path("out")), QStringList{"Song.mp3"});
+        writeFile(d.path("empty"), {});
+        EXPECT_FALSE(copyFileViaTemporary(d.path("empty"), d.path("out/Song.mp3"), unnamed));
+        EXPECT_EQ(readFile(d.path("out/Song.mp3")), QByteArray());
+        EXPECT_EQ(entries(d.path("out")), QStringList{"Song.mp3"});
+        EXPECT_EQ(QFileInfo(d.path("out/Song.mp3")).permissions() & QFile::WriteOwner, QFile::WriteOwner);
+    }
 }
 
 TEST(SmallFileCopy, ReportsTheProgramsErrorNumbers)
@@ -86,7 +90,8 @@ TEST(SmallFileCopy, ReportsTheProgramsErrorNumbers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(copyFileViaTemporary(c.source, c.destination).number, c.number);
+        EXPECT_EQ(copyFileViaTemporary(c.source, c.destination, true).number, c.number);
+        EXPECT_EQ(copyFileViaTemporary(c.source, c.destination, false).number, c.number);
     }
     EXPECT_EQ(entries(d.path("out")), QStringList{"taken"});
 }
@@ -101,11 +106,13 @@ TEST(SmallFileCopy, FullDiskLeavesNothingAndRetrySucceedsOnceThereIsRoom)
     const QByteArray data = randomBytes(400 * 1024, 2);
     writeFile(d.path("big.mp3"), data);
     writeFile(d.path("full/old.mp3"), "old");
-    const Error error = copyFileViaTemporary(d.path("big.mp3"), d.path("full/old.mp3"));
-    EXPECT_EQ(error.number, ErrorNumber::DiskFull);
-    EXPECT_EQ(error.description, QStringLiteral("Disk full"));
-    EXPECT_EQ(entries(d.path("full")), QStringList{"old.mp3"});
-    EXPECT_EQ(readFile(d.path("full/old.mp3")), "old");
+    for (const bool unnamed : {true, false}) {
+        const Error error = copyFileViaTemporary(d.path("big.mp3"), d.path("full/old.mp3"), unnamed);
+        EXPECT_EQ(error.number, ErrorNumber::DiskFull);
+        EXPECT_EQ(error.description, QStringLiteral("Disk full"));
+        EXPECT_EQ(entries(d.path("full")), QStringList{"old.mp3"});
+        EXPECT_EQ(readFile(d.path("full/old.mp3")), "old");
+    }
 
     writeFile(d.path("small.mp3"), randomBytes(100 * 1024, 3));
     EXPECT_FALSE(copyFileViaTemporary(d.path("small.mp3"), d.path("full/old.mp3")));
@@ -120,7 +127,9 @@ TEST(SmallFileCopy, ReadOnlyDestinationIsPermissionDenied)
     if (!mount.ok())
         GTEST_SKIP() << mount.reason().toStdString();
     writeFile(d.path("song.mp3"), "abc");
-    EXPECT_EQ(copyFileViaTemporary(d.path("song.mp3"), d.path("ro/song.mp3")).number,
+    EXPECT_EQ(copyFileViaTemporary(d.path("song.mp3"), d.path("ro/song.mp3"), true).number,
+              ErrorNumber::PermissionDenied);
+    EXPECT_EQ(copyFileViaTemporary(d.path("song.mp3"), d.path("ro/song.mp3"), false).number,
               ErrorNumber::PermissionDenied);
     EXPECT_TRUE(entries(d.path("src")).isEmpty());
 }
