@@ -7,6 +7,27 @@
 
 namespace quillet::test {
 
+QByteArray wavBytes()
+{
+    // 0.25 s of a quiet 440 Hz tone: 8 kHz, mono, 16-bit PCM.
+    constexpr quint32 rate = 8000;
+    constexpr quint32 samples = rate / 4;
+    QByteArray pcm;
+    for (quint32 i = 0; i < samples; ++i) {
+        const auto v = static_cast<qint16>(((i * 440 * 2 / rate) % 2) ? 2000 : -2000);
+        pcm.append(static_cast<char>(v & 0xff)).append(static_cast<char>((v >> 8) & 0xff));
+    }
+    auto le32 = [](quint32 x) { return chunk::le32(x); };
+    auto le16 = [](quint16 x) {
+        QByteArray bytes;
+        bytes.append(static_cast<char>(x & 0xff)).append(static_cast<char>(x >> 8));
+        return bytes;
+    };
+    QByteArray wav = "RIFF" + le32(36 + static_cast<quint32>(pcm.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1)
+                     + le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" + le32(static_cast<quint32>(pcm.size()));
+    return wav + pcm;
+}
+
 std::vector<ITunesTrack> smallLibrary()
 {
     auto track = [](QString title, QString artist, QString album, quint32 number, QString file,
@@ -22,9 +43,15 @@ std::vector<ITunesTrack> smallLibrary()
         t.fileSize = 1'500'000;  // what the database says; the summary counts it
         return t;
     };
+    auto playable = [](ITunesTrack t) {
+        t.media = wavBytes();
+        return t;
+    };
     return {
-        track(QStringLiteral("Morning"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 1, QStringLiteral("AAAA.mp3")),
-        track(QStringLiteral("Noon"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 2, QStringLiteral("AAAB.mp3")),
+        playable(track(QStringLiteral("Morning"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 1, QStringLiteral("AAAA.wav"),
+                       QStringLiteral("WAV audio file"))),
+        playable(track(QStringLiteral("Noon"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 2, QStringLiteral("AAAB.wav"),
+                       QStringLiteral("WAV audio file"))),
         track(QStringLiteral("Evening"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 3, QStringLiteral("AAAC.mp3")),
         track(QStringLiteral("Only Song"), QStringLiteral("Beta"), QStringLiteral("Second"), 1, QStringLiteral("BBBA.mp3")),
         track(QStringLiteral("Film"), QStringLiteral("Beta"), QStringLiteral("Clips"), 1, QStringLiteral("BBBB.m4v"),

@@ -18,8 +18,11 @@
 namespace quillet::test {
 
 /// A small iPod with two artists: "Alpha Band" with the album "First Light" (three songs) and
-/// "Beta" with "Second" (one song) and "Clips" (one video). Every track has its media file.
+/// "Beta" with "Second" (one song) and "Clips" (one video). Every track has its media file; only
+/// "Morning" and "Noon" are real sound (WAV), the others hold a line of text.
 std::vector<ITunesTrack> smallLibrary();
+/// A short WAV file.
+QByteArray wavBytes();
 
 /// Drives the real main window over a fake volume source, a recording prompter and a scripted
 /// overwrite asker, with its settings in a folder of its own.

@@ -116,11 +116,11 @@ TEST_F(WindowTest, CopiesTheTickedTracksIntoTheDestination)
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_EQ(prompter.shown.back().text, QStringLiteral("Copy completed!"));
     EXPECT_EQ(filesUnder(destination()),
-              (QStringList{"Alpha Band/First Light/01 Morning.mp3", "Alpha Band/First Light/02 Noon.mp3",
+              (QStringList{"Alpha Band/First Light/01 Morning.wav", "Alpha Band/First Light/02 Noon.wav",
                            "Alpha Band/First Light/03 Evening.mp3"}));
-    QFile noon(destination() + QStringLiteral("/Alpha Band/First Light/02 Noon.mp3"));
-    ASSERT_TRUE(noon.open(QIODevice::ReadOnly));
-    EXPECT_EQ(noon.readAll(), QByteArray("media of Noon"));
+    QFile evening(destination() + QStringLiteral("/Alpha Band/First Light/03 Evening.mp3"));
+    ASSERT_TRUE(evening.open(QIODevice::ReadOnly));
+    EXPECT_EQ(evening.readAll(), QByteArray("media of Evening"));
     EXPECT_EQ(w.cmdCopy->text(), QStringLiteral("&Copy to destination"));
     EXPECT_TRUE(w.lstArtists->isEnabled());
     EXPECT_TRUE(w.Combo1->isEnabled());
@@ -315,7 +315,7 @@ TEST_F(WindowTest, PreviewPlaysTheCurrentSongAndHidesWhenClosed)
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Noon"));
     EXPECT_EQ(preview->player().source().toLocalFile(),
-              ipodRoot() + QStringLiteral("/iPod_Control/Music/F01/AAAB.mp3"));
+              ipodRoot() + QStringLiteral("/iPod_Control/Music/F01/AAAB.wav"));
 
     preview->close();  // the user's close box
     EXPECT_FALSE(preview->isVisible());
@@ -325,6 +325,47 @@ TEST_F(WindowTest, PreviewPlaysTheCurrentSongAndHidesWhenClosed)
     w.mnuPreview_Click();
     EXPECT_EQ(w.previewWindow(), preview) << "the window is reused";
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Morning"));
+    EXPECT_TRUE(preview->isVisible());
+    QTest::qWait(500);  // the player opens the file
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.shown.front().text.toStdString();
+}
+
+TEST_F(WindowTest, AFileThePlayerCannotOpenGivesTheErrorNumberAndDescription)
+{
+    plugSmallIPod();
+    Form1& w = start();
+    clickRow(w.lstArtists, 1);
+    clickRow(w.lstSongs, 3);  // Evening, whose file holds no sound at all
+    w.mnuPreview_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.shown.empty(); }, 10000));
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("Error "))) << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral(": ")));
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Error"));
+    ASSERT_NE(w.previewWindow(), nullptr);
+    EXPECT_FALSE(w.previewWindow()->isVisible()) << "the window does not stay up with an empty player";
+}
+
+TEST_F(WindowTest, OpeningTheChooserRescansAndKeepsTheLoadedIPod)
+{
+    plugSmallIPod();
+    Form1& w = start();
+    clickCheck(w.lstSongs, 1);
+    QTemporaryDir other;
+    ASSERT_TRUE(writeIPodFolder(other.path(), smallLibrary()));
+    volumes.add(other.path(), QStringLiteral("OTHER"));
+
+    w.Combo1->showPopup();  // the user opens the list
+    EXPECT_EQ(w.Combo1->count(), 2);
+    EXPECT_EQ(w.Combo1->currentIndex(), 0) << "the loaded iPod stays selected";
+    EXPECT_TRUE(ticked(w.lstSongs, 1)) << "and is not reloaded";
+    w.Combo1->hidePopup();
+
+    w.Combo1->setCurrentIndex(1);
+    emit w.Combo1->activated(1);  // the user chooses the other one
+    EXPECT_EQ(w.loadedRoot(), other.path());
+    EXPECT_FALSE(ticked(w.lstSongs, 1));
 }
 
 }  // namespace
