@@ -470,7 +470,8 @@ void Browser::Clear(bool NoFound)
         m_s.AllSongsTrack = m_s.SavedAllSongsTrack;
         m_s.AllSongsAlbumRow = m_s.SavedAllSongsAlbumRow;
         m_s.AllSongsCached = m_s.SavedAllSongsCached;
-        m_allSongsTexts = m_savedAllSongsTexts;
+        m_allSongsTexts = std::move(m_savedAllSongsTexts);  // unshared, so the next fill writes in place
+        m_savedAllSongsTexts.clear();
     }
 
     if (m_s.Search) {
