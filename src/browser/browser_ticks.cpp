@@ -184,7 +184,8 @@ void Browser::UpdateArtistCheck(int AlbumRow)
         // The album list shows only the current artist's albums.
         const bool S = m_c.lstAlbums.checkedCount() >= 1;
         m_c.lstArtists.setChecked(artistRow, S);
-        m_library.Artists.at(at(m_s.AlbumMapArtist.at(1))).Checked = S;
+        // The artist of the current row, which is the artist of every album row.
+        m_library.Artists.at(at(m_s.ArtistMap.at(at(artistRow)))).Checked = S;
     } else if (AlbumRow >= 1) {
         const qint32 a = m_s.AlbumMapArtist.at(at(AlbumRow));
         ArtistRecord& artist = m_library.Artists.at(at(a));
