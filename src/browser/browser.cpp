@@ -67,6 +67,13 @@ const TrackRecord& Browser::trackOfSongRow(int songRow) const
     return albumOfRow(m_s.SongMapAlbumRow.at(s)).Tracks.at(at(m_s.SongMapTrack.at(s)));
 }
 
+const TrackRecord* Browser::songOfRow(int row) const
+{
+    if (row < 1 || row >= m_c.lstSongs.count() || static_cast<std::size_t>(row) >= m_s.SongMapTrack.size())
+        return nullptr;
+    return &trackOfSongRow(row);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Load, emptied view, copy run
 

@@ -100,6 +100,9 @@ public:
 
     const BrowserState& state() const { return m_s; }
     const Library& library() const { return m_library; }
+    /// The track shown in song row `row` (the preview plays its Path); nullptr for the All row,
+    /// for no row (-1) and for a row the song list does not have.
+    const TrackRecord* songOfRow(int row) const;
 
     // ---- Library load and the emptied view (used by the device subsystem) ----
 

@@ -196,6 +196,17 @@ TEST(Lists, FullNameLineNamesTheCurrentRows)
     EXPECT_EQ(rig.w.lblFullName.caption, QStringLiteral("Mira / Dune / kk"));
 }
 
+TEST(Lists, SongOfARowIsTheTrackItShows)
+{
+    BrowserRig rig(sample());
+    const int row = rig.row(rig.w.lstSongs, QStringLiteral("kk"));
+    ASSERT_NE(rig.browser.songOfRow(row), nullptr);
+    EXPECT_EQ(rig.browser.songOfRow(row)->Path, QStringLiteral("/ipod/Mira/Dune/kk"));
+    EXPECT_EQ(rig.browser.songOfRow(0), nullptr);
+    EXPECT_EQ(rig.browser.songOfRow(-1), nullptr);
+    EXPECT_EQ(rig.browser.songOfRow(rig.w.lstSongs.count()), nullptr);
+}
+
 TEST(Lists, RescanWithoutTheIpodEmptiesTheView)
 {
     BrowserRig rig(sample());
