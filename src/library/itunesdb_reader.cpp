@@ -16,7 +16,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -356,7 +355,7 @@ private:
 
     // Lower-cased name -> index of the first artist with that name. A stored name keeps its
     // lower-cased form (only a track that matched it rewrites it), so the table stays right as
-    // names change; the raw tables are a shortcut in front of it.
+    // names change; the spelling table is a shortcut in front of it.
     QHash<QString, qsizetype> m_artists;
     SpellingTable m_spellings{QRandomGenerator::global()->generate64()};
     std::vector<ArtistIndex> m_artistIndex;
