@@ -425,8 +425,9 @@ void Form1::createControls()
     for (QListView* list : {lstArtists, lstAlbums, lstSongs}) {
         list->viewport()->installEventFilter(this);
         list->installEventFilter(this);
-        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, list,
-                [list] { list->setFocus(Qt::MouseFocusReason); });
+        // The user's scrolling gives a list the focus; a refill that moves the bar does not.
+        connect(list->verticalScrollBar(), &QScrollBar::actionTriggered, list,
+                [list](int) { list->setFocus(Qt::MouseFocusReason); });
     }
     for (int i = 0; i < 2; ++i) {
         auto* handle = new SplitterHandle(i, this);
@@ -747,7 +748,8 @@ void Form1::Form_Resize()
     if (!r.laidOut)
         return;
     m_inResize = true;
-    if (r.springBackTo)
+    // A maximised window has the size the screen gives it, even below the design size.
+    if (r.springBackTo && !isMaximized())
         resize(*r.springBackTo);
     applyGeometry(r.geometry);
     m_inResize = false;
@@ -755,20 +757,45 @@ void Form1::Form_Resize()
     if (r.runDestinationToolTip)
         txtDestination_Change(*m_destination);
     if (r.refitFullName)
-        m_browser->AdjustText(layout::fullNameToRefit(m_fullName->caption()));
+        m_browser->refitFullName();  // the whole line again, not the caption it was cut to
 }
 
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    rememberNormalGeometry();
     Form_Resize();
+}
+
+void Form1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    rememberNormalGeometry();
+}
+
+void Form1::rememberNormalGeometry()
+{
+    if (isVisible() && windowState() == Qt::WindowNoState)
+        m_normalGeometry = geometry();
 }
 
 void Form1::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        Form_Resize();  // minimising and restoring send no resize of their own
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Minimising sends no resize of its own. The layout runs once the state change has been
+    // carried out: on restoring, the normal size arrives after this notification.
+    const bool restored = (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized)
+                          && windowState() == Qt::WindowNoState;
+    QMetaObject::invokeMethod(this, [this, restored] {
+        // A window maximised on a screen smaller than its minimum size comes back from some
+        // window systems at the clipped size; it is given its normal placement back.
+        if (restored && m_normalGeometry.isValid() && windowState() == Qt::WindowNoState
+            && geometry() != m_normalGeometry)
+            setGeometry(m_normalGeometry);
+        Form_Resize();
+    }, Qt::QueuedConnection);
 }
 
 void Form1::handleMoved(int index, int pointerX)

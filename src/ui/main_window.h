@@ -140,6 +140,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -160,6 +161,7 @@ private:
     void Form_Resize();
     bool Form_Unload();  // false: the close is refused
     void handleMoved(int index, int pointerX);
+    void rememberNormalGeometry();
     void focusFollowsPointer(QListView* list);
     void openSettingsStore(const std::function<void(QSettings&)>& use) const;
     int destFoldersValue() const;
@@ -204,6 +206,7 @@ private:
     bool m_loaded = false;      // Form_Load has run: resizes are laid out
     bool m_maximized = false;   // Maximized: the last resize that was not minimised found it maximised
     bool m_inResize = false;
+    QRect m_normalGeometry;     // the last placement seen while neither maximised nor minimised
 };
 
 }  // namespace quillet
