@@ -360,8 +360,7 @@ private:
     SpellingTable m_spellings{QRandomGenerator::global()->generate64()};
     std::vector<ArtistIndex> m_artistIndex;
 
-    qint64 m_lastShown = -1;  // the percentage and text showProgress set last
-    QString m_lastText;
+    qint64 m_lastShown = -1;  // the percentage showProgress showed last
 
     std::string m_kindRaw;  // the last kind text met and its code
     qint16 m_kindCode = 0;
@@ -610,16 +609,14 @@ void ITunesDBWalk::placeTrack(TrackRecord&& track)
 
 void ITunesDBWalk::showProgress()
 {
-    // The text is built only when the percentage changed or the status no longer shows the
-    // text set last; otherwise it would equal the status and nothing is to be done.
+    // The status line is the reader's own while it runs (it does not yield to the window
+    // system), so the text can only differ from the one it showed last when the percentage did.
     const qint64 shown = percentage(m_library.TrackCount, *m_announced);
-    const QString status = m_host.statusText();
-    if (shown == m_lastShown && status == m_lastText)
+    if (shown == m_lastShown)
         return;
-    const QString text = kLoadingMusic + QString::number(shown) + QLatin1Char('%');
     m_lastShown = shown;
-    m_lastText = text;
-    if (status == text)
+    const QString text = kLoadingMusic + QString::number(shown) + QLatin1Char('%');
+    if (m_host.statusText() == text)
         return;
     m_host.setStatusText(text);
     if (m_host.isMinimized())
