@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ Error makeFolder(const QString& folder)
         return {};
     return errorFromErrno(errno == ENOENT ? ENOTDIR : errno);
 }
+
+constexpr qint64 kMoveAlignment = qint64(1) << 20;
 
 NewCopyResult failed(Error error)
 {
@@ -50,6 +53,7 @@ NewCopyResult NewCopy(const QString& Source, const QString& Destination, const Q
         return failed(error);
     }
     const qint64 Size = info.st_size;
+    ::posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);  // a real iPod's disk reads ahead further
 
     // A temporary file left by an earlier run is removed, not written over, so none of its old
     // tail can reach the new copy.
@@ -65,12 +69,15 @@ NewCopyResult NewCopy(const QString& Source, const QString& Destination, const Q
     }
 
     ByteMover mover(in, out);
-    qint64 Done = 0;
+    qint64 Done = 0;     // the bytes of the full chunks so far, which the progress shows
+    qint64 written = 0;  // the bytes actually moved: each full chunk's move stops at a whole
+                         // mebibyte, because the kernel copies page-misaligned ranges
+                         // (50000000 is not a multiple of 4096) markedly slower
     for (;;) {
         if (Size - Done <= BytesAtOnce) {
             qint64 copied = 0;
-            if (Size > Done)
-                error = mover.copy(Size - Done, copied);
+            if (Size > written)
+                error = mover.copy(Size - written, copied);
             ::close(in);
             const Error closed = closeChecked(out);
             if (!error)
@@ -84,7 +91,10 @@ NewCopyResult NewCopy(const QString& Source, const QString& Destination, const Q
             return {};
         }
         qint64 copied = 0;
-        error = mover.copy(BytesAtOnce, copied);
+        const qint64 chunkEnd = (Done + BytesAtOnce) / kMoveAlignment * kMoveAlignment;
+        if (chunkEnd > written)
+            error = mover.copy(chunkEnd - written, copied);
+        written += copied;
         if (error) {
             ::close(in);
             ::close(out);

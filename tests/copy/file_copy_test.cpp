@@ -175,6 +175,20 @@ TEST(NewCopy, MovesTheBarAfterFullChunksOnly)
     }
 }
 
+TEST(NewCopy, ChunksOfMebibytesLandWhole)
+{
+    // Chunks that do not end on a page are moved in page-aligned pieces; the copy must still be
+    // exact and the bar must still move at every full chunk.
+    Dirs d;
+    const QByteArray data = randomBytes(7500001, 11);
+    writeFile(d.path("source"), data);
+    ChunkRecord record;
+    const auto result = NewCopy(d.path("source"), d.path("dest"), d.path("tmp/"), 3000000, record.callback());
+    EXPECT_TRUE(result.Ok);
+    EXPECT_EQ(record.done, (std::vector<qint64>{3000000, 6000000}));
+    EXPECT_EQ(readFile(d.path("dest")), data);
+}
+
 TEST(NewCopy, CancelLeavesTheDestinationUntouched)
 {
     Dirs d;
