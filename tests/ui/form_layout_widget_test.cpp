@@ -144,6 +144,9 @@ TEST_F(FormLayoutWindowTest, ResizingKeepsEveryControlAnchored)
     expectTiled(w);
 }
 
+// On the default offscreen screen (800 px wide, the window's design width plus its frame is
+// wider) the maximised window is laid out for its minimum width and clipped; restoring it must
+// still bring back its normal size.
 TEST_F(FormLayoutWindowTest, MaximisingFillsTheScreenAndRestoringComesBack)
 {
     Form1& w = start();
@@ -160,31 +163,12 @@ TEST_F(FormLayoutWindowTest, MaximisingFillsTheScreenAndRestoringComesBack)
     expectTiled(w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quillet"));
 
-    if (primaryScreen().width() <= w.minimumWidth() + w.frameGeometry().width() - w.width())
-        return; // the restore on a screen narrower than the window: see the disabled test below
     w.showNormal();
     settle();
     EXPECT_FALSE(w.Maximized());
     EXPECT_EQ(w.size(), QSize(800, 600));
     EXPECT_EQ(anchorsOf(w), before);
     expectTiled(w);
-}
-
-// On a screen narrower than the window's minimum width (the offscreen test screen is 800 px, the
-// window's design width 800 plus its frame), the maximised window is laid out for its minimum
-// width and clipped. Restoring it must bring back the normal size; today the layout run from the
-// window-state change sees the maximised size before the restore has resized the window, and its
-// spring-back resize overrides the restore.
-TEST_F(FormLayoutWindowTest, DISABLED_RestoringFromMaximisedOnANarrowScreenBringsBackTheNormalSize)
-{
-    Form1& w = start();
-    resizeWindow(w, QSize(800, 600));
-    w.showMaximized();
-    settle();
-    w.showNormal();
-    settle();
-    EXPECT_FALSE(w.Maximized());
-    EXPECT_EQ(w.size(), QSize(800, 600));
 }
 
 TEST_F(FormLayoutWindowTest, DraggingAHandleMovesOneBoundary)
@@ -376,10 +360,8 @@ TEST_F(FormLayoutWindowTest, FocusFollowsThePointerFromListToList)
 
 // A list takes the focus when the user scrolls it, not when a refill scrolls it back to the
 // top: typing in the search box refills the lists at every keystroke, and a song list the user
-// had scrolled must not take the next keystrokes away from the box. Today the window reacts to
-// every change of the scroll bar's value (QAbstractSlider::valueChanged) instead of the user's
-// scrolling (QAbstractSlider::actionTriggered).
-TEST_F(FormLayoutWindowTest, DISABLED_TypingInTheSearchBoxKeepsTheFocusWhenAScrolledListIsRefilled)
+// had scrolled must not take the next keystrokes away from the box.
+TEST_F(FormLayoutWindowTest, TypingInTheSearchBoxKeepsTheFocusWhenAScrolledListIsRefilled)
 {
     plugSmallIPod();
     Form1& w = start();
@@ -403,10 +385,7 @@ TEST_F(FormLayoutWindowTest, DISABLED_TypingInTheSearchBoxKeepsTheFocusWhenAScro
 
 // The full-name label is fitted again from the whole name whenever its width changes: widened,
 // it shows the whole name; narrowed, the name shortened with "..." and whole in the tool-tip.
-// Today the resize refits the label's shortened caption (AdjustText of the caption), so a
-// widened window keeps the shortened name and loses the tool-tip; Browser::refitFullName() is
-// the call that refits from the whole name.
-TEST_F(FormLayoutWindowTest, DISABLED_WideningTheWindowShowsTheWholeFullNameAgain)
+TEST_F(FormLayoutWindowTest, WideningTheWindowShowsTheWholeFullNameAgain)
 {
     const QString title =
         QStringLiteral("A Song Title Much Too Long For The Full-Name Label At The Design Width");
