@@ -120,6 +120,7 @@ void CheckListAdapter::clear()
     m_model.clearRows();
     m_syncing = false;
     m_currentRow = -1;
+    m_hiddenFirst = m_hiddenLast = -1;
 }
 
 void CheckListAdapter::setRows(const QStringList& texts, const std::vector<bool>& ticks)
@@ -128,6 +129,7 @@ void CheckListAdapter::setRows(const QStringList& texts, const std::vector<bool>
     m_model.setRows(texts, ticks);
     m_syncing = false;
     m_currentRow = -1;
+    m_hiddenFirst = m_hiddenLast = -1;
 }
 
 int CheckListAdapter::count() const
@@ -149,8 +151,18 @@ void CheckListAdapter::setChecked(int row, bool ticked)
 {
     if (!validRow(row))
         return;
-    if (m_model.setTick(row, ticked, !m_hidden) && m_onItemCheck)
+    if (!m_model.setTick(row, ticked, !m_hidden))
+        return;
+    if (m_hidden)
+        markHiddenChange(row, row);
+    if (m_onItemCheck)
         m_onItemCheck(row);
+}
+
+void CheckListAdapter::markHiddenChange(int first, int last)
+{
+    m_hiddenFirst = m_hiddenFirst < 0 ? first : std::min(m_hiddenFirst, first);
+    m_hiddenLast = std::max(m_hiddenLast, last);
 }
 
 void CheckListAdapter::setCheckedFrom(int firstRow, bool ticked)
@@ -161,7 +173,9 @@ void CheckListAdapter::setCheckedFrom(int firstRow, bool ticked)
         if (m_model.setTick(row, ticked, false) && m_onItemCheck)
             m_onItemCheck(row);
     }
-    if (!m_hidden)
+    if (m_hidden)
+        markHiddenChange(first, n - 1);
+    else
         m_model.rowsChanged(first, n - 1);
 }
 
@@ -220,7 +234,10 @@ void CheckListAdapter::setVisible(bool visible)
     m_hidden = !visible;
     m_view.setUpdatesEnabled(visible);
     if (visible) {
-        m_model.rowsChanged(0, count() - 1);
+        // Only the ticks written while hidden are announced; a refill was announced by its reset.
+        if (m_hiddenFirst >= 0)
+            m_model.rowsChanged(m_hiddenFirst, std::min(m_hiddenLast, count() - 1));
+        m_hiddenFirst = m_hiddenLast = -1;
         m_view.viewport()->update();
     }
 }

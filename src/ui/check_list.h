@@ -77,6 +77,7 @@ private:
     void viewCurrentChanged(const QModelIndex& current);
     void syncViewCurrent();
     bool validRow(int row) const { return row >= 0 && row < m_model.rowCount(); }
+    void markHiddenChange(int first, int last);
 
     QListView& m_view;
     CheckListModel m_model;
@@ -85,6 +86,8 @@ private:
     int m_currentRow = -1;
     bool m_syncing = false;  // the view's current index is being set from m_currentRow
     bool m_hidden = false;   // the browser is rewriting the list: no repaints until shown
+    int m_hiddenFirst = -1;  // rows whose ticks changed while hidden, announced when shown
+    int m_hiddenLast = -1;
 };
 
 }  // namespace quillet
