@@ -874,13 +874,10 @@ void Form1::lstSongs_MouseDown(Qt::MouseButton Button, const QPoint& globalPos)
 void Form1::mnuPreview_Click()
 {
     const int row = m_songs->currentRow();
-    const BrowserState& s = m_browser->state();
-    if (row < 1 || static_cast<size_t>(row) >= s.SongMapTrack.size())
+    const TrackRecord* song = m_browser->songOfRow(row);
+    if (!song)
         return;
-    const qint32 albumRow = s.SongMapAlbumRow[static_cast<size_t>(row)];
-    const auto& artist = m_library.Artists.at(static_cast<size_t>(s.AlbumMapArtist.at(static_cast<size_t>(albumRow))));
-    const auto& album = artist.Albums.at(static_cast<size_t>(s.AlbumMapAlbum.at(static_cast<size_t>(albumRow))));
-    const TrackRecord& track = album.Tracks.at(static_cast<size_t>(s.SongMapTrack[static_cast<size_t>(row)]));
+    const TrackRecord& track = *song;
 
     // Only a file inside the iPod is opened; a location that leads elsewhere is "not found".
     const std::optional<QString> file = openableTrackPath(loadedRoot(), track.Path);
