@@ -217,6 +217,43 @@ TEST_F(WindowTest, SettingsWrittenOnCloseAreReadAtTheNextStart)
     EXPECT_EQ(QString::number(second.Handle[1]->x()), handle2);
 }
 
+TEST_F(WindowTest, ClosingMinimisedFromMaximisedKeepsTheNormalPlacement)
+{
+    {
+        Form1& first = start();
+        first.setGeometry(0, 20, 800, 560);
+        QTest::qWait(0);
+        finish();
+    }
+    const QString left = store().value(QStringLiteral("Left")).toString();
+    const QString top = store().value(QStringLiteral("Top")).toString();
+    ASSERT_FALSE(left.isEmpty());
+
+    Form1& w = start();
+    w.showMaximized();
+    QTest::qWait(0);
+    w.showMinimized();
+    QTest::qWait(0);
+    finish();
+    EXPECT_EQ(store().value(QStringLiteral("WindowState")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(store().value(QStringLiteral("Left")).toString(), left);
+    EXPECT_EQ(store().value(QStringLiteral("Top")).toString(), top);
+    EXPECT_EQ(store().value(QStringLiteral("Width")).toString(), QStringLiteral("800"));
+}
+
+TEST_F(WindowTest, TheBrowseButtonPutsTheChosenFolderIntoTheBox)
+{
+    Form1& w = start();
+    w.txtDestination->setText(QStringLiteral("/somewhere"));
+    prompter.folderToChoose = destination();
+    QTest::mouseClick(w.cmdBrowse, Qt::LeftButton);
+    EXPECT_EQ(prompter.browseStarts, QStringList{QStringLiteral("/somewhere")});
+    EXPECT_EQ(w.txtDestination->text(), destination());
+    prompter.folderToChoose.reset();  // cancelled: the box keeps its text
+    QTest::mouseClick(w.cmdBrowse, Qt::LeftButton);
+    EXPECT_EQ(w.txtDestination->text(), destination());
+}
+
 TEST_F(WindowTest, BadStoredValuesFallBackToTheDefaults)
 {
     {
