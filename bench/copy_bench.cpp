@@ -2,12 +2,14 @@
 // hot cache (the sources were just written and are read once before timing), same file system,
 // the destination removed and synced before every iteration. Two sets: 2 000 small files of
 // 100 KB to 5 MB (the file system's copy path) and six files over 50 000 000 bytes (chunked).
-// The data lives under $QUILLET_BENCH_DIR (default /tmp) in quillet-copy-bench and is kept.
+// The data lives under $QUILLET_BENCH_DIR (default /tmp) in quillet-copy-bench and is kept; each
+// set is also an iPod folder with an iTunesDB, for timing quillet-cli copy by hand.
 
 #include "browser/browser.h"
 #include "copy/copy_run.h"
 #include "copy/headless_controls.h"
 #include "library/library_tree.h"
+#include "support/itunesdb_writer.h"
 #include "support/recording_prompter.h"
 
 #include <QDir>
@@ -110,6 +112,25 @@ std::unique_ptr<DataSet> makeSet(const QString& name, int files, qint64 minSize,
         set->library.Artists.back().Albums.back().Tracks.push_back(track);
         set->bytes += size;
     }
+    // The same library as an iTunesDB, so that `quillet-cli copy ROOT DEST` can be timed by hand
+    // beside `cp -r ROOT/iPod_Control/Music DEST`.
+    std::vector<test::ITunesTrack> dbTracks;
+    for (const ArtistRecord& artist : set->library.Artists)
+        for (const AlbumRecord& album : artist.Albums)
+            for (const TrackRecord& track : album.Tracks) {
+                test::ITunesTrack t;
+                t.title = track.Title;
+                t.album = album.Name;
+                t.artist = artist.Name;
+                t.kind = QStringLiteral("MPEG audio file");
+                t.fileSize = static_cast<quint32>(track.FileSize);
+                t.trackNumber = static_cast<quint32>(track.TrackNumber);
+                QString relative = QDir(set->root).relativeFilePath(track.Path);
+                t.location = QLatin1Char(':') + relative.replace(QLatin1Char('/'), QLatin1Char(':'));
+                dbTracks.push_back(t);
+            }
+    if (!test::writeITunesDBFile(set->root, test::iTunesDBBytes(dbTracks)))
+        return nullptr;
     set->files = files;
     set->library.TrackCount = files;
     set->library.TotalSize = set->bytes;

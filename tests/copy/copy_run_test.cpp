@@ -237,6 +237,28 @@ TEST_F(CopyRunTest, NameListRestartsPerFolderAndIsSharedWithoutFolders)
     EXPECT_EQ(filesUnder(dest), (QStringList{"Intro (2).mp3", "Intro (3).mp3", "Intro.mp3"}));
 }
 
+TEST_F(CopyRunTest, OverlongNamesAreShortenedInsteadOfEndingTheRun)
+{
+    const QString longArtist = QString(300, u'A');
+    const QString longTitle = QString(200, u'T') + QString(100, QChar(u'é'));
+    add(longArtist, "Album", longTitle, 1, "one");
+    add(longArtist, "Album", longTitle, 2, "two");
+    controls.window.boxes = NamingBoxes{true, false, true, false, true};
+    showAndTickAll();
+    run->cmdCopy_Click();
+    EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
+    const QStringList files = filesUnder(dest);
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& file : files) {
+        const QStringList parts = file.split(u'/');
+        ASSERT_EQ(parts.size(), 2);
+        EXPECT_EQ(parts[0], QString(255, u'A'));
+        EXPECT_LE(parts[1].toUtf8().size(), 255);
+        EXPECT_TRUE(parts[1].endsWith(".mp3"));
+    }
+    EXPECT_TRUE(files[0].endsWith(" (2).mp3") || files[1].endsWith(" (2).mp3"));
+}
+
 TEST_F(CopyRunTest, OverwriteAnswers)
 {
     add("A", "X", "one", 0, "new1");
