@@ -431,7 +431,10 @@ void Form1::createControls()
     }
     for (int i = 0; i < 2; ++i) {
         auto* handle = new SplitterHandle(i, this);
-        handle->onPress = [this](int index) { Handle[static_cast<size_t>(index)]->setColour(m_splitters.press()); };
+        handle->onPress = [this](int index) {
+            m_maximisedSplitters.reset();  // the user places the handles from now on
+            Handle[static_cast<size_t>(index)]->setColour(m_splitters.press());
+        };
         handle->onRelease = [this](int index) { Handle[static_cast<size_t>(index)]->setColour(m_splitters.release()); };
         handle->onMove = [this](int index, int x) { handleMoved(index, x); };
         Handle[static_cast<size_t>(i)] = handle;
@@ -715,8 +718,12 @@ void Form1::Form_Load()
     setGeometry(placement.geometry);
     m_loaded = true;
     Form_Resize();
-    // 11.-12. The splitters where the user left them.
+    // 11.-12. The splitters where the user left them. Handles saved by a maximised window belong
+    // to the maximised layout: judged against the normal size they would be rejected or squeezed,
+    // so they are kept and put in place again by the first resize that finds the window maximised.
     applyGeometry(layout::restoreSplitters(readGeometry(), m_margins, stored.Handle1, stored.Handle2));
+    if (placement.maximised)
+        m_maximisedSplitters = {stored.Handle1, stored.Handle2};
     // 10., 13. Show, maximised when it was; the focus in the artist list.
     if (placement.maximised)
         showMaximized();
@@ -752,8 +759,8 @@ void Form1::Form_Resize()
     if (r.springBackTo && !isMaximized())
         resize(*r.springBackTo);
     applyGeometry(r.geometry);
-    m_inResize = false;
     m_listWidths = r.listWidths;
+    m_inResize = false;
     if (r.runDestinationToolTip)
         txtDestination_Change(*m_destination);
     if (r.refitFullName)
@@ -765,6 +772,26 @@ void Form1::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     rememberNormalGeometry();
     Form_Resize();
+    restoreMaximisedSplitters();
+}
+
+void Form1::restoreMaximisedSplitters()
+{
+    // The resize sent as the window is shown still has the normal size, and the state change is
+    // reported before the maximised size arrives: only a resize of the visible, maximised window
+    // has the size the handles were saved at.
+    if (!m_maximisedSplitters || !m_loaded || m_inResize || !isVisible() || isMinimized())
+        return;
+    if (!isMaximized()) {
+        // Shown at the normal size after all (the window system declined to maximise, or the
+        // user restored it): the normal layout has already judged the stored handles.
+        m_maximisedSplitters.reset();
+        return;
+    }
+    applyGeometry(layout::restoreSplitters(readGeometry(), m_margins, m_maximisedSplitters->first,
+                                           m_maximisedSplitters->second));
+    m_maximisedSplitters.reset();
+    m_listWidths = {};  // the next resize starts from the restored widths, not the proportions before
 }
 
 void Form1::moveEvent(QMoveEvent* event)

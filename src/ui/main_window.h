@@ -15,6 +15,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -162,6 +164,7 @@ private:
     bool Form_Unload();  // false: the close is refused
     void handleMoved(int index, int pointerX);
     void rememberNormalGeometry();
+    void restoreMaximisedSplitters();
     void focusFollowsPointer(QListView* list);
     void openSettingsStore(const std::function<void(QSettings&)>& use) const;
     int destFoldersValue() const;
@@ -207,6 +210,8 @@ private:
     bool m_maximized = false;   // Maximized: the last resize that was not minimised found it maximised
     bool m_inResize = false;
     QRect m_normalGeometry;     // the last placement seen while neither maximised nor minimised
+    // "Handle1" and "Handle2" of a window that starts maximised, until the maximised layout exists.
+    std::optional<std::pair<QString, QString>> m_maximisedSplitters;
 };
 
 }  // namespace quillet

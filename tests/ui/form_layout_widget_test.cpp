@@ -243,10 +243,9 @@ TEST_F(FormLayoutWindowTest, SplitterPositionsSurviveARestart)
     EXPECT_EQ(again.width() - rightOf(again.lstSongs), again.margins().ListsRightMargin);
 }
 
-// On the default offscreen screen (800 px, no wider than the window's minimum) the maximised and
-// the normal window have the same width. On a wider screen (QT_QPA_PLATFORM=
-// "offscreen:configfile=..." with a 1920 x 1080 screen) this also checks that the handles stored
-// from the maximised layout are restored into the maximised layout, not into the normal one.
+// The test program's screen (1920 x 1080, see ui_test_main.cpp) is much wider than the normal
+// window: the handles stored from the maximised layout must come back into the maximised layout,
+// not be judged against, or rescaled from, the normal one.
 TEST_F(FormLayoutWindowTest, MaximisedSplittersSurviveARestart)
 {
     // A normal placement saved first; then a session that ends maximised.

@@ -1,7 +1,12 @@
 // The widget tests' own main: the one QApplication of the ui test program, on the offscreen
 // platform, with a pinned locale and settings kept away from the user's.
+//
+// The plain offscreen platform has one 800x800 screen, smaller than the window's design size: a
+// maximised window there is laid out almost as a normal one and hides faults of the maximised
+// layout. Unless a screen configuration is given, the tests run on one 1920x1080 screen.
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -22,7 +27,19 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QTemporaryDir screenConfigDir;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
+        const QString configPath = screenConfigDir.filePath(QStringLiteral("screen.json"));
+        QFile config(configPath);
+        if (!config.open(QIODevice::WriteOnly)
+            || config.write(R"({ "synchronousWindowSystemEvents": false, "windowFrameMargins": true,
+  "screens": [ { "name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })") < 0)
+            return 1;
+        config.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configPath));
+    }
     qputenv("LANG", "en_US.UTF-8");
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsRoot;
