@@ -498,6 +498,9 @@ void Form1::createControls()
     Divider->setObjectName(QStringLiteral("Divider"));
     Divider->setFrameShape(QFrame::VLine);
     Divider->setFrameShadow(QFrame::Sunken);
+    // The line runs down to the window's bottom edge, through the progress bar's strip: it is
+    // drawn under the bar, which stays whole.
+    Divider->stackUnder(prgCopy);
     lblFullName = makeLabel(QStringLiteral("lblFullName"), QString(), this);
     lblFullName->setAccessibleDescription(QStringLiteral("Full name of the current song"));
 

@@ -144,20 +144,43 @@ TEST_F(FormLayoutWindowTest, ResizingKeepsEveryControlAnchored)
     expectTiled(w);
 }
 
-// On the default offscreen screen (800 px wide, the window's design width plus its frame is
-// wider) the maximised window is laid out for its minimum width and clipped; restoring it must
-// still bring back its normal size.
+// The divider line runs down to the window's bottom edge, through the progress bar's strip: the
+// bar is drawn over it and stays whole, at any size.
+TEST_F(FormLayoutWindowTest, TheProgressBarCoversTheDivider)
+{
+    Form1& w = start();
+    settle();
+    for (const QSize size : {w.size(), QSize(1300, 700)}) {
+        SCOPED_TRACE(size.width());
+        resizeWindow(w, size);
+        const QRect crossing = w.Divider->geometry() & w.prgCopy->geometry();
+        ASSERT_FALSE(crossing.isEmpty());
+        EXPECT_EQ(w.childAt(crossing.center()), w.prgCopy);
+    }
+}
+
+// On a screen 800 px wide (the window's design width plus its frame is wider) the maximised
+// window is laid out for its minimum width and clipped; restoring it must still bring back its
+// normal size. The test program's second screen is that small.
 TEST_F(FormLayoutWindowTest, MaximisingFillsTheScreenAndRestoringComesBack)
 {
     Form1& w = start();
+    QScreen* small = nullptr;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->geometry().width() == 800)
+            small = s;
+    ASSERT_TRUE(small);
+    w.setScreen(small);
+    w.move(small->availableGeometry().topLeft());
     resizeWindow(w, QSize(800, 600));
+    ASSERT_EQ(w.screen(), small);
     const Anchors before = anchorsOf(w);
 
     w.showMaximized();
     settle();
     ASSERT_TRUE(w.isMaximized());
     EXPECT_TRUE(w.Maximized());
-    EXPECT_EQ(w.frameGeometry().height(), primaryScreen().height());
+    EXPECT_EQ(w.frameGeometry().height(), small->availableGeometry().height());
     EXPECT_GT(w.height(), 600);
     EXPECT_EQ(anchorsOf(w, std::max(w.width(), w.minimumWidth())), before);
     expectTiled(w);

@@ -35,6 +35,8 @@ int main(int argc, char** argv)
         if (!config.open(QIODevice::WriteOnly)
             || config.write(R"({ "synchronousWindowSystemEvents": false, "windowFrameMargins": true,
   "screens": [ { "name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 },
+               { "name": "small", "x": 1920, "y": 0, "width": 800, "height": 800,
                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })") < 0)
             return 1;
         config.close();
