@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillet {
@@ -119,6 +120,18 @@ Error renameReplacing(const QString& from, const QString& to)
     if (err == EEXIST || err == ENOTEMPTY || err == EISDIR)
         return Error::of(ErrorNumber::PermissionDenied);
     return errorFromErrnoAt(err, to);
+}
+
+Error createFolderIfMissing(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return {};
+    if (::mkdir(native.constData(), 0777) == 0)
+        return {};
+    // mkdir reports a missing folder above the new one as ENOENT: that is a path not found.
+    return errorFromErrno(errno == ENOENT ? ENOTDIR : errno);
 }
 
 }  // namespace quillet

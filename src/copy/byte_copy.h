@@ -42,4 +42,8 @@ Error closeChecked(int fd);
 /// gives 70 (the destination cannot be created) where the plain errno would say otherwise.
 Error renameReplacing(const QString& from, const QString& to);
 
+/// Creates the folder `path` (mode 0777 less the umask) unless a folder stands there already.
+/// A missing folder above it gives 76 (path not found).
+Error createFolderIfMissing(const QString& path);
+
 }  // namespace quillet

@@ -13,17 +13,6 @@ namespace quillet {
 
 namespace {
 
-Error makeFolder(const QString& folder)
-{
-    const QByteArray native = QFile::encodeName(folder);
-    struct stat info {};
-    if (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode))
-        return {};
-    if (::mkdir(native.constData(), 0777) == 0)
-        return {};
-    return errorFromErrno(errno == ENOENT ? ENOTDIR : errno);
-}
-
 constexpr qint64 kMoveAlignment = qint64(1) << 20;
 
 NewCopyResult failed(Error error)
@@ -39,7 +28,7 @@ NewCopyResult NewCopy(const QString& Source, const QString& Destination, const Q
                       qint64 BytesAtOnce, const ChunkDone& afterChunk)
 {
     const QString Temp = Base + kChunkTemporaryName;
-    if (Error error = makeFolder(Base.endsWith(QLatin1Char('/')) ? Base.chopped(1) : Base))
+    if (Error error = createFolderIfMissing(Base.endsWith(QLatin1Char('/')) ? Base.chopped(1) : Base))
         return failed(error);
 
     Error error;

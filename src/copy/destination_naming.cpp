@@ -1,30 +1,10 @@
 #include "copy/destination_naming.h"
 
+#include "copy/byte_copy.h"
 #include "copy/clean_name.h"
 #include "library/library_tree.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <sys/stat.h>
-
 namespace quillet {
-
-namespace {
-
-Error createFolderIfMissing(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode))
-        return {};
-    if (::mkdir(native.constData(), 0777) == 0)
-        return {};
-    // mkdir reports a missing folder above the new one as ENOENT: that is a path not found.
-    return errorFromErrno(errno == ENOENT ? ENOTDIR : errno);
-}
-
-}  // namespace
 
 QString extensionOf(const QString& path)
 {
