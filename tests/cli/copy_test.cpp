@@ -1,12 +1,12 @@
 // quillet-cli copy, run as the real program on small iPod folders.
 
+#include "support/file_helpers.h"
 #include "support/itunesdb_writer.h"
 #include "support/qt_printers.h"
 #include "support/scoped_mount.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +24,10 @@
 namespace quillet {
 namespace {
 
+using test::filesUnder;
 using test::ITunesTrack;
+using test::readFile;
+using test::writeFile;
 
 const QString kCli = QStringLiteral(QUILLET_BINARY_DIR "/app/quillet-cli/quillet-cli");
 
@@ -64,32 +67,6 @@ ITunesTrack track(const QString& artist, const QString& album, quint32 number, c
     t.location = test::musicLocation(1, file);
     t.media = media;
     return t;
-}
-
-QStringList filesUnder(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(data), data.size());
 }
 
 class CliCopyTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "copy/headless_controls.h"
 #include "library/library_tree.h"
 
+#include "support/file_helpers.h"
 #include "support/qt_printers.h"
 #include "support/recording_prompter.h"
 #include "support/scoped_mount.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -24,35 +24,11 @@
 namespace quillet {
 namespace {
 
+using test::filesUnder;
+using test::readFile;
 using test::RecordingPrompter;
 using test::ScriptedOverwriteAsker;
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(data), data.size());
-}
-
-/// Every file under `folder`, relative, sorted.
-QStringList filesUnder(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
+using test::writeFile;
 
 class FixedVolume : public VolumeSpacePort {
 public:

@@ -3,6 +3,7 @@
 
 #include "support/scoped_mount.h"
 
+#include "support/file_helpers.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 namespace quillet {
 namespace {
 
+using test::readFile;
+using test::writeFile;
+
 QByteArray randomBytes(qsizetype size, quint32 seed)
 {
     QByteArray data(size, Qt::Uninitialized);
@@ -25,21 +29,6 @@ QByteArray randomBytes(qsizetype size, quint32 seed)
     for (char& c : data)
         c = static_cast<char>(generator.bounded(256));
     return data;
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(data), data.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
 }
 
 QStringList entries(const QString& folder)

@@ -1,0 +1,20 @@
+#pragma once
+
+// Reading and writing the small files copy tests set up and inspect.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace quillet::test {
+
+/// The bytes of `path`, or "<missing>" when it cannot be opened (so a comparison shows which).
+QByteArray readFile(const QString& path);
+
+/// Writes `data` as the whole of `path`, creating its folder first; a failure fails the test.
+void writeFile(const QString& path, const QByteArray& data);
+
+/// Every file under `folder`, relative, sorted.
+QStringList filesUnder(const QString& folder);
+
+}  // namespace quillet::test
