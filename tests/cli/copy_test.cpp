@@ -1,5 +1,6 @@
 // quillet-cli copy, run as the real program on small iPod folders.
 
+#include "support/cli_runner.h"
 #include "support/file_helpers.h"
 #include "support/itunesdb_writer.h"
 #include "support/qt_printers.h"
@@ -29,8 +30,7 @@ using test::ITunesTrack;
 using test::readFile;
 using test::writeFile;
 
-const QString kCli = QStringLiteral(QUILLET_BINARY_DIR "/app/quillet-cli/quillet-cli");
-
+/// A copy run's outcome, its output as text.
 struct CliRun {
     int status = -1;
     QString out;
@@ -39,20 +39,8 @@ struct CliRun {
 
 CliRun runCopy(const QStringList& args)
 {
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());  // not a terminal: no question is asked
-    process.start(kCli, QStringList{"copy"} + args);
-    CliRun run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "quillet-cli did not finish: " << process.errorString().toStdString();
-        return run;
-    }
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    const test::CliRun run = test::runQuilletCli(QStringList{"copy"} + args, 120000);
+    return CliRun{run.status, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
 }
 
 ITunesTrack track(const QString& artist, const QString& album, quint32 number, const QString& title,
@@ -263,7 +251,8 @@ protected:
     bool startAndCatchMidCopy(QProcess& process)
     {
         process.setStandardInputFile(QProcess::nullDevice());
-        process.start(kCli, {"copy", root, dest, "--folders=none", "--name=none", "--existing=replace"});
+        process.start(test::quilletCliPath(),
+                      {"copy", root, dest, "--folders=none", "--name=none", "--existing=replace"});
         if (!process.waitForStarted())
             return false;
         QElapsedTimer timer;

@@ -1,6 +1,7 @@
 // quillet-cli devices, run as the real program: the named folders that hold an iPod are listed
 // after whatever the machine has mounted, each as the chooser's entry text.
 
+#include "support/cli_runner.h"
 #include "support/itunesdb_writer.h"
 
 #include <QByteArray>
@@ -23,22 +24,10 @@ struct DevicesRun {
 
 DevicesRun runDevices(const QStringList& args, const QString& workingFolder = QString())
 {
-    QProcess process;
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    process.start(QStringLiteral(QUILLET_BINARY_DIR "/app/quillet-cli/quillet-cli"),
-                  QStringList{QStringLiteral("devices")} + args);
-    DevicesRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "quillet-cli did not finish: " << process.errorString().toStdString();
-        return run;
-    }
-    run.status = process.exitCode();
-    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.err = process.readAllStandardError();
-    return run;
+    const test::CliRun run =
+        test::runQuilletCli(QStringList{QStringLiteral("devices")} + args, 60000, workingFolder);
+    const QString out = QString::fromUtf8(run.out);
+    return DevicesRun{run.status, out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), run.err};
 }
 
 bool writeIPod(const QString& root)

@@ -1,5 +1,6 @@
 // quillet-cli list, run as the real program on small iPod folders.
 
+#include "support/cli_runner.h"
 #include "support/gpod_fixture.h"
 #include "support/itunesdb_writer.h"
 
@@ -22,31 +23,10 @@
 namespace quillet {
 namespace {
 
+using test::CliRun;
 using test::ITunesDBOptions;
 using test::ITunesTrack;
-
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun runCli(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUILLET_BINARY_DIR "/app/quillet-cli/quillet-cli"), args);
-    CliRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "quillet-cli did not finish: " << process.errorString().toStdString();
-        return run;
-    }
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
+using test::runQuilletCli;
 
 ITunesTrack track(const QString& artist, const QString& album, quint32 number, const QString& title,
                   quint32 size, const QString& kind, const QString& location)
@@ -98,7 +78,7 @@ protected:
 TEST_F(CliList, TsvListsTheTreeInItsOrderWithEscapedFields)
 {
     const QString r = writeITunesDB(mixedTracks());
-    const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
+    const CliRun run = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
     const QByteArray p = r.toUtf8() + "/iPod_Control/Music/";
     const QByteArray expected = "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n"
                                 "ADA\tBlue\t1\tOne\t1536000\t1\t" + p + "F00/ONE.mp3\n"
@@ -113,7 +93,7 @@ TEST_F(CliList, TsvListsTheTreeInItsOrderWithEscapedFields)
 TEST_F(CliList, ReadableTreeEndsWithTheCounts)
 {
     const QString r = writeITunesDB(mixedTracks());
-    const CliRun run = runCli({QStringLiteral("list"), r});
+    const CliRun run = runQuilletCli({QStringLiteral("list"), r});
     const QByteArray expected = "ADA\n"
                                 "  Blue\n"
                                 "      1. One  (audio, 1.4 MB)\n"
@@ -136,7 +116,7 @@ TEST_F(CliList, FindsTheDatabaseWhateverTheLetterCaseOfItsFolders)
     const QString r = writeITunesDB({mixedTracks().front()});
     ASSERT_TRUE(QDir(r).rename(QStringLiteral("iPod_Control"), QStringLiteral("IPOD_CONTROL")));
     ASSERT_TRUE(QDir(r + QStringLiteral("/IPOD_CONTROL")).rename(QStringLiteral("iTunes"), QStringLiteral("ITUNES")));
-    const CliRun run = runCli({QStringLiteral("list"), r});
+    const CliRun run = runQuilletCli({QStringLiteral("list"), r});
     EXPECT_EQ(run.out, "Ada\n  Blue\n      1. One  (audio, 1.4 MB)\n1 artist, 1 album, 1 track, 1.4 MB\n");
     EXPECT_EQ(run.status, 0);
 }
@@ -171,7 +151,7 @@ TEST_F(CliList, ReaderErrorPrintsItsMessageAndTheTracksReadBeforeIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString r = writeITunesDB(c.tracks, c.options, QString::fromUtf8(c.name));
-        const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
+        const CliRun run = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
         const QList<QByteArray> lines = run.out.split('\n');
         ASSERT_EQ(lines.size(), c.tracksListed + 2);  // header, tracks, the empty piece after the last \n
         EXPECT_EQ(lines.front(), "artist\talbum\ttrack\ttitle\tsize\tkind\tpath");
@@ -191,12 +171,12 @@ TEST_F(CliList, EmptyLibraryIsNoMusicWithTheHeaderAlone)
     announcedNone.announcedCount = 0;
     const QString r = writeITunesDB(mixedTracks(), announcedNone);
 
-    const CliRun tsv = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
+    const CliRun tsv = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
     EXPECT_EQ(tsv.out, "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n");
     EXPECT_EQ(tsv.err, "No music found.\n");
     EXPECT_EQ(tsv.status, 0);
 
-    const CliRun readable = runCli({QStringLiteral("list"), r});
+    const CliRun readable = runQuilletCli({QStringLiteral("list"), r});
     EXPECT_EQ(readable.out, QByteArray());
     EXPECT_EQ(readable.err, "No music found.\n");
     EXPECT_EQ(readable.status, 0);
@@ -209,7 +189,7 @@ TEST_F(CliList, MissingTrackDatabaseIsErrorLoadingIPod)
     ASSERT_TRUE(QDir().mkpath(root(QStringLiteral("folder")) + QStringLiteral("/iPod_Control/iTunes/iTunesDB")));
     for (const QString& r : {root(), root(QStringLiteral("folder")), root(QStringLiteral("absent"))}) {
         SCOPED_TRACE(r.toStdString());
-        const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
+        const CliRun run = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
         EXPECT_EQ(run.out, QByteArray());
         EXPECT_EQ(run.err, "Error loading iPod.\n");
         EXPECT_EQ(run.status, 3);
@@ -228,13 +208,14 @@ TEST_F(CliList, UsageErrorsExitWithTwo)
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
-        const CliRun run = runCli(args);
+        const CliRun run = runQuilletCli(args);
         EXPECT_EQ(run.out, QByteArray());
         EXPECT_TRUE(run.err.contains("usage: quillet-cli list [--tsv] ROOT\n")) << run.err.constData();
         EXPECT_EQ(run.status, 2);
     }
     // After "--" a name that starts with a dash is a ROOT.
-    const CliRun dashed = runCli({QStringLiteral("list"), QStringLiteral("--"), QStringLiteral("--tsv")});
+    const CliRun dashed =
+        runQuilletCli({QStringLiteral("list"), QStringLiteral("--"), QStringLiteral("--tsv")});
     EXPECT_EQ(dashed.status, 3);
 }
 
@@ -252,8 +233,7 @@ TEST_F(CliList, StatusTextShowsOnATerminalOnly)
     ASSERT_EQ(::ttyname_r(slave, name, sizeof name), 0);
     QProcess process;
     process.setStandardErrorFile(QString::fromLocal8Bit(name));
-    process.start(QStringLiteral(QUILLET_BINARY_DIR "/app/quillet-cli/quillet-cli"),
-                  {QStringLiteral("list"), QStringLiteral("--tsv"), r});
+    process.start(test::quilletCliPath(), {QStringLiteral("list"), QStringLiteral("--tsv"), r});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
     const QByteArray out = process.readAllStandardOutput();
@@ -307,7 +287,7 @@ TEST_F(CliList, SQLiteLibraryIsReadWhenPresent)
     // A trailing slash on ROOT changes nothing, the tracks' paths included.
     for (const QString& typed : {r, r + QStringLiteral("/")}) {
         SCOPED_TRACE(typed.toStdString());
-        const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), typed});
+        const CliRun run = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), typed});
         EXPECT_EQ(run.out, "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n"
                            "Nano Band\tSmall\t1\tFirst\t1234\t1\t" + p + "F00/AAAA.mp3\n"
                            "Nano Band\tSmall\t2\tSecond\t5678\t1\t" + p + "F01/BBBB.mp3\n");
@@ -327,7 +307,7 @@ TEST_F(CliList, SQLiteFileThatIsNoDatabaseIsAReaderError)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(name.endsWith(QStringLiteral("iTunesDB")) ? QByteArray() : QByteArray(4096, 'x'));
     }
-    const CliRun run = runCli({QStringLiteral("list"), QStringLiteral("--tsv"), root()});
+    const CliRun run = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), root()});
     EXPECT_EQ(run.out, "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n");
     EXPECT_TRUE(run.err.startsWith("Error ")) << run.err.constData();
     EXPECT_TRUE(run.err.endsWith("\nNo music found.\n")) << run.err.constData();
@@ -343,7 +323,7 @@ TEST_F(CliList, EmptySQLiteLibraryListsNothing)
     const QString failure = test::writeGpodLibrary(r, test::GpodFormat::NanoSQLite, {});
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     for (const bool tsv : {true, false}) {
-        const CliRun run = runCli(tsv ? QStringList{QStringLiteral("list"), QStringLiteral("--tsv"), r}
+        const CliRun run = runQuilletCli(tsv ? QStringList{QStringLiteral("list"), QStringLiteral("--tsv"), r}
                                       : QStringList{QStringLiteral("list"), r});
         EXPECT_EQ(run.out, tsv ? QByteArray("artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n") : QByteArray());
         EXPECT_EQ(run.err, "No music found.\n");
