@@ -4,8 +4,8 @@
 #include "library/error.h"
 #include "library/itunesdb_blocks.h"
 #include "library/library_files.h"
+#include "library/library_loading.h"
 #include "library/library_tree.h"
-#include "library/prompter.h"
 #include "library/reader_host.h"
 
 #include <QFile>
@@ -32,8 +32,6 @@ namespace quillet {
 
 namespace {
 
-const QString kPleaseWait = QStringLiteral("Please wait...");
-const QString kLoadingMusic = QStringLiteral("Loading music... ");
 
 /// The database file as the walk sees it: positions 0 to L-1 hold the file's bytes and position
 /// L holds a 0 byte, L being the file's length. It is read from the front in large blocks as the
@@ -181,18 +179,6 @@ QString nameFrom(const std::string& raw)
     if (raw.empty())
         return kUnknown;
     return fromUtf16le(raw.data(), static_cast<qsizetype>(raw.size() / 2));
-}
-
-/// 100 / announced * stored, rounded to the nearest whole number with halves to the even
-/// neighbour, computed exactly so that 12.5 gives 12 and 37.5 gives 38.
-qint64 percentage(qint64 stored, qint64 announced)
-{
-    const qint64 numerator = 100 * stored;
-    qint64 quotient = numerator / announced;
-    const qint64 twiceRemainder = 2 * (numerator % announced);
-    if (twiceRemainder > announced || (twiceRemainder == announced && quotient % 2 != 0))
-        ++quotient;
-    return quotient;
 }
 
 /// Raw UTF-16LE spellings of names, each under an owner (an artist's index for its albums, -1
@@ -611,17 +597,11 @@ void ITunesDBWalk::showProgress()
 {
     // The status line is the reader's own while it runs (it does not yield to the window
     // system), so the text can only differ from the one it showed last when the percentage did.
-    const qint64 shown = percentage(m_library.TrackCount, *m_announced);
+    const qint64 shown = loadingPercent(m_library.TrackCount, *m_announced);
     if (shown == m_lastShown)
         return;
     m_lastShown = shown;
-    const QString text = kLoadingMusic + QString::number(shown) + QLatin1Char('%');
-    if (m_host.statusText() == text)
-        return;
-    m_host.setStatusText(text);
-    if (m_host.isMinimized())
-        m_host.setWindowCaption(text);
-    m_host.repaintWindow();
+    showLoadingPercent(m_host, shown);
 }
 
 Error loadInto(const QString& root, Library& library, ReaderHost& host, qsizetype blockSize)
@@ -645,20 +625,9 @@ namespace detail {
 
 void loadITunesDBInBlocks(const QString& root, Library& library, ReaderHost& host, qsizetype blockSize)
 {
-    library.Loading = true;
-    host.setStatusText(kPleaseWait);
-    host.repaintWindow();
-    host.repaintDeviceList();
-    if (host.isMinimized())
-        host.setWindowCaption(host.statusText());
-
-    if (const Error error = loadInto(root, library, host, blockSize))
-        host.showReaderError(error.message());
-
-    // The end step, on every way out.
-    host.setProgressValue(0);
-    library.Loading = false;
-    host.setWindowCaption(kTitleQuillet);
+    beginLoading(library, host);
+    const Error error = loadInto(root, library, host, blockSize);
+    endLoading(library, host, error);
 }
 
 }  // namespace detail

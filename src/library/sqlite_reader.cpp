@@ -3,8 +3,8 @@
 #include "library/device_path.h"
 #include "library/error.h"
 #include "library/library_files.h"
+#include "library/library_loading.h"
 #include "library/library_tree.h"
-#include "library/prompter.h"
 #include "library/reader_host.h"
 
 #include <QByteArray>
@@ -65,18 +65,6 @@ QString textOf(sqlite3_stmt* statement, int column)
     if (!bytes)
         return {};
     return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
-}
-
-/// 100 / N × count rounded to the nearest whole number, halves to the even neighbour, in
-/// integers so that no floating-point error moves a half.
-qint64 percentOf(qint64 count, qint64 total)
-{
-    const qint64 scaled = 100 * count;
-    qint64 percent = scaled / total;
-    const qint64 remainder = scaled % total;
-    if (2 * remainder > total || (2 * remainder == total && percent % 2 != 0))
-        ++percent;
-    return percent;
 }
 
 /// One load of the SQLite pair. Owns the connection and the statements, which are finalized
@@ -355,23 +343,13 @@ private:
         for (qint32 i = 0; i < stored; ++i) {
             ++m_library.TrackCount;
             m_host.setProgressValue(qMin<qint64>(m_library.TrackCount, rows));
-            const qint64 percent = percentOf(m_library.TrackCount, rows);
+            const qint64 percent = loadingPercent(m_library.TrackCount, rows);
             if (percent != shownPercent) {
                 shownPercent = percent;
-                showStatus(QStringLiteral("Loading music... %1%").arg(percent));
+                showLoadingPercent(m_host, percent);
             }
         }
         return failure;
-    }
-
-    void showStatus(const QString& text)
-    {
-        if (m_host.statusText() == text)
-            return;
-        m_host.setStatusText(text);
-        if (m_host.isMinimized())
-            m_host.setWindowCaption(text);
-        m_host.repaintWindow();
     }
 
     const QString& m_root;
@@ -388,12 +366,7 @@ private:
 
 void LoadSQLiteLibrary(const QString& root, Library& library, ReaderHost& host)
 {
-    library.Loading = true;
-    host.setStatusText(QStringLiteral("Please wait..."));
-    host.repaintWindow();
-    host.repaintDeviceList();
-    if (host.isMinimized())
-        host.setWindowCaption(host.statusText());
+    beginLoading(library, host);
     library.TrackCount = 0;
     library.TotalSize = 0;
 
@@ -402,12 +375,7 @@ void LoadSQLiteLibrary(const QString& root, Library& library, ReaderHost& host)
         SQLiteLibraryReader reader(root, library, host);
         error = reader.read();
     }  // the statements are finalized and the databases closed before the box shows
-    if (error)
-        host.showReaderError(error.message());
-
-    host.setProgressValue(0);
-    library.Loading = false;
-    host.setWindowCaption(kTitleQuillet);
+    endLoading(library, host, error);
 }
 
 }  // namespace quillet
