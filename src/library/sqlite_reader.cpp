@@ -6,6 +6,7 @@
 #include "library/library_loading.h"
 #include "library/library_tree.h"
 #include "library/reader_host.h"
+#include "library/sqlite_handles.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -37,15 +38,6 @@ enum TrackColumn : int { Title, Artist, Album, TrackNumber, FileSize, Location, 
 // Anything longer is no tag an iPod wrote; the limit also bounds what a damaged file can make
 // SQLite allocate for one value.
 constexpr int kMaxValueBytes = 1 << 20;
-
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 /// "file:" URI that opens `path` read-only and immutable: SQLite then takes no lock and creates
 /// no journal, -wal or -shm file beside the database, so the iPod is never written.
@@ -93,7 +85,7 @@ private:
         return Error::of(sqlite3_errcode(m_db.get()), QString::fromUtf8(sqlite3_errmsg(m_db.get())));
     }
 
-    Error prepare(const char* sql, Statement& statement)
+    Error prepare(const char* sql, SqliteStatement& statement)
     {
         sqlite3_stmt* raw = nullptr;
         const int rc = sqlite3_prepare_v2(m_db.get(), sql, -1, &raw, nullptr);
@@ -130,7 +122,7 @@ private:
         sqlite3_limit(m_db.get(), SQLITE_LIMIT_ATTACHED, 1);
 
         // The file name travels as a bound value, never spliced into the statement.
-        Statement attach;
+        SqliteStatement attach;
         if (Error error = prepare("ATTACH DATABASE ?1 AS main2", attach))
             return error;
         const QByteArray locationsUri = readOnlyUri(*locationsPath);
@@ -145,7 +137,7 @@ private:
 
     Error readKindNames()
     {
-        Statement query;
+        SqliteStatement query;
         if (Error error = prepare(kKindQuery, query))
             return error;
         int rc;
@@ -163,7 +155,7 @@ private:
 
     Error readBasePath()
     {
-        Statement query;
+        SqliteStatement query;
         if (Error error = prepare(kBaseLocationQuery, query))
             return error;
         const int rc = sqlite3_step(query.get());
@@ -225,7 +217,7 @@ private:
 
     Error readTracks()
     {
-        Statement query;
+        SqliteStatement query;
         if (Error error = prepare(kTrackQuery, query))
             return error;
 
@@ -359,7 +351,7 @@ private:
     QHash<qint64, qint16> m_kindCodes;  // kind id -> KindCode of its kind text
     QStringDecoder m_utf8{QStringDecoder::Utf8,
                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
-    Database m_db;  // the statements live in the member functions and end before it
+    SqliteDatabase m_db;  // the statements live in the member functions and end before it
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/sqlite_fixture.h"
 
 #include "library/library_files.h"
+#include "library/sqlite_handles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,15 +14,6 @@
 namespace quillet::test {
 
 namespace {
-
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 class Writer {
 public:
@@ -66,7 +58,7 @@ public:
             sqlite3_stmt* raw = nullptr;
             if (sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
                 return failure(sql);
-            cached = m_statements.emplace(sql, Statement(raw)).first;
+            cached = m_statements.emplace(sql, SqliteStatement(raw)).first;
         }
         sqlite3_stmt* statement = cached->second.get();
         sqlite3_reset(statement);
@@ -102,9 +94,9 @@ private:
         return QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db.get())));
     }
 
-    Database m_db;  // declared first: destroyed after the statements
+    SqliteDatabase m_db;  // declared first: destroyed after the statements
     QString m_path;
-    std::map<QString, Statement> m_statements;
+    std::map<QString, SqliteStatement> m_statements;
 };
 
 QString writeLibraryItdb(const QString& path, const SqliteLibrary& library)
