@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 #include <span>
@@ -19,5 +21,13 @@ std::span<const Command> commands();
 int runList(const QStringList& args);
 int runCopy(const QStringList& args);
 int runDevices(const QStringList& args);
+
+/// Prints "quillet-cli COMMAND: COMPLAINT" (when there is a complaint) and then `usage` to
+/// stderr; returns 2, the exit status of a usage error.
+int usageError(const char* command, const char* usage, const QString& complaint);
+
+/// `text` in UTF-8 with the characters that would break its line (a name may hold them) shown
+/// as \t, \r and \n; a backslash, common in names, stays as it is.
+QByteArray oneLine(const QString& text);
 
 }  // namespace quillet::cli

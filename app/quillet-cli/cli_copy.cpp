@@ -44,10 +44,7 @@ constexpr char kCopyUsage[] =
 
 int copyUsage(const QString& complaint)
 {
-    if (!complaint.isEmpty())
-        std::fprintf(stderr, "quillet-cli copy: %s\n", complaint.toUtf8().constData());
-    std::fputs(kCopyUsage, stderr);
-    return 2;
+    return usageError("copy", kCopyUsage, complaint);
 }
 
 enum class Existing { Skip, Replace, Ask };

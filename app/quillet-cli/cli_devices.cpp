@@ -25,26 +25,7 @@ constexpr char kDevicesUsage[] = "usage: quillet-cli devices [--device PATH]...\
 
 int devicesUsage(const QString& complaint)
 {
-    if (!complaint.isEmpty())
-        std::fprintf(stderr, "quillet-cli devices: %s\n", complaint.toUtf8().constData());
-    std::fputs(kDevicesUsage, stderr);
-    return 2;
-}
-
-/// One entry per line: the characters that would break the line (a folder name may hold them)
-/// are shown as \t, \r and \n.
-QByteArray entryLine(const QString& text)
-{
-    QByteArray line;
-    for (const char c : text.toUtf8()) {
-        switch (c) {
-        case '\t': line += "\\t"; break;
-        case '\r': line += "\\r"; break;
-        case '\n': line += "\\n"; break;
-        default: line += c;
-        }
-    }
-    return line + '\n';
+    return usageError("devices", kDevicesUsage, complaint);
 }
 
 }  // namespace
@@ -74,7 +55,7 @@ int runDevices(const QStringList& args)
     SystemVolumeSource source(named);
     const std::vector<IPodEntry> entries = findIPods(source);
     for (const IPodEntry& entry : entries) {
-        const QByteArray line = entryLine(entry.text);
+        const QByteArray line = oneLine(entry.text) + '\n';  // one entry per line
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -26,10 +26,7 @@ constexpr char kListUsage[] = "usage: quillet-cli list [--tsv] ROOT\n";
 
 int listUsage(const QString& complaint)
 {
-    if (!complaint.isEmpty())
-        std::fprintf(stderr, "quillet-cli list: %s\n", complaint.toUtf8().constData());
-    std::fputs(kListUsage, stderr);
-    return 2;
+    return usageError("list", kListUsage, complaint);
 }
 
 /// A field of the TSV listing: backslash, tab, CR and LF written as \\, \t, \r and \n, so every
@@ -46,24 +43,6 @@ void appendTsvField(QByteArray& line, const QString& field)
         default: line += c;
         }
     }
-}
-
-/// A name in the indented listing: the characters that would break its lines are shown as
-/// \t, \r and \n; a backslash, common in names, stays as it is.
-QByteArray readableName(const QString& name)
-{
-    QByteArray out;
-    const QByteArray utf8 = name.toUtf8();
-    out.reserve(utf8.size());
-    for (const char c : utf8) {
-        switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 bool writeBytes(const QByteArray& bytes)
@@ -129,10 +108,10 @@ bool writeTree(const ArtistList& artists, qint64 totalSize)
     qsizetype tracks = 0;
     QByteArray line;
     for (const ArtistRecord& artist : artists) {
-        ok = writeBytes(readableName(artist.Name) + '\n') && ok;
+        ok = writeBytes(oneLine(artist.Name) + '\n') && ok;
         for (const AlbumRecord& album : artist.Albums) {
             ++albums;
-            ok = writeBytes("  " + readableName(album.Name) + '\n') && ok;
+            ok = writeBytes("  " + oneLine(album.Name) + '\n') && ok;
             for (const TrackRecord& track : album.Tracks) {
                 ++tracks;
                 line = "    ";
@@ -140,7 +119,7 @@ bool writeTree(const ArtistList& artists, qint64 totalSize)
                     line += QByteArray::number(track.TrackNumber).rightJustified(3, ' ') + ". ";
                 else
                     line += "     ";
-                line += readableName(track.Title);
+                line += oneLine(track.Title);
                 line += "  (" + kindText(track.Kind) + ", " + sizeText(track.FileSize) + ")\n";
                 ok = writeBytes(line) && ok;
             }
