@@ -30,15 +30,6 @@ DevicesRun runDevices(const QStringList& args, const QString& workingFolder = QS
     return DevicesRun{run.status, out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), run.err};
 }
 
-bool writeIPod(const QString& root)
-{
-    test::ITunesTrack track;
-    track.artist = QStringLiteral("Artist");
-    track.title = QStringLiteral("Song");
-    track.location = test::musicLocation(0, QStringLiteral("SONG.mp3"));
-    return QDir().mkpath(root) && test::writeIPodFolder(root, {track});
-}
-
 TEST(CliDevices, ListsTheNamedIPodsLastInTheOrderGiven)
 {
     QTemporaryDir dir;
@@ -46,8 +37,8 @@ TEST(CliDevices, ListsTheNamedIPodsLastInTheOrderGiven)
     const QString second = dir.filePath(QStringLiteral("Second iPod"));
     const QString first = dir.filePath(QStringLiteral("first"));
     const QString plain = dir.filePath(QStringLiteral("no iPod here"));
-    ASSERT_TRUE(writeIPod(second));
-    ASSERT_TRUE(writeIPod(first));
+    ASSERT_TRUE(test::writeOneSongIPod(second));
+    ASSERT_TRUE(test::writeOneSongIPod(first));
     ASSERT_TRUE(QDir().mkpath(plain));
 
     // A relative path is taken from the working folder, as the shell gives it.

@@ -26,17 +26,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-/// A folder holding an iPod with one song.
-bool writeIPod(const QString& root)
-{
-    test::ITunesTrack track;
-    track.artist = QStringLiteral("Artist");
-    track.album = QStringLiteral("Album");
-    track.title = QStringLiteral("Song");
-    track.location = test::musicLocation(0, QStringLiteral("SONG.mp3"));
-    return QDir().mkpath(root) && test::writeIPodFolder(root, {track});
-}
-
 QStringList roots(const std::vector<Volume>& volumes)
 {
     QStringList result;
@@ -185,9 +174,9 @@ TEST_F(RealMounts, AFixedMountIsSkippedANamedFolderComesLast)
     test::ScopedMount mount = test::ScopedMount::tmpfs(mountPoint, 4 << 20);
     if (!mount.ok())
         GTEST_SKIP() << qPrintable(mount.reason());
-    ASSERT_TRUE(writeIPod(mountPoint));
+    ASSERT_TRUE(test::writeOneSongIPod(mountPoint));
     const QString named = dir.filePath(QStringLiteral("Named iPod"));
-    ASSERT_TRUE(writeIPod(named));
+    ASSERT_TRUE(test::writeOneSongIPod(named));
 
     SystemVolumeSource source({named});
     const std::vector<Volume> volumes = source.volumes();
@@ -226,7 +215,7 @@ TEST_F(RealMounts, AVolumeUnderMediaIsListedBeforeTheNamedFolders)
     if (!mount.ok())
         GTEST_SKIP() << qPrintable(mount.reason());
     const QString named = dir.filePath(QStringLiteral("named"));
-    ASSERT_TRUE(writeIPod(named));
+    ASSERT_TRUE(test::writeOneSongIPod(named));
 
     // Without a track database it is not listed, with one it is.
     SystemVolumeSource source({named});
@@ -234,7 +223,7 @@ TEST_F(RealMounts, AVolumeUnderMediaIsListedBeforeTheNamedFolders)
     for (const IPodEntry& entry : found)
         EXPECT_NE(entry.root, mountPoint);
 
-    ASSERT_TRUE(writeIPod(mountPoint));
+    ASSERT_TRUE(test::writeOneSongIPod(mountPoint));
     found = findIPods(source);
     const auto media = std::find_if(found.begin(), found.end(), [&](const IPodEntry& e) { return e.root == mountPoint; });
     ASSERT_NE(media, found.end());

@@ -220,4 +220,14 @@ bool writeIPodFolder(const QString& root, const std::vector<ITunesTrack>& tracks
     return writeITunesDBFile(root, iTunesDBBytes(tracks, options));
 }
 
+bool writeOneSongIPod(const QString& root)
+{
+    ITunesTrack track;
+    track.artist = QStringLiteral("Artist");
+    track.album = QStringLiteral("Album");
+    track.title = QStringLiteral("Song");
+    track.location = musicLocation(0, QStringLiteral("SONG.mp3"));
+    return writeIPodFolder(root, {track});
+}
+
 }  // namespace quillet::test

@@ -105,4 +105,8 @@ bool writeITunesDBFile(const QString& root, const QByteArray& bytes);
 bool writeIPodFolder(const QString& root, const std::vector<ITunesTrack>& tracks,
                      const ITunesDBOptions& options = {});
 
+/// An iPod folder at `root` holding one song (Artist, Album, Song; no media file), for tests
+/// that need an iPod to be found rather than read. False on failure.
+bool writeOneSongIPod(const QString& root);
+
 }  // namespace quillet::test
