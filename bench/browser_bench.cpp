@@ -94,7 +94,8 @@ void BM_TickArtistAllRow(benchmark::State& state)
 void BM_SearchKeystroke(benchmark::State& state)
 {
     // One typed character in the normal view: the filtered copy, then the three lists refilled
-    // from it (its whole-view song list included).
+    // from it (its whole-view song list included). The same text every time: from the second
+    // iteration on, the view's collation keys are the ones kept from the first.
     Loaded l(static_cast<int>(state.range(0)));
     setSizeCounters(state, l);
     double matched = 0;
@@ -109,6 +110,22 @@ void BM_SearchKeystroke(benchmark::State& state)
     }
     state.counters["matched"] = matched / l.lib.TrackCount;
     state.counters["yields"] = static_cast<double>(l.w.eventPump.calls) / static_cast<double>(state.iterations());
+}
+
+void BM_SearchKeystrokeAfterLoad(benchmark::State& state)
+{
+    // The first search after a load: the filtered view's songs carry other collection numbers
+    // than in the whole library, so none of their collation keys has been computed yet.
+    Loaded l(static_cast<int>(state.range(0)));
+    setSizeCounters(state, l);
+    for (auto _ : state) {
+        state.PauseTiming();
+        l.browser.resetForLoad();
+        l.browser.showLoadedLibrary();
+        state.ResumeTiming();
+        l.w.txtSearch.userType(kThirdOfTheLibrary);
+    }
+    state.counters["matched"] = static_cast<double>(l.w.lstSongs.count() - 1) / l.lib.TrackCount;
 }
 
 void BM_ClearToFullLibrary(benchmark::State& state)
@@ -134,6 +151,7 @@ BENCHMARK(BM_AlbumListAllArtists) QUILLET_SIZES;
 BENCHMARK(BM_WholeLibrarySongList) QUILLET_SIZES;
 BENCHMARK(BM_TickArtistAllRow) QUILLET_SIZES;
 BENCHMARK(BM_SearchKeystroke) QUILLET_SIZES;
+BENCHMARK(BM_SearchKeystrokeAfterLoad) QUILLET_SIZES;
 BENCHMARK(BM_ClearToFullLibrary) QUILLET_SIZES;
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The window's two interactive hot paths on a full iPod (40 000 tracks, 2 500 albums, 450
-// artists, written once by libgpod and cached under the build folder), through the real widgets
-// on the offscreen platform:
+// artists; and a quarter of that), written once by libgpod and cached under the build folder,
+// through the real widgets on the offscreen platform:
 //   - SelectIPod: choosing the iPod in Combo1 until the three lists are filled and painted
 //     (the read of the iTunesDB, the artist list, all albums, the whole-library song list,
 //     the selection summary). Target < 1 s.
@@ -31,17 +31,14 @@
 namespace quillet::test {
 namespace {
 
-constexpr int kTracks = 40000;
-constexpr int kAlbums = 2500;
-constexpr int kArtists = 450;
-
 /// The window over two entries that both lead to the cached library (the second through a
 /// symbolic link), so that every selection is the choice of another iPod and loads in full.
 struct Bench {
-    Bench()
+    /// `songs` tracks, with 16 to an album and about 5.5 albums to an artist.
+    explicit Bench(int songs) : tracks(songs)
     {
         QString error;
-        root = cachedGpodLibrary(GpodFormat::ITunesDB, kTracks, kAlbums, kArtists, &error);
+        root = cachedGpodLibrary(GpodFormat::ITunesDB, songs, songs / 16, songs * 9 / 800, &error);
         if (root.isEmpty()) {
             std::fprintf(stderr, "no fixture: %s\n", qPrintable(error));
             return;
@@ -62,6 +59,7 @@ struct Bench {
         QCoreApplication::processEvents();      // the lists laid out and painted
     }
 
+    int tracks;
     QTemporaryDir links;
     QString root;
     QString link;
@@ -70,13 +68,17 @@ struct Bench {
     std::unique_ptr<Form1> window;
 };
 
-// Made on first use and destroyed before the QApplication.
+// Made on first use (for the benchmark's size; one at a time) and destroyed before the
+// QApplication.
 std::unique_ptr<Bench> g_bench;
 
-Bench& bench()
+Bench& bench(const benchmark::State& state)
 {
-    if (!g_bench)
-        g_bench = std::make_unique<Bench>();
+    const int tracks = static_cast<int>(state.range(0));
+    if (!g_bench || g_bench->tracks != tracks) {
+        g_bench.reset();
+        g_bench = std::make_unique<Bench>(tracks);
+    }
     return *g_bench;
 }
 
@@ -89,7 +91,7 @@ void setCounters(benchmark::State& state, const Form1& w)
 
 void BM_SelectIPod(benchmark::State& state)
 {
-    Bench& b = bench();
+    Bench& b = bench(state);
     if (!b.window) {
         state.SkipWithError("no fixture");
         return;
@@ -100,14 +102,14 @@ void BM_SelectIPod(benchmark::State& state)
         next = 1 - next;
     }
     setCounters(state, *b.window);
-    if (b.window->lstSongs->model()->rowCount() != kTracks + 1)
+    if (b.window->lstSongs->model()->rowCount() != b.tracks + 1)
         state.SkipWithError("the song list is not the whole library");
 }
 
 /// One keystroke: the box holds `before`, the user types `key`.
 void keystroke(benchmark::State& state, const QString& before, char key)
 {
-    Bench& b = bench();
+    Bench& b = bench(state);
     if (!b.window) {
         state.SkipWithError("no fixture");
         return;
@@ -140,9 +142,9 @@ void BM_SearchKeystrokeNarrowing(benchmark::State& state)
     keystroke(state, QStringLiteral("Song 1"), '2');
 }
 
-BENCHMARK(BM_SelectIPod)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_SearchKeystrokeFirstLetter)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_SearchKeystrokeNarrowing)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SelectIPod)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_SearchKeystrokeFirstLetter)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SearchKeystrokeNarrowing)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace quillet::test

@@ -25,6 +25,9 @@ SortedListOrder::SortedListOrder(const QLocale& locale) : m_collator(locale)
 
 namespace {
 
+// The fewest keys kept before older ones are let go: a whole library of this size and more.
+constexpr std::size_t kMinKeptKeys = 100000;
+
 // Appends `number` in decimal and its digit count to `key`, as SortKey does, without allocating.
 void appendNumberAndDigitCount(QString& key, qint32 number)
 {
@@ -43,30 +46,73 @@ void appendNumberAndDigitCount(QString& key, qint32 number)
 }  // namespace
 
 std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& texts,
-                                           const std::vector<qint32>& numbers) const
+                                           const std::vector<qint32>& numbers)
 {
     const std::size_t n = texts.size();
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(n);
-    QString key;  // one buffer for every key: its capacity is reused
+    // Enough for a library of the largest size shown twice over (the whole library and a
+    // search that keeps most of it); beyond that the keys of older orders go.
+    const std::size_t limit = std::max(kMinKeptKeys, 2 * n);
+    if (m_entries.size() + n > limit)
+        forgetKeys();
+
+    std::vector<std::size_t> entryOf(n);
+    QString key;  // one buffer for every key text: its capacity is reused
     for (std::size_t i = 0; i < n; ++i) {
         key.resize(0);
         key.append(*texts[i]);
         appendNumberAndDigitCount(key, numbers[i]);
-        keys.push_back(m_collator.sortKey(key));
+        const auto found = m_index.constFind(key);
+        if (found != m_index.cend()) {
+            entryOf[i] = found.value();
+        } else {
+            entryOf[i] = m_entries.size();
+            m_entries.push_back({m_collator.sortKey(key)});
+            m_index.insert(key, entryOf[i]);
+        }
     }
 
     std::vector<std::size_t> positions(n);
     std::iota(positions.begin(), positions.end(), std::size_t{0});
-    std::stable_sort(positions.begin(), positions.end(), [&keys](std::size_t a, std::size_t b) {
-        return keys[a].compare(keys[b]) < 0;
+    const quint32 batch = n > 0 ? m_entries[entryOf[0]].batch : 0;
+    const bool ranked = batch != 0 && std::all_of(entryOf.begin(), entryOf.end(), [&](std::size_t e) {
+        return m_entries[e].batch == batch;
     });
+    if (ranked) {
+        // Every key was ranked by one earlier order: the ranks compare as the keys do.
+        std::vector<quint32> rank(n);
+        for (std::size_t i = 0; i < n; ++i)
+            rank[i] = m_entries[entryOf[i]].rank;
+        std::stable_sort(positions.begin(), positions.end(),
+                         [&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
+    } else {
+        auto keyAt = [&](std::size_t i) -> const QCollatorSortKey& { return m_entries[entryOf[i]].key; };
+        std::stable_sort(positions.begin(), positions.end(),
+                         [&](std::size_t a, std::size_t b) { return keyAt(a).compare(keyAt(b)) < 0; });
+        // Rank this order's keys for the next ones.
+        const quint32 thisBatch = ++m_lastBatch;
+        quint32 rank = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k > 0 && keyAt(positions[k - 1]).compare(keyAt(positions[k])) != 0)
+                ++rank;
+            Entry& e = m_entries[entryOf[positions[k]]];
+            e.batch = thisBatch;
+            e.rank = rank;
+        }
+    }
 
     std::vector<qint32> result;
     result.reserve(n);
     for (std::size_t p : positions)
         result.push_back(numbers[p]);
     return result;
+}
+
+void SortedListOrder::forgetKeys()
+{
+    m_index.clear();
+    m_index.squeeze();
+    m_entries.clear();
+    m_entries.shrink_to_fit();
 }
 
 }  // namespace quillet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCollator>
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -27,19 +28,41 @@ inline bool RuleALess(const QString& loweredA, const QString& loweredB)
 /// Rule B, the order of the sorted list (`lstSort`): sort keys compared whole, ignoring letter
 /// case, in one locale's collation. The window uses the system locale; tests pin en_US.
 /// Not thread-safe (QCollator); the browser owns one.
+///
+/// The collation keys are by far the dearest part of an order (tens of milliseconds for a whole
+/// library), so computed keys are kept, by the sort key's text, for the next orders: a search
+/// whose first letters still match every song, or a search text typed and taken back, orders
+/// the same texts with the same numbers again. A key depends on nothing but its text and the
+/// collator, which never changes, so a kept key cannot go stale. Each order also numbers its
+/// keys by their place in it (equal keys share a number); an order whose keys all come from one
+/// earlier order compares those numbers instead of the keys, with the same outcome for every
+/// pair. The keys are let go with forgetKeys() (a new library) or when there are too many.
 class SortedListOrder {
 public:
     explicit SortedListOrder(const QLocale& locale);
 
-    /// The numbers ordered by the sort keys of (texts[i], numbers[i]). Each key is computed once;
-    /// keys that collate equal keep their given order.
-    /// `texts` point into the tree, which must not change during the call.
-    std::vector<qint32> order(const std::vector<const QString*>& texts, const std::vector<qint32>& numbers) const;
+    /// The numbers ordered by the sort keys of (texts[i], numbers[i]); keys that collate equal
+    /// keep their given order. `texts` point into the tree, which must not change during the call.
+    std::vector<qint32> order(const std::vector<const QString*>& texts, const std::vector<qint32>& numbers);
+
+    /// Lets go of the kept collation keys.
+    void forgetKeys();
+    /// How many collation keys are kept.
+    qsizetype keptKeys() const { return static_cast<qsizetype>(m_entries.size()); }
 
     const QCollator& collator() const { return m_collator; }
 
 private:
+    struct Entry {
+        QCollatorSortKey key;
+        quint32 batch = 0;  // the order that ranked it; 0: none yet
+        quint32 rank = 0;   // its place among that order's keys, equal keys alike
+    };
+
     QCollator m_collator;
+    QHash<QString, std::size_t> m_index;  // sort key text -> its entry
+    std::vector<Entry> m_entries;
+    quint32 m_lastBatch = 0;
 };
 
 }  // namespace quillet

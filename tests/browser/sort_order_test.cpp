@@ -6,6 +6,10 @@
 
 #include <QCollator>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 namespace quillet::test {
 namespace {
 
@@ -33,6 +37,59 @@ TEST(SortedListOrder, CollatorOfThisPlatformIsIcuLike)
     EXPECT_LT(c.compare(QStringLiteral("9"), QStringLiteral("a")), 0);
     EXPECT_EQ(c.compare(QStringLiteral("abc"), QStringLiteral("ABC")), 0);
     EXPECT_LT(c.compare(QStringLiteral("é"), QStringLiteral("f")), 0);
+}
+
+/// Rule B straight from the collator: the numbers stably sorted by their sort keys.
+std::vector<qint32> collatedOrder(const QCollator& c, const std::vector<const QString*>& texts,
+                                  const std::vector<qint32>& numbers)
+{
+    std::vector<std::size_t> positions(texts.size());
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+        return c.compare(SortKey(*texts[a], numbers[a]), SortKey(*texts[b], numbers[b])) < 0;
+    });
+    std::vector<qint32> result;
+    for (std::size_t p : positions)
+        result.push_back(numbers[p]);
+    return result;
+}
+
+TEST(SortedListOrder, KeptKeysGiveTheOrderOfTheCollator)
+{
+    // One order object used again and again (its kept keys and ranks in play) against the
+    // collator's own comparison. The texts collate equal in pairs (case), begin one another, carry accents,
+    // and are changed in place between calls: a kept key must follow its text, not the slot
+    // or the number it was computed for.
+    const QStringList pool = L({"Song", "song", "SONG", "Song 1", "Song1", "So", "éclair", "Eclair", "eclair",
+                                "", "a", "A", "ab", "Ab", "b 2", "x", "X9", "zz"});
+    std::vector<QString> titles(40);
+    std::mt19937 random(7);
+    auto pick = [&](std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random); };
+    for (QString& t : titles)
+        t = pool[static_cast<qsizetype>(pick(static_cast<std::size_t>(pool.size())))];
+
+    SortedListOrder kept(testLocale());
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        if (round % 7 == 3)
+            titles[pick(titles.size())] = pool[static_cast<qsizetype>(pick(static_cast<std::size_t>(pool.size())))];
+        // A subset in visiting order, numbered from 1 as the collection numbers are, or the
+        // whole set (every title matching) every third round.
+        std::vector<const QString*> texts;
+        std::vector<qint32> numbers;
+        for (const QString& t : titles) {
+            if (round % 3 == 0 || pick(3) != 0) {
+                texts.push_back(&t);
+                numbers.push_back(static_cast<qint32>(texts.size()));
+            }
+        }
+        const std::vector<qint32> expected = collatedOrder(kept.collator(), texts, numbers);
+        EXPECT_EQ(kept.order(texts, numbers), expected);
+        EXPECT_EQ(kept.order(texts, numbers), expected);  // every key ranked by the call before
+    }
+    EXPECT_GT(kept.keptKeys(), 0);
+    kept.forgetKeys();
+    EXPECT_EQ(kept.keptKeys(), 0);
 }
 
 TEST(BuildArtistList, EqualNamesAreOrderedByTheDigitsOfTheirIndexes)
