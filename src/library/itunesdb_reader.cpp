@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QSysInfo>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
@@ -158,19 +159,85 @@ std::pair<int, Error> openDatabase(const QString& path)
     return {fd, {}};
 }
 
+/// Writes the UTF-16LE code units at `bytes` to `out` in the machine's order. `bytes` need not
+/// be aligned.
+void unitsFromUtf16le(const char* bytes, qsizetype units, char16_t* out)
+{
+    qFromLittleEndian<quint16>(bytes, units, out);
+}
+
+/// A location's code units written as a path's: every ":" becomes "/". The select, unlike a
+/// conditional store, lets the compiler do many units at a time.
+void locationFromUtf16le(const char* bytes, qsizetype units, char16_t* out)
+{
+    unitsFromUtf16le(bytes, units, out);
+    for (qsizetype k = 0; k < units; ++k)
+        out[k] = out[k] == u':' ? u'/' : out[k];
+}
+
 /// The UTF-16LE code units at `bytes` as a string.
 QString fromUtf16le(const char* bytes, qsizetype units)
 {
     QString text(units, Qt::Uninitialized);
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        std::memcpy(text.data(), bytes, static_cast<size_t>(2 * units));
-    } else {
-        QChar* out = text.data();
-        for (qsizetype k = 0; k < units; ++k)
-            out[k] = QChar(static_cast<char16_t>(static_cast<quint8>(bytes[2 * k])
-                                                 | static_cast<quint8>(bytes[2 * k + 1]) << 8));
-    }
+    unitsFromUtf16le(bytes, units, text.data_ptr().data());
     return text;
+}
+
+/// Strings for the tree carved out of shared blocks: a track's Path and Title cost a slice of a
+/// block instead of an allocation each, and the tree's 80 000 strings of a full iPod are freed
+/// as a few hundred blocks. Each slice is an ordinary QString whose data begins part-way into
+/// the block, as after a remove from the front, with its own closing 0; sharing the block, it is
+/// copied before it is ever changed, so no string can write into another's units. A block is
+/// freed when the last string in it goes.
+class StringArena {
+public:
+    /// A string of `size` units, closing 0 included, whose units the caller then writes.
+    QString::DataPointer take(qsizetype size)
+    {
+        const qsizetype need = size + 1;
+        if (need > kBlockUnits / 4) {
+            QString own(size, Qt::Uninitialized);  // a long text gets a block of its own
+            return std::move(own.data_ptr());
+        }
+        if (need > m_free) {
+            auto [header, units] = QTypedArrayData<char16_t>::allocate(kBlockUnits);
+            Q_CHECK_PTR(header);
+            m_block = QString::DataPointer(header, units, 0);  // lets go of the full block
+            m_next = units;
+            m_free = kBlockUnits;
+        }
+        QString::DataPointer slice(m_block);  // one more reference to the block
+        slice.ptr = m_next;
+        slice.size = size;
+        m_next[size] = u'\0';
+        m_next += need;
+        m_free -= need;
+        return slice;
+    }
+
+private:
+    static constexpr qsizetype kBlockUnits = 16 * 1024;
+
+    QString::DataPointer m_block;
+    char16_t* m_next = nullptr;
+    qsizetype m_free = 0;
+};
+
+/// Path = root + location, every ":" read as "/".
+QString pathFrom(StringArena& arena, const QString& root, const char* location, qsizetype locationUnits)
+{
+    QString::DataPointer path = arena.take(root.size() + locationUnits);
+    std::memcpy(path.data(), root.constData(), sizeof(char16_t) * static_cast<size_t>(root.size()));
+    locationFromUtf16le(location, locationUnits, path.data() + root.size());
+    return QString(std::move(path));
+}
+
+/// The UTF-16LE code units at `bytes` as a string.
+QString textFrom(StringArena& arena, const char* bytes, qsizetype units)
+{
+    QString::DataPointer text = arena.take(units);
+    unitsFromUtf16le(bytes, units, text.data());
+    return QString(std::move(text));
 }
 
 /// A name as stored in the tree: the raw UTF-16LE text, or "UNKNOWN" when empty.
@@ -283,6 +350,14 @@ private:
     size_t m_mask = 0;
 };
 
+/// Where a track went: its artist and album, and the spellings that led there.
+struct Placement {
+    qint64 artistSpelling;
+    qsizetype artist;
+    qint64 albumSpelling;
+    qsizetype album;
+};
+
 /// Look-up tables for one artist of the tree being built.
 struct ArtistIndex {
     qint64 nameSpelling = -1;            // the spelling the artist's Name was made from
@@ -291,20 +366,24 @@ struct ArtistIndex {
 };
 
 /// The values collected for one track before it is stored.
+/// The texts are kept as the raw UTF-16LE bytes (their buffers keep their capacity from track to
+/// track); the strings the tree keeps are built once, when the track is stored.
 struct PendingTrack {
-    QString title;
-    QString path;         // root + location, once a location object was met
-    std::string album;    // raw UTF-16LE
-    std::string artist;   // raw UTF-16LE
+    std::string title;
+    std::string location;
+    bool locationMet = false;  // a location object was met: Path = root + location
+    std::string album;
+    std::string artist;
     qint64 fileSize = 0;
     qint32 trackNumber = 0;
     qint16 kind = 0;
 
     void clear()
     {
-        title = QString();
-        path = QString();
-        album.clear();  // keeps the capacity for the next track
+        title.clear();
+        location.clear();
+        locationMet = false;
+        album.clear();
         artist.clear();
         fileSize = 0;
         trackNumber = 0;
@@ -329,6 +408,7 @@ private:
     void takeObject(quint8 type, qint64 at, qsizetype units);
     Error storePending();
     void placeTrack(TrackRecord&& track);
+    Placement placeByName();
     void showProgress();
 
     DatabaseFile& m_file;
@@ -337,6 +417,7 @@ private:
     QString m_root;  // without a trailing "/": locations begin with their own ":" separator
 
     std::optional<qint32> m_announced;  // N, when a track list was found
+    StringArena m_arena;  // Path and Title of the stored tracks
     PendingTrack m_pending;
 
     // Lower-cased name -> index of the first artist with that name. A stored name keeps its
@@ -344,6 +425,12 @@ private:
     // names change; the spelling table is a shortcut in front of it.
     QHash<QString, qsizetype> m_artists;
     SpellingTable m_spellings{QRandomGenerator::global()->generate64()};
+    // (artist spelling, album spelling) as one text -> where a track spelled so was placed: a
+    // known pair is placed by one look-up instead of two dependent ones (the album's owner is
+    // the artist's index), which matters as tracks come in no particular order.
+    SpellingTable m_pairs{QRandomGenerator::global()->generate64()};
+    std::vector<Placement> m_placements;
+    std::string m_pairKey;
     std::vector<ArtistIndex> m_artistIndex;
 
     qint64 m_lastShown = -1;  // the percentage showProgress showed last
@@ -463,21 +550,12 @@ void ITunesDBWalk::takeObject(quint8 type, qint64 at, qsizetype units)
     const size_t byteCount = static_cast<size_t>(2 * units);
     switch (type) {
     case 1:
-        m_pending.title = fromUtf16le(bytes, units);
+        m_pending.title.assign(bytes, byteCount);
         break;
-    case 2: {
-        // Path = root + location, every ":" read as "/".
-        QString path(m_root.size() + units, Qt::Uninitialized);
-        std::copy(m_root.cbegin(), m_root.cend(), path.begin());
-        QChar* out = path.data() + m_root.size();
-        for (qsizetype k = 0; k < units; ++k) {
-            const auto unit = static_cast<char16_t>(static_cast<quint8>(bytes[2 * k])
-                                                    | static_cast<quint8>(bytes[2 * k + 1]) << 8);
-            out[k] = unit == u':' ? QChar(u'/') : QChar(unit);
-        }
-        m_pending.path = std::move(path);
+    case 2:
+        m_pending.location.assign(bytes, byteCount);
+        m_pending.locationMet = true;
         break;
-    }
     case 3:
         m_pending.album.assign(bytes, byteCount);
         break;
@@ -504,14 +582,12 @@ Error ITunesDBWalk::storePending()
         return Error::of(ErrorNumber::Overflow);
 
     TrackRecord track;
-    if (m_pending.path.isNull())
-        track.Path = m_root;
-    else
-        track.Path = std::move(m_pending.path);
-    if (m_pending.title.isEmpty())
-        track.Title = kUnknown;
-    else
-        track.Title = std::move(m_pending.title);
+    track.Path = m_pending.locationMet ? pathFrom(m_arena, m_root, m_pending.location.data(),
+                                                  static_cast<qsizetype>(m_pending.location.size() / 2))
+                                       : m_root;
+    track.Title = m_pending.title.empty() ? kUnknown
+                                          : textFrom(m_arena, m_pending.title.data(),
+                                                     static_cast<qsizetype>(m_pending.title.size() / 2));
     track.TrackNumber = m_pending.trackNumber;
     track.FileSize = m_pending.fileSize;
     track.Kind = m_pending.kind;
@@ -533,8 +609,51 @@ void ITunesDBWalk::placeTrack(TrackRecord&& track)
         artists.clear();
         m_artists.clear();
         m_spellings.clear();
+        m_pairs.clear();
+        m_placements.clear();
         m_artistIndex.clear();
     }
+
+    // The key: the artist's length, the artist, the album; the length keeps the split unambiguous.
+    const quint64 artistLength = m_pending.artist.size();
+    char lengthBytes[sizeof artistLength];
+    std::memcpy(lengthBytes, &artistLength, sizeof artistLength);
+    m_pairKey.assign(lengthBytes, sizeof lengthBytes);
+    m_pairKey += m_pending.artist;
+    m_pairKey += m_pending.album;
+    const quint64 pairHash = m_pairs.hash(0, m_pairKey);
+    Placement place{};
+    if (const qint64 pair = m_pairs.find(pairHash, 0, m_pairKey); pair >= 0) {
+        place = m_placements[static_cast<size_t>(m_pairs.indexOf(pair))];
+    } else {
+        place = placeByName();
+        m_pairs.insert(pairHash, 0, m_pairKey, static_cast<qsizetype>(m_placements.size()));
+        m_placements.push_back(place);
+    }
+
+    ArtistRecord& artist = artists[static_cast<size_t>(place.artist)];
+    ArtistIndex& index = m_artistIndex[static_cast<size_t>(place.artist)];
+    AlbumRecord& album = artist.Albums[static_cast<size_t>(place.album)];
+    album.Tracks.push_back(std::move(track));
+
+    // The names are written at every store: a merged artist or album is named as its latest
+    // track spells it. Rebuilt only when that spelling differs from the one the name holds.
+    qint64& albumNamedBy = index.albumSpellings[static_cast<size_t>(place.album)];
+    if (albumNamedBy != place.albumSpelling) {
+        album.Name = nameFrom(m_pending.album);
+        albumNamedBy = place.albumSpelling;
+    }
+    if (index.nameSpelling != place.artistSpelling) {
+        artist.Name = nameFrom(m_pending.artist);
+        index.nameSpelling = place.artistSpelling;
+    }
+}
+
+/// Finds (or makes) the artist and album of the pending track by their names, the first time
+/// its pair of spellings is met.
+Placement ITunesDBWalk::placeByName()
+{
+    ArtistList& artists = m_library.Artists;
 
     // The artist: the first whose lower-cased name matches; an empty name counts as "UNKNOWN".
     const quint64 artistHash = m_spellings.hash(-1, m_pending.artist);
@@ -577,20 +696,7 @@ void ITunesDBWalk::placeTrack(TrackRecord&& track)
         }
         albumSpelling = m_spellings.insert(albumHash, a, m_pending.album, b);
     }
-    AlbumRecord& album = artist.Albums[static_cast<size_t>(b)];
-    album.Tracks.push_back(std::move(track));
-
-    // The names are written at every store: a merged artist or album is named as its latest
-    // track spells it. Rebuilt only when that spelling differs from the one the name holds.
-    qint64& albumNamedBy = index.albumSpellings[static_cast<size_t>(b)];
-    if (albumNamedBy != albumSpelling) {
-        album.Name = nameFrom(m_pending.album);
-        albumNamedBy = albumSpelling;
-    }
-    if (index.nameSpelling != artistSpelling) {
-        artist.Name = nameFrom(m_pending.artist);
-        index.nameSpelling = artistSpelling;
-    }
+    return {artistSpelling, a, albumSpelling, b};
 }
 
 void ITunesDBWalk::showProgress()
