@@ -107,7 +107,6 @@ void Browser::resetForLoad()
     m_s.AllSongsCached = false;
     m_allSongsTexts.clear();
     m_savedAllSongsTexts.clear();
-    m_listSort.forgetKeys();  // the old library's titles are of no more use
     m_s.RestoreSong = false;
 }
 

@@ -49,12 +49,17 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
                                            const std::vector<qint32>& numbers)
 {
     const std::size_t n = texts.size();
-    // Enough for a library of the largest size shown twice over (the whole library and a
-    // search that keeps most of it); beyond that the keys of older orders go.
-    const std::size_t limit = std::max(kMinKeptKeys, 2 * n);
+    // Enough for the largest order so far twice over (the whole library and a search that
+    // keeps most of it); beyond that the keys of older orders go.
+    m_largestOrder = std::max(m_largestOrder, n);
+    const std::size_t limit = std::max(kMinKeptKeys, 2 * m_largestOrder);
     if (m_entries.size() + n > limit)
         forgetKeys();
 
+    // Room for every key of this order up front: the index is not rehashed while it fills.
+    m_index.reserve(static_cast<qsizetype>(m_entries.size() + n));
+    if (m_entries.capacity() < m_entries.size() + n)
+        m_entries.reserve(std::max(m_entries.size() + n, 2 * m_entries.capacity()));
     std::vector<std::size_t> entryOf(n);
     QString key;  // one buffer for every key text: its capacity is reused
     for (std::size_t i = 0; i < n; ++i) {

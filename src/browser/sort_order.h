@@ -33,10 +33,11 @@ inline bool RuleALess(const QString& loweredA, const QString& loweredB)
 /// library), so computed keys are kept, by the sort key's text, for the next orders: a search
 /// whose first letters still match every song, or a search text typed and taken back, orders
 /// the same texts with the same numbers again. A key depends on nothing but its text and the
-/// collator, which never changes, so a kept key cannot go stale. Each order also numbers its
-/// keys by their place in it (equal keys share a number); an order whose keys all come from one
-/// earlier order compares those numbers instead of the keys, with the same outcome for every
-/// pair. The keys are let go with forgetKeys() (a new library) or when there are too many.
+/// collator, which never changes, so a kept key cannot go stale, not even across a load (the
+/// same iPod chosen again finds its keys). Each order also numbers its keys by their place in
+/// it (equal keys share a number); an order whose keys all come from one earlier order compares
+/// those numbers instead of the keys, with the same outcome for every pair. The keys are let go
+/// when there are too many of them (or by forgetKeys()).
 class SortedListOrder {
 public:
     explicit SortedListOrder(const QLocale& locale);
@@ -63,6 +64,7 @@ private:
     QHash<QString, std::size_t> m_index;  // sort key text -> its entry
     std::vector<Entry> m_entries;
     quint32 m_lastBatch = 0;
+    std::size_t m_largestOrder = 0;  // the most keys one order has had
 };
 
 }  // namespace quillet
