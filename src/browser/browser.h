@@ -226,7 +226,13 @@ private:
     int findSongRow(qint32 artist, qint32 album, qint32 track) const;
     void rememberCurrentSong(int songRow);
     void applyParentAllRowRule(CheckListPort& list);
-    void finishTickHandler(int artistRow, int albumRow, int songRow, CheckListPort& ticked);
+    struct CurrentRows {
+        int artist;
+        int album;
+        int song;
+    };
+    CurrentRows beginTickHandler();
+    void finishTickHandler(const CurrentRows& rows, CheckListPort& ticked);
     void updateCopyButton();
     void refillFromFullLibrary();
     void rememberRowsFromMaps();

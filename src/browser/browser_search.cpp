@@ -8,6 +8,23 @@ namespace {
 
 std::size_t at(qint32 i) { return static_cast<std::size_t>(i); }
 
+// Makes row 0 of `list` current, then, unless the All row is the one remembered, the first row
+// from 1 to rowCount - 1 that `isRemembered` picks. Each write raises the list's click.
+template <typename IsRemembered>
+void makeRememberedRowCurrent(CheckListPort& list, std::size_t rowCount, bool allRowRemembered,
+                              IsRemembered isRemembered)
+{
+    list.setCurrentRow(0);
+    if (allRowRemembered)
+        return;
+    for (std::size_t r = 1; r < rowCount; ++r) {
+        if (isRemembered(static_cast<int>(r))) {
+            list.setCurrentRow(static_cast<int>(r));
+            return;
+        }
+    }
+}
+
 // Whether every word occurs in `inText`; an empty word (two spaces in a row) is found in any
 // non-empty text. The words come from one split of the search text per pass.
 bool allWordsIn(const QStringList& words, const QString& inText)
@@ -332,45 +349,27 @@ void Browser::DoSearch()
     m_s.RestoringRows = true;
     m_s.AllSongsCached = false;
     const ArtistList& artists = m_library.Artists;
-    m_c.lstArtists.setCurrentRow(0);
-    if (!m_s.ArtistRowIsAll) {
-        for (std::size_t r = 1; r < m_s.ArtistMap.size(); ++r) {
-            if (artists.at(at(m_s.ArtistMap[r])).SourceIndex == m_s.RememberedArtist) {
-                m_c.lstArtists.setCurrentRow(static_cast<int>(r));
-                break;
-            }
-        }
-    }
+    makeRememberedRowCurrent(m_c.lstArtists, m_s.ArtistMap.size(), m_s.ArtistRowIsAll, [&](int r) {
+        return artists.at(at(m_s.ArtistMap.at(at(r)))).SourceIndex == m_s.RememberedArtist;
+    });
     m_s.ListsBusy = false;
     lstArtists_Click();
     m_s.ListsBusy = true;
 
-    m_c.lstAlbums.setCurrentRow(0);
-    if (!m_s.AlbumRowIsAll) {
-        for (std::size_t r = 1; r < m_s.AlbumMapAlbum.size(); ++r) {
-            if (artists.at(at(m_s.AlbumMapArtist[r])).SourceIndex == m_s.RememberedAlbumArtist
-                && albumOfRow(static_cast<int>(r)).SourceIndex == m_s.RememberedAlbum) {
-                m_c.lstAlbums.setCurrentRow(static_cast<int>(r));
-                break;
-            }
-        }
-    }
+    makeRememberedRowCurrent(m_c.lstAlbums, m_s.AlbumMapAlbum.size(), m_s.AlbumRowIsAll, [&](int r) {
+        return artists.at(at(m_s.AlbumMapArtist.at(at(r)))).SourceIndex == m_s.RememberedAlbumArtist
+               && albumOfRow(r).SourceIndex == m_s.RememberedAlbum;
+    });
     m_s.ListsBusy = false;
     lstAlbums_Click();
     m_s.ListsBusy = true;
 
-    m_c.lstSongs.setCurrentRow(0);
-    if (!m_s.SongRowIsAll) {
-        for (std::size_t s = 1; s < m_s.SongMapTrack.size(); ++s) {
-            const qint32 r = m_s.SongMapAlbumRow[s];
-            if (artists.at(at(m_s.AlbumMapArtist.at(at(r)))).SourceIndex == m_s.RememberedSongArtist
-                && albumOfRow(r).SourceIndex == m_s.RememberedSongAlbum
-                && trackOfSongRow(static_cast<int>(s)).SourceIndex == m_s.RememberedSongTrack) {
-                m_c.lstSongs.setCurrentRow(static_cast<int>(s));
-                break;
-            }
-        }
-    }
+    makeRememberedRowCurrent(m_c.lstSongs, m_s.SongMapTrack.size(), m_s.SongRowIsAll, [&](int s) {
+        const qint32 r = m_s.SongMapAlbumRow.at(at(s));
+        return artists.at(at(m_s.AlbumMapArtist.at(at(r)))).SourceIndex == m_s.RememberedSongArtist
+               && albumOfRow(r).SourceIndex == m_s.RememberedSongAlbum
+               && trackOfSongRow(s).SourceIndex == m_s.RememberedSongTrack;
+    });
     m_s.RestoringRows = false;
     m_s.ListsBusy = false;
     lstSongs_Click();
@@ -497,28 +496,16 @@ void Browser::refillFromFullLibrary()
 
     m_s.ArtistRefresh = true;
     m_s.RestoringRows = true;
-    m_c.lstArtists.setCurrentRow(0);
-    if (!m_s.ArtistRowIsAll) {
-        for (std::size_t r = 1; r < m_s.ArtistMap.size(); ++r) {
-            if (m_s.ArtistMap[r] == m_s.RememberedArtist) {
-                m_c.lstArtists.setCurrentRow(static_cast<int>(r));
-                break;
-            }
-        }
-    }
+    makeRememberedRowCurrent(m_c.lstArtists, m_s.ArtistMap.size(), m_s.ArtistRowIsAll,
+                             [&](int r) { return m_s.ArtistMap.at(at(r)) == m_s.RememberedArtist; });
     m_s.ListsBusy = false;
     lstArtists_Click();
     m_s.ListsBusy = true;
 
-    m_c.lstAlbums.setCurrentRow(0);
-    if (!m_s.AlbumRowIsAll) {
-        for (std::size_t r = 1; r < m_s.AlbumMapAlbum.size(); ++r) {
-            if (m_s.AlbumMapArtist[r] == m_s.RememberedAlbumArtist && m_s.AlbumMapAlbum[r] == m_s.RememberedAlbum) {
-                m_c.lstAlbums.setCurrentRow(static_cast<int>(r));
-                break;
-            }
-        }
-    }
+    makeRememberedRowCurrent(m_c.lstAlbums, m_s.AlbumMapAlbum.size(), m_s.AlbumRowIsAll, [&](int r) {
+        return m_s.AlbumMapArtist.at(at(r)) == m_s.RememberedAlbumArtist
+               && m_s.AlbumMapAlbum.at(at(r)) == m_s.RememberedAlbum;
+    });
     m_s.ListsBusy = false;
     lstAlbums_Click();
     m_s.ListsBusy = true;

@@ -38,15 +38,27 @@ void Browser::applyParentAllRowRule(CheckListPort& list)
         list.setChecked(0, !list.checked(0));
 }
 
+// Steps shared by the three handlers before the propagation: the guard taken, the current rows
+// noted, the lists hidden while their ticks are rewritten.
+Browser::CurrentRows Browser::beginTickHandler()
+{
+    m_s.ListsBusy = true;
+    const CurrentRows rows{m_c.lstArtists.currentRow(), m_c.lstAlbums.currentRow(), m_c.lstSongs.currentRow()};
+    m_c.lstArtists.setVisible(false);
+    m_c.lstAlbums.setVisible(false);
+    m_c.lstSongs.setVisible(false);
+    return rows;
+}
+
 // Steps shared by the three handlers after the propagation.
-void Browser::finishTickHandler(int artistRow, int albumRow, int songRow, CheckListPort& ticked)
+void Browser::finishTickHandler(const CurrentRows& rows, CheckListPort& ticked)
 {
     m_c.lstArtists.setVisible(true);
     m_c.lstAlbums.setVisible(true);
     m_c.lstSongs.setVisible(true);
-    m_c.lstArtists.setCurrentRow(artistRow);
-    m_c.lstAlbums.setCurrentRow(albumRow);
-    m_c.lstSongs.setCurrentRow(songRow);
+    m_c.lstArtists.setCurrentRow(rows.artist);
+    m_c.lstAlbums.setCurrentRow(rows.album);
+    m_c.lstSongs.setCurrentRow(rows.song);
     CalculateSize(false);
     m_s.ListsBusy = false;
     updateCopyButton();
@@ -58,13 +70,7 @@ void Browser::lstArtists_ItemCheck(int Item)
     if (m_s.ListsBusy)
         return;
     lstArtists_Click();  // the album list must show the current artist's albums
-    m_s.ListsBusy = true;
-    const int artistRow = m_c.lstArtists.currentRow();
-    const int albumRow = m_c.lstAlbums.currentRow();
-    const int songRow = m_c.lstSongs.currentRow();
-    m_c.lstArtists.setVisible(false);
-    m_c.lstAlbums.setVisible(false);
-    m_c.lstSongs.setVisible(false);
+    const CurrentRows rows = beginTickHandler();
 
     const bool T = m_c.lstArtists.checked(Item);
     if (Item < 1) {
@@ -75,8 +81,8 @@ void Browser::lstArtists_ItemCheck(int Item)
         if (m_c.lstArtists.checkedCount() == m_c.lstArtists.count() - 1)
             m_c.lstArtists.setChecked(0, T);
         // The box the user ticked became the current row first.
-        if (artistRow >= 1)
-            m_library.Artists.at(at(m_s.ArtistMap.at(at(artistRow)))).Checked = T;
+        if (rows.artist >= 1)
+            m_library.Artists.at(at(m_s.ArtistMap.at(at(rows.artist)))).Checked = T;
     }
     m_c.lstAlbums.setCheckedFrom(0, T);
     for (int j = 1; j < m_c.lstAlbums.count(); ++j) {
@@ -87,7 +93,7 @@ void Browser::lstArtists_ItemCheck(int Item)
     }
     m_c.lstSongs.setCheckedFrom(0, T);
 
-    finishTickHandler(artistRow, albumRow, songRow, m_c.lstArtists);
+    finishTickHandler(rows, m_c.lstArtists);
 }
 
 void Browser::lstAlbums_ItemCheck(int Item)
@@ -95,13 +101,7 @@ void Browser::lstAlbums_ItemCheck(int Item)
     if (m_s.ListsBusy)
         return;
     lstAlbums_Click();  // the song list must show the current album's songs
-    m_s.ListsBusy = true;
-    const int artistRow = m_c.lstArtists.currentRow();
-    const int albumRow = m_c.lstAlbums.currentRow();
-    const int songRow = m_c.lstSongs.currentRow();
-    m_c.lstArtists.setVisible(false);
-    m_c.lstAlbums.setVisible(false);
-    m_c.lstSongs.setVisible(false);
+    const CurrentRows rows = beginTickHandler();
 
     const bool T = m_c.lstAlbums.checked(Item);
     if (Item < 1) {
@@ -119,20 +119,14 @@ void Browser::lstAlbums_ItemCheck(int Item)
         trackOfSongRow(s).Checked = T;
     UpdateArtistCheck(Item);
 
-    finishTickHandler(artistRow, albumRow, songRow, m_c.lstAlbums);
+    finishTickHandler(rows, m_c.lstAlbums);
 }
 
 void Browser::lstSongs_ItemCheck(int Item)
 {
     if (m_s.ListsBusy)
         return;
-    m_s.ListsBusy = true;
-    const int artistRow = m_c.lstArtists.currentRow();
-    const int albumRow = m_c.lstAlbums.currentRow();
-    const int songRow = m_c.lstSongs.currentRow();
-    m_c.lstArtists.setVisible(false);
-    m_c.lstAlbums.setVisible(false);
-    m_c.lstSongs.setVisible(false);
+    const CurrentRows rows = beginTickHandler();
 
     const bool T = m_c.lstSongs.checked(Item);
     if (Item >= 1) {
@@ -148,12 +142,12 @@ void Browser::lstSongs_ItemCheck(int Item)
     // The album list's All row is brought up to date before the artist, so that unticking the
     // last song of an artist's only album unticks the artist too (the artist update counts the
     // album list's ticked rows, All row included).
-    if (albumRow >= 1) {
+    if (rows.album >= 1) {
         const bool S = m_c.lstSongs.checkedCount() >= 1;
-        m_c.lstAlbums.setChecked(albumRow, S);
-        albumOfRow(albumRow).Checked = S;
+        m_c.lstAlbums.setChecked(rows.album, S);
+        albumOfRow(rows.album).Checked = S;
         applyParentAllRowRule(m_c.lstAlbums);
-        UpdateArtistCheck(albumRow);
+        UpdateArtistCheck(rows.album);
     } else if (Item >= 1) {
         const qint32 A = m_s.SongMapAlbumRow.at(at(Item));
         AlbumRecord& album = albumOfRow(A);
@@ -174,7 +168,7 @@ void Browser::lstSongs_ItemCheck(int Item)
         UpdateArtistCheck(0);
     }
 
-    finishTickHandler(artistRow, albumRow, songRow, m_c.lstSongs);
+    finishTickHandler(rows, m_c.lstSongs);
 }
 
 void Browser::UpdateArtistCheck(int AlbumRow)
