@@ -13,7 +13,7 @@
 #include "library/itunesdb_reader.h"
 #include "library/library_files.h"
 #include "library/library_tree.h"
-#include "library/reader_host.h"
+#include "library/quiet_reader_host.h"
 #include "library/sqlite_reader.h"
 
 #include <QByteArray>
@@ -41,21 +41,10 @@ constexpr int kAlbums = 2500;
 constexpr int kArtists = 450;
 
 /// A host that shows nothing: only the status text is kept, as the readers compare against it.
-class QuietHost : public quillet::ReaderHost {
+class QuietHost : public quillet::QuietReaderHost {
 public:
-    QString statusText() const override { return m_status; }
-    void setStatusText(const QString& text) override { m_status = text; }
-    void setProgressMaximum(qint64) override {}
-    void setProgressValue(qint64) override {}
-    void repaintWindow() override {}
-    void repaintDeviceList() override {}
-    bool isMinimized() const override { return false; }
-    void setWindowCaption(const QString&) override {}
     void showReaderError(const QString& text) override { errors += text + QLatin1Char('\n'); }
     QString errors;
-
-private:
-    QString m_status;
 };
 
 struct Fixtures {
