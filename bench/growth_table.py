@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks that have 10 000, 40 000 and 100 000 track rows and prints one table of
+how each piece of work grows with the library, with its anchor beside it.
+
+usage: bench/growth_table.py BUILD_DIR   (a Release build with QUILLET_BENCH=ON)
+
+Each benchmark program runs once with its JSON written to a temporary file; the times are the
+programs' own (mean of the iterations, or the manual time of whole processes). The programs still
+print their targets; this only gathers the rows.
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+SIZES = (10000, 40000, 100000)
+
+# work: (program, filter, our benchmark, anchor benchmark, anchor's name)
+WORK = [
+    ("iTunesDB load", "library_load_bench", "^(ITunesDBLoad|GpodItdbParse)(/|$)", "ITunesDBLoad", "GpodItdbParse",
+     "itdb_parse"),
+    ("list --tsv", "list_bench", "", "BM_QuilletCliListTsv", "BM_GpodReadAndPrint", "libgpod read and print"),
+    ("window start", "window_start_bench", "", "BM_WindowStart", "BM_AnchorStart", "plain Qt lists"),
+    ("search keystroke (first letter)", "window_bench", "FirstLetter|AnchorSearch", "BM_SearchKeystrokeFirstLetter",
+     "BM_AnchorSearchKeystroke", "plain Qt lists"),
+    ("tick of the All row", "window_bench", "TickAll", "BM_TickAllArtistsRow", "BM_AnchorTickAll",
+     "plain Qt lists"),
+]
+
+
+def run(build, program, pattern):
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        args = [os.path.join(build, "bench", program), "--benchmark_out=" + out.name,
+                "--benchmark_out_format=json"]
+        if pattern:
+            args.append("--benchmark_filter=" + pattern)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", LANG="en_US.UTF-8")
+        # The programs exit 1 when a target is missed; the table is wanted either way.
+        subprocess.run(args, env=env, stdout=subprocess.DEVNULL, check=False)
+        try:
+            with open(out.name, encoding="utf-8") as f:
+                return json.load(f)["benchmarks"]
+        except (OSError, ValueError, KeyError):
+            return []  # the program failed before it wrote its rows: shown as not measured
+
+
+def times(rows):
+    """(name, tracks) -> milliseconds, from Google Benchmark's JSON rows."""
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    found = {}
+    for row in rows:
+        if row.get("run_type") != "iteration" or row.get("error_occurred"):
+            continue
+        parts = row["name"].split("/")
+        tracks = next((int(p) for p in parts[1:] if p.isdigit()), None)
+        if tracks is None:
+            continue
+        found[(parts[0], tracks)] = row["real_time"] * scale[row["time_unit"]]
+    return found
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    build = sys.argv[1]
+    cache = {}
+    print("| Work | anchor | " + " | ".join(f"{n // 1000}k: ours / anchor" for n in SIZES) + " | growth 10k→100k |")
+    print("|---|---|" + "---|" * (len(SIZES) + 1))
+    for work, program, pattern, ours, anchor, anchor_name in WORK:
+        key = (program, pattern)
+        if key not in cache:
+            cache[key] = times(run(build, program, pattern))
+        t = cache[key]
+        cells = []
+        for n in SIZES:
+            a, b = t.get((ours, n)), t.get((anchor, n))
+            if a is None or b is None:
+                cells.append("not measured")
+            else:
+                cells.append(f"{a:.1f} / {b:.1f} ms = {a / b:.2f}x")
+        first, last = t.get((ours, SIZES[0])), t.get((ours, SIZES[-1]))
+        growth = f"{last / first:.1f}x (tracks 10x)" if first and last else "not measured"
+        print(f"| {work} | {anchor_name} | " + " | ".join(cells) + f" | {growth} |")
+
+
+if __name__ == "__main__":
+    main()
