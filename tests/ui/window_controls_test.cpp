@@ -106,6 +106,31 @@ TEST_F(WindowControlsTest, NoCompletionListOnceTheBoxHoldsAWholeFolder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return completionList()->isVisible(); }, 3000));
 }
 
+TEST_F(WindowControlsTest, TheFolderModelIsMadeWhenTheBoxIsFirstUsed)
+{
+    // The folder model reads folders on a thread of its own: a start that never edits the
+    // destination does without it; the box's first focus or key brings it, before the key is
+    // handled, so that the first letter typed already completes.
+    struct Case {
+        const char* use;
+        std::function<void(QLineEdit*)> act;
+    };
+    const Case cases[] = {
+        {"focus", [](QLineEdit* box) { box->setFocus(); }},
+        {"key", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_End); }},
+    };
+    for (const Case& c : cases) {
+        Form1& w = start();
+        EXPECT_TRUE(w.findChildren<QFileSystemModel*>().isEmpty()) << c.use;
+        EXPECT_EQ(w.txtDestination->completer()->model(), nullptr) << c.use;
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        c.act(w.txtDestination);
+        EXPECT_TRUE(qobject_cast<const QFileSystemModel*>(w.txtDestination->completer()->model())) << c.use;
+        finish();
+    }
+}
+
 TEST_F(WindowControlsTest, AClickOnAnotherControlClosesTheCompletionListAndActs)
 {
     const QString folder = destination() + QStringLiteral("/Collection");
