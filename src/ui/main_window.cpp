@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -181,8 +182,8 @@ public:
         if (m_sincePaint.isValid() && m_sincePaint.elapsed() < kPaintIntervalMs)
             return;
         m_sincePaint.start();
-        m_w.lblMessage->repaint();
-        m_w.prgCopy->repaint();
+        // One paint for the two: each repaint() of its own paints and flushes the window.
+        m_w.repaint(QRegion(m_w.lblMessage->geometry()) + m_w.prgCopy->geometry());
     }
     void repaintDeviceList() override { m_w.Combo1->repaint(); }
     bool isMinimized() const override { return m_w.isMinimized(); }
