@@ -589,8 +589,8 @@ void Form1::createControls()
         setTabOrder(order[i], order[i + 1]);
 
     // Path completion in the destination box: existing folders as the user types. Its folder
-    // model is made when the box first takes the focus or a key (eventFilter): the model starts
-    // a thread that reads folders in the background, which a start that never edits the
+    // model is made when the box first takes the focus, a key or a drop (eventFilter): the model
+    // starts a thread that reads folders in the background, which a start that never edits the
     // destination does not need.
     auto* completer = new FolderCompleter(this);
     completer->setCompletionMode(QCompleter::PopupCompletion);
@@ -761,7 +761,7 @@ void Form1::Form_Load()
     chkTrackNum->setChecked((stored.TrackNames & 4) != 0);
     chkSavePlaylists->setChecked(stored.SavePlaylists);
     chkWriteTags->setChecked(stored.WriteTags);
-    // 2.-3. The destination (path completion comes with the box's first focus or key).
+    // 2.-3. The destination (path completion comes with the box's first use).
     txtDestination->setText(stored.DestPath);
     // 4.
     m_progress->setValue(0);
@@ -970,7 +970,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == txtDestination
         && (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyPress
-            || event->type() == QEvent::InputMethod))
+            || event->type() == QEvent::InputMethod || event->type() == QEvent::DragEnter))
         makeFolderModel();  // before the box handles the event, which may complete
     const QCompleter* completer = txtDestination->completer();
     if (completer->model() && watched == completer->popup() && event->type() == QEvent::MouseButtonPress

@@ -180,11 +180,12 @@ void ProgressBarAdapter::show()
     }
     if (steps != 0 && steps != kSteps && std::abs(steps - shown) < kSteps / 200)
         return;
-    // Nor is a step of the stream painted at once: the bar would paint itself inside setValue,
+    // A step shown is not painted at once either: QProgressBar paints itself inside setValue,
     // and a bar the width of the window costs the Fusion style more than half a millisecond
-    // (antialiased lines across it), which over the hundreds of steps of a load is more than the
-    // load itself. It is painted with the window's next paint instead: the reader's throttled
-    // repaint of the status line and the bar during a load, the event loop during a copy run.
+    // (antialiased lines across it), which over the two hundred steps of a load is more than the
+    // load itself. The bar is painted with the window's next paint instead: the reader's
+    // throttled repaint of the status line and the bar during a load, the event loop during a
+    // copy run.
     if (!m_bar.updatesEnabled()) {
         m_bar.setValue(steps);
         return;

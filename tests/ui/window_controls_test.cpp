@@ -14,12 +14,14 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -109,8 +111,8 @@ TEST_F(WindowControlsTest, NoCompletionListOnceTheBoxHoldsAWholeFolder)
 TEST_F(WindowControlsTest, TheFolderModelIsMadeWhenTheBoxIsFirstUsed)
 {
     // The folder model reads folders on a thread of its own: a start that never edits the
-    // destination does without it; the box's first focus or key brings it, before the key is
-    // handled, so that the first letter typed already completes.
+    // destination does without it; the box's first focus, key or drop brings it, before the box
+    // handles the event, so that the first letter typed already completes.
     struct Case {
         const char* use;
         std::function<void(QLineEdit*)> act;
@@ -118,6 +120,13 @@ TEST_F(WindowControlsTest, TheFolderModelIsMadeWhenTheBoxIsFirstUsed)
     const Case cases[] = {
         {"focus", [](QLineEdit* box) { box->setFocus(); }},
         {"key", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_End); }},
+        {"drop",
+         [](QLineEdit* box) {
+             QMimeData path;
+             path.setText(QStringLiteral("/"));
+             QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &path, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(box, &enter);
+         }},
     };
     for (const Case& c : cases) {
         Form1& w = start();
