@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -181,8 +182,8 @@ public:
         if (m_sincePaint.isValid() && m_sincePaint.elapsed() < kPaintIntervalMs)
             return;
         m_sincePaint.start();
-        m_w.lblMessage->repaint();
-        m_w.prgCopy->repaint();
+        // One paint for the two: each repaint() of its own paints and flushes the window.
+        m_w.repaint(QRegion(m_w.lblMessage->geometry()) + m_w.prgCopy->geometry());
     }
     void repaintDeviceList() override { m_w.Combo1->repaint(); }
     bool isMinimized() const override { return m_w.isMinimized(); }
@@ -587,13 +588,25 @@ void Form1::createControls()
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    // Path completion in the destination box: existing folders as the user types.
+    // Path completion in the destination box: existing folders as the user types. Its folder
+    // model is made when the box first takes the focus, a key or a drop (eventFilter): the model
+    // starts a thread that reads folders in the background, which a start that never edits the
+    // destination does not need.
+    auto* completer = new FolderCompleter(this);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    txtDestination->setCompleter(completer);
+    txtDestination->installEventFilter(this);
+}
+
+void Form1::makeFolderModel()
+{
+    QCompleter* completer = txtDestination->completer();
+    if (completer->model())
+        return;
     auto* folders = new QFileSystemModel(this);
     folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folders->setRootPath(QString());
-    auto* completer = new FolderCompleter(folders, this);
-    completer->setCompletionMode(QCompleter::PopupCompletion);
-    txtDestination->setCompleter(completer);
+    completer->setModel(folders);
     // A press outside the open list closes it and goes on to the control under the pointer
     // (eventFilter); the window system must not deliver it a second time.
     completer->popup()->setAttribute(Qt::WA_NoMouseReplay);
@@ -748,7 +761,7 @@ void Form1::Form_Load()
     chkTrackNum->setChecked((stored.TrackNames & 4) != 0);
     chkSavePlaylists->setChecked(stored.SavePlaylists);
     chkWriteTags->setChecked(stored.WriteTags);
-    // 2.-3. The destination (path completion is on since the box was made).
+    // 2.-3. The destination (path completion comes with the box's first use).
     txtDestination->setText(stored.DestPath);
     // 4.
     m_progress->setValue(0);
@@ -955,8 +968,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == txtDestination->completer()->popup() && event->type() == QEvent::MouseButtonPress
-        && completionPopupPressedOutside(txtDestination->completer()->popup(), static_cast<QMouseEvent*>(event)))
+    if (watched == txtDestination
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyPress
+            || event->type() == QEvent::InputMethod || event->type() == QEvent::DragEnter))
+        makeFolderModel();  // before the box handles the event, which may complete
+    const QCompleter* completer = txtDestination->completer();
+    if (completer->model() && watched == completer->popup() && event->type() == QEvent::MouseButtonPress
+        && completionPopupPressedOutside(completer->popup(), static_cast<QMouseEvent*>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -177,6 +177,7 @@ private:
     void restoreMaximisedSplitters();
     void focusFollowsPointer(QListView* list);
     void startUpLoad();
+    void makeFolderModel();
     bool completionPopupPressedOutside(QWidget* popup, QMouseEvent* press);
     void openSettingsStore(const std::function<void(QSettings&)>& use) const;
     int destFoldersValue() const;

@@ -174,8 +174,25 @@ void ProgressBarAdapter::show()
     const int shown = m_bar.value();
     if (steps == shown)
         return;
-    if (!m_throttled || steps == 0 || steps == kSteps || std::abs(steps - shown) >= kSteps / 200)
+    if (!m_throttled) {
         m_bar.setValue(steps);
+        return;
+    }
+    if (steps != 0 && steps != kSteps && std::abs(steps - shown) < kSteps / 200)
+        return;
+    // A step shown is not painted at once either: QProgressBar paints itself inside setValue,
+    // and a bar the width of the window costs the Fusion style more than half a millisecond
+    // (antialiased lines across it), which over the two hundred steps of a load is more than the
+    // load itself. The bar is painted with the window's next paint instead: the reader's
+    // throttled repaint of the status line and the bar during a load, the event loop during a
+    // copy run.
+    if (!m_bar.updatesEnabled()) {
+        m_bar.setValue(steps);
+        return;
+    }
+    m_bar.setUpdatesEnabled(false);
+    m_bar.setValue(steps);
+    m_bar.setUpdatesEnabled(true);  // marks the bar for the next paint
 }
 
 void FullNameLabelAdapter::setCaption(const QString& caption)

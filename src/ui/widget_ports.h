@@ -90,8 +90,9 @@ private:
 
 /// prgCopy. Byte counts run past an int's range (a 160 GB library), so the bar gets a fixed
 /// range of kSteps and the values are scaled into it. `throttled`: values that move the bar by
-/// less than half a percent are not shown (for the steady stream of a load or a copy run);
-/// otherwise every value is shown exactly (the selection summary's gauge).
+/// less than half a percent are not shown (for the steady stream of a load or a copy run), and
+/// those shown are painted with the window's next paint; otherwise every value is shown and
+/// painted at once (the selection summary's gauge).
 class ProgressBarAdapter : public ProgressBarPort {
 public:
     static constexpr int kSteps = 1'000'000;

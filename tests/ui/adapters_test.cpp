@@ -192,6 +192,41 @@ TEST(ProgressBarAdapter, OnlyTheThrottledBarSkipsMovesBelowHalfAPercent)
     }
 }
 
+TEST(ProgressBarAdapter, TheThrottledBarIsPaintedWithTheWindowNotInsideEachStep)
+{
+    // A load moves the bar hundreds of times; painting it inside each step cost more than the
+    // load. The selection gauge still paints each value at once.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    };
+    for (const bool throttled : {false, true}) {
+        QWidget window;
+        window.resize(400, 40);
+        auto* bar = new QProgressBar(&window);
+        bar->setGeometry(0, 20, 400, 14);
+        ProgressBarAdapter adapter(*bar, throttled);
+        adapter.setMaximum(100);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        PaintCount count;
+        bar->installEventFilter(&count);
+        for (int value = 10; value <= 50; value += 10)
+            adapter.setValue(static_cast<float>(value));
+        EXPECT_EQ(bar->value(), ProgressBarAdapter::kSteps / 2);
+        EXPECT_EQ(count.paints, throttled ? 0 : 5) << (throttled ? "throttled" : "exact");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(count.paints, throttled ? 1 : 5) << "the last step is shown by the next paint";
+        EXPECT_TRUE(bar->updatesEnabled());
+    }
+}
+
 TEST(StableAccessibleName, ReplacesAnInterfaceAScreenReaderAskedForEarlier)
 {
     // A screen reader asks for a widget's interface as soon as the widget exists.

@@ -14,12 +14,14 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -104,6 +106,38 @@ TEST_F(WindowControlsTest, NoCompletionListOnceTheBoxHoldsAWholeFolder)
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Inside")));
     QTest::keyClicks(w.txtDestination, QStringLiteral("/"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return completionList()->isVisible(); }, 3000));
+}
+
+TEST_F(WindowControlsTest, TheFolderModelIsMadeWhenTheBoxIsFirstUsed)
+{
+    // The folder model reads folders on a thread of its own: a start that never edits the
+    // destination does without it; the box's first focus, key or drop brings it, before the box
+    // handles the event, so that the first letter typed already completes.
+    struct Case {
+        const char* use;
+        std::function<void(QLineEdit*)> act;
+    };
+    const Case cases[] = {
+        {"focus", [](QLineEdit* box) { box->setFocus(); }},
+        {"key", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_End); }},
+        {"drop",
+         [](QLineEdit* box) {
+             QMimeData path;
+             path.setText(QStringLiteral("/"));
+             QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &path, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(box, &enter);
+         }},
+    };
+    for (const Case& c : cases) {
+        Form1& w = start();
+        EXPECT_TRUE(w.findChildren<QFileSystemModel*>().isEmpty()) << c.use;
+        EXPECT_EQ(w.txtDestination->completer()->model(), nullptr) << c.use;
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        c.act(w.txtDestination);
+        EXPECT_TRUE(qobject_cast<const QFileSystemModel*>(w.txtDestination->completer()->model())) << c.use;
+        finish();
+    }
 }
 
 TEST_F(WindowControlsTest, AClickOnAnotherControlClosesTheCompletionListAndActs)
