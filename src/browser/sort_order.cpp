@@ -359,48 +359,33 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
     m_largestOrder = std::max(m_largestOrder, n);
     const std::size_t limit = std::max(kMinKeptKeys, 2 * m_largestOrder);
 
+    // An order given again place by place (the first letter of a search, which every song
+    // matches; a text typed and taken back) is the order kept from last time. The kept texts
+    // hold their characters, so the same characters at the same place are the same text.
+    Recent* recent = nullptr;
+    for (Recent& r : m_recent) {
+        if (r.texts.size() == n)
+            recent = &r;
+    }
+    if (recent && recent->numbers == numbers
+        && std::equal(recent->texts.begin(), recent->texts.end(), texts.begin(), [](const QString& kept, const QString* text) {
+               return kept.constData() == text->constData() && kept.size() == text->size();
+           }))
+        return recent->result;
+
     // Find the kept stems first: only the stems still missing count against the limit, so an
-    // order whose stems are all kept never lets any go.
-    std::vector<std::size_t> stemOf(n);
+    // order whose stems are all kept never lets any go. The items hold their stems until the
+    // stems are ranked.
+    std::vector<Item> items(n);
     std::vector<std::size_t> hashes(n);
     std::size_t missing = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const QStringView stem = QStringView(*texts[i]).first(stemLength(*texts[i], NumberDigits(numbers[i])));
-        hashes[i] = hashOf(stem);
-        stemOf[i] = findStem(stem, hashes[i]);
-        if (stemOf[i] == kNoStem)
-            ++missing;
-    }
-    if (missing > 0 && m_stems.size() + missing > limit) {
-        forgetKeys();
-        std::fill(stemOf.begin(), stemOf.end(), kNoStem);
-        missing = n;
-    }
-    if (missing > 0) {
-        growIndex(m_stems.size() + missing);
-        m_stems.reserve(m_stems.size() + missing);
-        m_hashes.reserve(m_stems.size() + missing);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (stemOf[i] != kNoStem)
-                continue;
-            const QStringView stem = QStringView(*texts[i]).first(stemLength(*texts[i], NumberDigits(numbers[i])));
-            // The same stem twice in one order shares one key.
-            stemOf[i] = findStem(stem, hashes[i]);
-            if (stemOf[i] == kNoStem)
-                stemOf[i] = addStem(stem, *texts[i], hashes[i]);
-        }
-    }
-    hashes = {};
-    if (!m_ranked)
-        rankStems();
-
-    std::vector<Item> items(n);
-    for (std::size_t i = 0; i < n; ++i) {
         const QString& text = *texts[i];
         const NumberDigits number(numbers[i]);
+        const qsizetype stemSize = stemLength(text, number);
         unsigned char tail[kTailBytes] = {};
         std::size_t size = 0;
-        for (qsizetype c = stemLength(text, number); c < text.size(); ++c)
+        for (qsizetype c = stemSize; c < text.size(); ++c)
             tail[size++] = static_cast<unsigned char>(text[c].unicode());
         std::memcpy(tail + size, number.digits, number.size);
         quint64 high = 0;
@@ -409,9 +394,40 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
             high = (high << 8) | tail[b];
             low = (low << 8) | tail[8 + b];
         }
-        items[i] = {high, low, m_stems[stemOf[i]].rank, static_cast<quint32>(i)};
+        const QStringView stem = QStringView(text).first(stemSize);
+        hashes[i] = hashOf(stem);
+        const std::size_t found = findStem(stem, hashes[i]);
+        if (found == kNoStem)
+            ++missing;
+        items[i] = {high, low, static_cast<quint32>(found), static_cast<quint32>(i)};
     }
-    stemOf = {};
+    constexpr auto kMissing = static_cast<quint32>(kNoStem);
+    if (missing > 0 && m_stems.size() + missing > limit) {
+        forgetKeys();
+        for (Item& item : items)
+            item.rank = kMissing;
+        missing = n;
+    }
+    if (missing > 0) {
+        growIndex(m_stems.size() + missing);
+        m_stems.reserve(m_stems.size() + missing);
+        m_hashes.reserve(m_stems.size() + missing);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (items[i].rank != kMissing)
+                continue;
+            const QStringView stem = QStringView(*texts[i]).first(stemLength(*texts[i], NumberDigits(numbers[i])));
+            // The same stem twice in one order shares one key.
+            std::size_t found = findStem(stem, hashes[i]);
+            if (found == kNoStem)
+                found = addStem(stem, *texts[i], hashes[i]);
+            items[i].rank = static_cast<quint32>(found);
+        }
+    }
+    hashes = {};
+    if (!m_ranked)
+        rankStems();
+    for (Item& item : items)
+        item.rank = m_stems[item.rank].rank;
 
     // Whole keys, for the few pairs that neither stems nor tails decide, made on first use.
     std::string wholeKeys;
@@ -466,6 +482,24 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
     result.reserve(n);
     for (const Item& item : items)
         result.push_back(numbers[item.index]);
+    items = {};
+
+    // Kept for the next order of this size when every text owns its characters (characters
+    // that a string does not own, QString::fromRawData, may change under the same address).
+    if (std::all_of(texts.begin(), texts.end(), [](const QString* t) { return t->isEmpty() || t->data_ptr().isMutable(); })) {
+        if (!recent) {
+            recent = &m_recent[m_nextRecent];
+            m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+        }
+        recent->texts.clear();
+        recent->texts.reserve(n);
+        for (const QString* t : texts)
+            recent->texts.push_back(*t);
+        recent->numbers = numbers;
+        recent->result = result;
+    } else if (recent) {
+        *recent = Recent{};
+    }
     return result;
 }
 
@@ -483,6 +517,8 @@ void SortedListOrder::forgetKeys()
     m_ranks.shrink_to_fit();
     m_digitKeys.clear();
     m_ranked = true;
+    for (Recent& r : m_recent)
+        r = Recent{};
 }
 
 }  // namespace quillet

@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -109,6 +110,15 @@ private:
     bool m_ranked = true;       // m_ranks covers every kept stem
     std::unordered_map<quint32, std::pair<quint32, quint32>> m_digitKeys;  // stem * 10 + digit
     std::size_t m_largestOrder = 0;  // the most items one order has had
+    /// The last orders of four sizes (the artists and the songs of the full library and of a
+    /// search), their texts and numbers place by place and their outcome.
+    struct Recent {
+        std::vector<QString> texts;
+        std::vector<qint32> numbers;
+        std::vector<qint32> result;
+    };
+    std::array<Recent, 4> m_recent;
+    std::size_t m_nextRecent = 0;  // the one to replace by an order of another size
 };
 
 }  // namespace quillet
