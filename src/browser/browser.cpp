@@ -1,5 +1,7 @@
 #include "browser/browser.h"
 
+#include "browser/prefetch.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -518,6 +520,10 @@ void Browser::lstAlbums_Click()
         texts.reserve(rows);
         texts.append(QString());
         for (qsizetype r = 1; r < rows; ++r) {
+            if (r + 2 * kFetchAhead < rows)
+                prefetch(&trackOfSongRow(static_cast<int>(r + 2 * kFetchAhead)));
+            if (r + kFetchAhead < rows)
+                prefetch(trackOfSongRow(static_cast<int>(r + kFetchAhead)).Title.constData());
             const TrackRecord& track = trackOfSongRow(static_cast<int>(r));
             texts.append(track.Title);
             ticks.push_back(track.Checked);

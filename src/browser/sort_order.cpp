@@ -1,5 +1,7 @@
 #include "browser/sort_order.h"
 
+#include "browser/prefetch.h"
+
 #include <QCollatorSortKey>
 #include <QLocale>
 
@@ -373,14 +375,27 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
            }))
         return recent->result;
 
-    // Find the kept stems first: only the stems still missing count against the limit, so an
-    // order whose stems are all kept never lets any go. The items hold their stems until the
-    // stems are ranked.
+    // Each text is read once: its characters are far apart in memory, and reading them is most
+    // of an order's cost. A stem not kept yet gets its key at once; when there is no room for
+    // it, the kept keys go and the pass starts again (then every stem fits: the room is at
+    // least twice this order).
     std::vector<Item> items(n);
-    std::vector<std::size_t> hashes(n);
-    std::size_t missing = 0;
+    // The texts for the next order's comparison, taken while their strings are at hand; none
+    // once a text does not own its characters (QString::fromRawData), which may change under
+    // the same address.
+    std::vector<QString> keptTexts;
+    keptTexts.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
+        // The texts lie where the reader put them, in no order of this call: fetching a few
+        // ahead hides most of the wait for each.
+        constexpr auto ahead = static_cast<std::size_t>(kFetchAhead);
+        if (i + 2 * ahead < n)
+            prefetch(texts[i + 2 * ahead]);
+        if (i + ahead < n)
+            prefetch(texts[i + ahead]->constData());
         const QString& text = *texts[i];
+        if (keptTexts.size() == i && (text.isEmpty() || text.data_ptr().isMutable()))
+            keptTexts.push_back(text);
         const NumberDigits number(numbers[i]);
         const qsizetype stemSize = stemLength(text, number);
         unsigned char tail[kTailBytes] = {};
@@ -395,35 +410,20 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
             low = (low << 8) | tail[8 + b];
         }
         const QStringView stem = QStringView(text).first(stemSize);
-        hashes[i] = hashOf(stem);
-        const std::size_t found = findStem(stem, hashes[i]);
-        if (found == kNoStem)
-            ++missing;
+        const std::size_t hash = hashOf(stem);
+        std::size_t found = findStem(stem, hash);
+        if (found == kNoStem) {
+            if (m_stems.size() + 1 > limit) {
+                forgetKeys();
+                keptTexts.clear();
+                i = ~std::size_t{0};  // again from the first item
+                continue;
+            }
+            growIndex(m_stems.size() + 1);
+            found = addStem(stem, text, hash);
+        }
         items[i] = {high, low, static_cast<quint32>(found), static_cast<quint32>(i)};
     }
-    constexpr auto kMissing = static_cast<quint32>(kNoStem);
-    if (missing > 0 && m_stems.size() + missing > limit) {
-        forgetKeys();
-        for (Item& item : items)
-            item.rank = kMissing;
-        missing = n;
-    }
-    if (missing > 0) {
-        growIndex(m_stems.size() + missing);
-        m_stems.reserve(m_stems.size() + missing);
-        m_hashes.reserve(m_stems.size() + missing);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (items[i].rank != kMissing)
-                continue;
-            const QStringView stem = QStringView(*texts[i]).first(stemLength(*texts[i], NumberDigits(numbers[i])));
-            // The same stem twice in one order shares one key.
-            std::size_t found = findStem(stem, hashes[i]);
-            if (found == kNoStem)
-                found = addStem(stem, *texts[i], hashes[i]);
-            items[i].rank = static_cast<quint32>(found);
-        }
-    }
-    hashes = {};
     if (!m_ranked)
         rankStems();
     for (Item& item : items)
@@ -484,17 +484,13 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
         result.push_back(numbers[item.index]);
     items = {};
 
-    // Kept for the next order of this size when every text owns its characters (characters
-    // that a string does not own, QString::fromRawData, may change under the same address).
-    if (std::all_of(texts.begin(), texts.end(), [](const QString* t) { return t->isEmpty() || t->data_ptr().isMutable(); })) {
+    // Kept for the next order of this size when every text owns its characters.
+    if (keptTexts.size() == n) {
         if (!recent) {
             recent = &m_recent[m_nextRecent];
             m_nextRecent = (m_nextRecent + 1) % m_recent.size();
         }
-        recent->texts.clear();
-        recent->texts.reserve(n);
-        for (const QString* t : texts)
-            recent->texts.push_back(*t);
+        recent->texts = std::move(keptTexts);
         recent->numbers = numbers;
         recent->result = result;
     } else if (recent) {
