@@ -189,13 +189,17 @@ bool SortedListOrder::icuKeysAreSplittable()
         appendKey(key, QStringView(probe));
         keys.push_back(std::move(key));
     }
-    for (std::size_t i = 0; i < std::size(kProbes); ++i) {
-        for (std::size_t j = 0; j < std::size(kProbes); ++j) {
-            const int qt = m_collator.compare(QStringView(kProbes[i]), QStringView(kProbes[j]));
-            const int ours = std::string_view(keys[i]).compare(keys[j]);
-            if ((qt < 0) != (ours < 0) || (qt > 0) != (ours > 0))
-                return false;
-        }
+    // Both orders are total, so agreeing on each pair of neighbours in one of them is agreeing
+    // on every pair.
+    std::vector<std::size_t> byKey(std::size(kProbes));
+    std::iota(byKey.begin(), byKey.end(), std::size_t{0});
+    std::sort(byKey.begin(), byKey.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    for (std::size_t k = 1; k < byKey.size(); ++k) {
+        const std::size_t i = byKey[k - 1];
+        const std::size_t j = byKey[k];
+        const int qt = m_collator.compare(QStringView(kProbes[i]), QStringView(kProbes[j]));
+        if ((qt < 0) != (keys[i] < keys[j]) || (qt == 0) != (keys[i] == keys[j]))
+            return false;
     }
     // The layout: primary weights, 01, the rest; each digit one rising primary weight; a digit
     // after a text adds its weight to the text's primary weights and changes none of them.
