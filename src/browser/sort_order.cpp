@@ -367,7 +367,8 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
 
     // An order given again place by place (the first letter of a search, which every song
     // matches; a text typed and taken back) is the order kept from last time. The kept texts
-    // hold their characters, so the same characters at the same place are the same text.
+    // hold a reference to the characters they share, so the same shared characters at the
+    // same place are the same text.
     Recent* recent = nullptr;
     for (Recent& r : m_recent) {
         if (r.texts.size() == n)
@@ -375,7 +376,8 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
     }
     if (recent && recent->numbers == numbers
         && std::equal(recent->texts.begin(), recent->texts.end(), texts.begin(), [](const QString& kept, const QString* text) {
-               return kept.constData() == text->constData() && kept.size() == text->size();
+               return text->data_ptr().isMutable() ? kept.constData() == text->constData() && kept.size() == text->size()
+                                                   : kept == *text;
            }))
         return recent->result;
 
@@ -384,9 +386,9 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
     // it, the kept keys go and the pass starts again (then every stem fits: the room is at
     // least twice this order).
     std::vector<Item> items(n);
-    // The texts for the next order's comparison, taken while their strings are at hand; none
-    // once a text does not own its characters (QString::fromRawData), which may change under
-    // the same address.
+    // The texts for the next order's comparison, taken while their strings are at hand.
+    // Characters a string does not own (a literal, QString::fromRawData) may change under the
+    // same address: those are copied, and compared by their characters next time.
     std::vector<QString> keptTexts;
     keptTexts.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -398,8 +400,7 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
         if (i + ahead < n)
             prefetch(texts[i + ahead]->constData());
         const QString& text = *texts[i];
-        if (keptTexts.size() == i && (text.isEmpty() || text.data_ptr().isMutable()))
-            keptTexts.push_back(text);
+        keptTexts.push_back(text.data_ptr().isMutable() ? text : QString(text.constData(), text.size()));
         const NumberDigits number(numbers[i]);
         const qsizetype stemSize = stemLength(text, number);
         unsigned char tail[kTailBytes] = {};
@@ -488,18 +489,13 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
         result.push_back(numbers[item.index]);
     items = {};
 
-    // Kept for the next order of this size when every text owns its characters.
-    if (keptTexts.size() == n) {
-        if (!recent) {
-            recent = &m_recent[m_nextRecent];
-            m_nextRecent = (m_nextRecent + 1) % m_recent.size();
-        }
-        recent->texts = std::move(keptTexts);
-        recent->numbers = numbers;
-        recent->result = result;
-    } else if (recent) {
-        *recent = Recent{};
+    if (!recent) {
+        recent = &m_recent[m_nextRecent];
+        m_nextRecent = (m_nextRecent + 1) % m_recent.size();
     }
+    recent->texts = std::move(keptTexts);
+    recent->numbers = numbers;
+    recent->result = result;
     return result;
 }
 
