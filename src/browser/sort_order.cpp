@@ -293,27 +293,11 @@ void SortedListOrder::rankStems()
 {
     const std::string_view keys(m_keys);
     auto keyOf = [&](quint32 stem) { return keys.substr(m_stems[stem].key, m_stems[stem].keySize); };
-    // Sorted by each key's first eight bytes as a number first: most keys differ there, and
-    // comparing numbers costs less than comparing bytes.
-    struct ByKey {
-        quint64 head;
-        quint32 stem;
-    };
-    std::vector<ByKey> byKey(m_stems.size());
-    for (quint32 stem = 0; stem < byKey.size(); ++stem) {
-        const std::string_view key = keyOf(stem);
-        quint64 head = 0;
-        for (std::size_t b = 0; b < 8; ++b)
-            head = (head << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
-        byKey[stem] = {head, stem};
-    }
-    std::sort(byKey.begin(), byKey.end(), [&](const ByKey& a, const ByKey& b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        return keyOf(a.stem) < keyOf(b.stem);
-    });
+    std::vector<quint32> byKey(m_stems.size());
+    std::iota(byKey.begin(), byKey.end(), quint32{0});
+    std::sort(byKey.begin(), byKey.end(), [&](quint32 a, quint32 b) { return keyOf(a) < keyOf(b); });
     m_ranks.clear();
-    for (const auto& [head, stem] : byKey) {
+    for (const quint32 stem : byKey) {
         if (m_ranks.empty() || keyOf(m_ranks.back().stem) != keyOf(stem)) {
             const Stem& s = m_stems[stem];
             m_ranks.push_back({s.key, s.keySize, s.primarySize, 0, stem});
@@ -339,20 +323,17 @@ void SortedListOrder::rankStems()
     m_ranked = true;
 }
 
-const SortedListOrder::Key& SortedListOrder::stemAndDigitKey(quint32 stem, char digit)
+std::pair<quint32, quint32> SortedListOrder::stemAndDigitKey(quint32 stem, char digit)
 {
-    Stem& s = m_stems[stem];
-    if (s.digitKeys == 0) {
-        m_digitKeys.emplace_back();
-        s.digitKeys = static_cast<quint32>(m_digitKeys.size());
-    }
-    Key& key = m_digitKeys[s.digitKeys - 1][static_cast<std::size_t>(digit - '0')];
-    if (key.size == 0) {
-        key.at = static_cast<quint32>(m_keys.size());
-        key.size = appendKey(m_keys, m_stems[stem].text + QChar(QLatin1Char(digit)));
-        key.primarySize = primarySize(std::string_view(m_keys).substr(key.at, key.size));
-    }
-    return key;
+    const quint32 id = stem * 10 + static_cast<quint32>(digit - '0');
+    const auto found = m_digitKeys.find(id);
+    if (found != m_digitKeys.end())
+        return found->second;
+    const QString text = m_stems[stem].text + QChar(QLatin1Char(digit));
+    const auto at = static_cast<quint32>(m_keys.size());
+    const quint32 size = appendKey(m_keys, text);
+    m_digitKeys.emplace(id, std::pair{at, size});
+    return {at, size};
 }
 
 std::vector<qint32> SortedListOrder::orderByWholeKeys(const std::vector<const QString*>& texts,
@@ -489,12 +470,12 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
         }
         // The lower stem's primary weights begin the higher's: its tail's first digit meets
         // the higher stem's next weight.
-        const Key& digitKey = stemAndDigitKey(lowRank.stem, firstTailDigit(low));
+        const auto [at, size] = stemAndDigitKey(lowRank.stem, firstTailDigit(low));
         const std::string_view keys(m_keys);
-        const std::string_view withDigit = keys.substr(digitKey.at, digitKey.size);
+        const std::string_view withDigit = keys.substr(at, size);
         const std::string_view other = keys.substr(highRank.key, highRank.keySize);
         const std::size_t differ = mismatch(withDigit, other);
-        if (differ < digitKey.primarySize && differ < highRank.primarySize) {
+        if (differ < primarySize(withDigit) && differ < highRank.primarySize) {
             const bool lowIsFirst = static_cast<unsigned char>(withDigit[differ]) < static_cast<unsigned char>(other[differ]);
             return lowIsFirst == aFirst;
         }

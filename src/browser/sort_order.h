@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QLocale;
@@ -72,13 +73,6 @@ private:
         quint32 keySize = 0;
         quint32 primarySize = 0;  // the key's bytes before its first 01
         quint32 rank = 0;
-        quint32 digitKeys = 0;  // 1 + its place in m_digitKeys once one is made; 0: none yet
-    };
-    /// A key in m_keys: where it begins, its size and the size of its primary weights.
-    struct Key {
-        quint32 at = 0;
-        quint32 size = 0;
-        quint32 primarySize = 0;
     };
     /// One key of the ranking: its bytes and the last rank whose key begins with this key's
     /// primary weights (itself when no other does).
@@ -102,7 +96,7 @@ private:
     /// Appends the ICU collation key of `text` to `bytes`; returns its size.
     quint32 appendKey(std::string& bytes, QStringView text) const;
     /// The key of stem `stem` followed by the digit `digit`, computed on first use.
-    const Key& stemAndDigitKey(quint32 stem, char digit);
+    std::pair<quint32, quint32> stemAndDigitKey(quint32 stem, char digit);
 
     QCollator m_collator;
     UCollator* m_icu = nullptr;  // the same collation as m_collator, for keys as bytes; null: none
@@ -114,8 +108,7 @@ private:
     std::vector<quint32> m_slots;
     std::vector<Rank> m_ranks;  // the kept stems' distinct keys in order, once rankStems ran
     bool m_ranked = true;       // m_ranks covers every kept stem
-    // The keys of some stems followed by each digit, ten a stem, made on first use (size 0).
-    std::vector<std::array<Key, 10>> m_digitKeys;
+    std::unordered_map<quint32, std::pair<quint32, quint32>> m_digitKeys;  // stem * 10 + digit
     std::size_t m_largestOrder = 0;  // the most items one order has had
     /// The last orders of four sizes (the artists and the songs of the full library and of a
     /// search), their texts and numbers place by place and their outcome.
