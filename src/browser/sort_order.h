@@ -46,6 +46,8 @@ inline bool RuleALess(const QString& loweredA, const QString& loweredB)
 /// So a collation key is computed once per distinct stem, kept for later orders (a search
 /// orders the same texts again), in one buffer of bytes compared with memcmp. Without that
 /// layout (the C locale, another collation back end) each whole key is computed, as before.
+/// An order given again place by place (the first letter of a search, which every song
+/// matches) gives back the outcome kept from last time without reading the texts.
 class SortedListOrder {
 public:
     explicit SortedListOrder(const QLocale& locale);
