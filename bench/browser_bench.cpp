@@ -52,6 +52,26 @@ void BM_BuildArtistList(benchmark::State& state)
     }
 }
 
+void BM_FirstShowAfterStart(benchmark::State& state)
+{
+    // The window's first load: a browser made afresh (no collation key kept yet) shows the
+    // loaded library: the artist list, every album, the whole-library song list.
+    const Library library = makeGeneratedLibrary(static_cast<int>(state.range(0)));
+    FakeBrowserWindow w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Library lib = library;
+        auto browser = std::make_unique<Browser>(lib, w.controls(), QLocale(QStringLiteral("en_US")));
+        browser->resetForLoad();
+        state.ResumeTiming();
+        browser->showLoadedLibrary();
+        state.PauseTiming();
+        browser.reset();
+        state.ResumeTiming();
+    }
+    state.counters["songs"] = static_cast<double>(w.lstSongs.count() - 1);
+}
+
 void BM_AlbumListAllArtists(benchmark::State& state)
 {
     // From a single artist to the All artist row: every album ordered and listed, then the song
@@ -147,6 +167,7 @@ void BM_ClearToFullLibrary(benchmark::State& state)
 
 #define QUILLET_SIZES ->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_BuildArtistList) QUILLET_SIZES;
+BENCHMARK(BM_FirstShowAfterStart) QUILLET_SIZES;
 BENCHMARK(BM_AlbumListAllArtists) QUILLET_SIZES;
 BENCHMARK(BM_WholeLibrarySongList) QUILLET_SIZES;
 BENCHMARK(BM_TickArtistAllRow) QUILLET_SIZES;

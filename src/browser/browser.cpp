@@ -1,5 +1,7 @@
 #include "browser/browser.h"
 
+#include "browser/prefetch.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -328,28 +330,36 @@ void Browser::SortTracks(bool AllAlbums, qint32 AlbumListIndex)
 
 void Browser::SortTracks5()
 {
-    // Collect in album-row order, then track order; the collection number (1-based) joins the key.
-    std::vector<qint32> track{0};
-    std::vector<qint32> albumRow{0};
+    // Collect in album-row order, then track order; the collection number (1-based) joins the
+    // key. firstOf[r] is the collection number of album row r's first track, so a number gives
+    // back its album row and track without a table of both per track.
+    const std::size_t albumRows = m_s.AlbumMapAlbum.size();
+    std::vector<qint32> firstOf(albumRows + 1, 1);
+    for (std::size_t r = 1; r < albumRows; ++r)
+        firstOf[r + 1] = firstOf[r] + static_cast<qint32>(albumOfRow(static_cast<int>(r)).Tracks.size());
+    const auto songs = static_cast<std::size_t>(firstOf[albumRows] - 1);
     std::vector<const QString*> titles;
     std::vector<qint32> numbers;
-    for (std::size_t r = 1; r < m_s.AlbumMapAlbum.size(); ++r) {
-        const std::vector<TrackRecord>& tracks = albumOfRow(static_cast<int>(r)).Tracks;
-        for (std::size_t t = 0; t < tracks.size(); ++t) {
-            track.push_back(static_cast<qint32>(t));
-            albumRow.push_back(static_cast<qint32>(r));
-            titles.push_back(&tracks[t].Title);
-            numbers.push_back(static_cast<qint32>(track.size() - 1));
+    titles.reserve(songs);
+    numbers.reserve(songs);
+    for (std::size_t r = 1; r < albumRows; ++r) {
+        for (const TrackRecord& track : albumOfRow(static_cast<int>(r)).Tracks) {
+            titles.push_back(&track.Title);
+            numbers.push_back(static_cast<qint32>(numbers.size() + 1));
         }
     }
     const std::vector<qint32> order = m_listSort.order(titles, numbers);
+    titles = {};
+    numbers = {};
     m_s.SongMapTrack.assign(1, 0);
     m_s.SongMapAlbumRow.assign(1, 0);
     m_s.SongMapTrack.reserve(order.size() + 1);
     m_s.SongMapAlbumRow.reserve(order.size() + 1);
-    for (qint32 k : order) {
-        m_s.SongMapTrack.push_back(track[at(k)]);
-        m_s.SongMapAlbumRow.push_back(albumRow[at(k)]);
+    for (const qint32 k : order) {
+        // The album row whose first track is the last one at or before k.
+        const auto row = std::upper_bound(firstOf.begin() + 1, firstOf.end(), k) - firstOf.begin() - 1;
+        m_s.SongMapTrack.push_back(k - firstOf[at(static_cast<qint32>(row))]);
+        m_s.SongMapAlbumRow.push_back(static_cast<qint32>(row));
     }
 }
 
@@ -518,6 +528,10 @@ void Browser::lstAlbums_Click()
         texts.reserve(rows);
         texts.append(QString());
         for (qsizetype r = 1; r < rows; ++r) {
+            if (r + 2 * kFetchAhead < rows)
+                prefetch(&trackOfSongRow(static_cast<int>(r + 2 * kFetchAhead)));
+            if (r + kFetchAhead < rows)
+                prefetch(trackOfSongRow(static_cast<int>(r + kFetchAhead)).Title.constData());
             const TrackRecord& track = trackOfSongRow(static_cast<int>(r));
             texts.append(track.Title);
             ticks.push_back(track.Checked);

@@ -92,43 +92,105 @@ TEST(SortedListOrder, KeptKeysGiveTheOrderOfTheCollator)
     EXPECT_EQ(kept.keptKeys(), 0);
 }
 
+TEST(SortedListOrder, SplitKeysGiveTheWholeKeysOrderInManyLocales)
+{
+    // The order compares stems' keys, tails' digits and, where those do not decide, a stem
+    // with one digit or the whole keys. Against the whole keys themselves (the collator's sort
+    // keys of SortKey, stably sorted), in locales whose tailorings contract, expand, reorder
+    // or compare accents backwards, on texts that end in digits, begin one another, hold
+    // digits inside, differ only in case or accents, or are empty.
+    const QStringList pool = L({"Song", "song", "Song ", "Song 1", "Song 12", "Song 123", "song 1234", "Song 12345",
+                                "Song 123456789012", "Song1", "Song 1 Remix", "Song 10", "Song 2", "So", "S", "",
+                                "1", "12", "1999", "01", "0", "Track 01", "Track 1", "Track 1 (Live)", "Track",
+                                "éclair", "Eclair", "eclair", "côte", "coté", "cote", "Côte", "ch", "cha", "c", "h",
+                                "aa", "å", "a", "A 1", "A1", "a 10", "Æble", "ae", "ß", "ss", "Öl", "Ol", "ø", "ll",
+                                "l", "ñ", "n", "ı", "i", "İ", "ü", "y", "\u0E40", "\u0E40\u0E01", "\u0E01",
+                                "\u3042", "\u30A2\u30FC", "\u30FC", "x-1", "x_1", "x.1", "x 1", "\u00B9", "\uFF11",
+                                "\u0661", "Z9", "z 9", "zz"});
+    const char* const locales[] = {"en_US", "fr_CA", "da_DK", "sk_SK", "es_ES", "de_DE", "sv_SE", "th_TH",
+                                   "ja_JP", "tr_TR", "ln_CD", "vi_VN"};
+    std::mt19937 random(11);
+    auto pick = [&](std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random); };
+    for (const char* name : locales) {
+        SCOPED_TRACE(name);
+        SortedListOrder order{QLocale(QString::fromLatin1(name))};
+        for (int round = 0; round < 12; ++round) {
+            std::vector<QString> titles(300);
+            for (QString& t : titles)
+                t = pool[static_cast<qsizetype>(pick(static_cast<std::size_t>(pool.size())))];
+            std::vector<const QString*> texts;
+            std::vector<qint32> numbers;
+            for (const QString& t : titles) {
+                texts.push_back(&t);
+                // Collection numbers from 1, artist indexes from 0, large numbers, numbers twice.
+                const auto place = static_cast<qint32>(texts.size());
+                numbers.push_back(round % 4 == 3   ? static_cast<qint32>(pick(2000000000))
+                                  : round % 4 == 2 ? static_cast<qint32>(pick(3))
+                                                   : place - (round % 2));
+            }
+            std::vector<QCollatorSortKey> keys;
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                keys.push_back(order.collator().sortKey(SortKey(*texts[i], numbers[i])));
+            std::vector<std::size_t> positions(texts.size());
+            std::iota(positions.begin(), positions.end(), std::size_t{0});
+            std::stable_sort(positions.begin(), positions.end(),
+                             [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+            std::vector<qint32> expected;
+            for (const std::size_t p : positions)
+                expected.push_back(numbers[p]);
+            EXPECT_EQ(order.order(texts, numbers), expected) << "round " << round;
+        }
+    }
+}
+
 TEST(SortedListOrder, KeptKeysGoOnlyForKeysThatDoNotFit)
 {
-    // The room is twice the largest order (60 000 here). A whole library, then a search over
-    // half of it (other numbers, so new keys), then the whole library again: that order's keys
-    // are all kept, so it lets none go although the kept keys and the order together pass the
-    // room. Then an order of new keys that does not fit lets the old ones go.
-    std::vector<QString> titles;
-    for (int i = 0; i < 60000; ++i)
-        titles.push_back(QStringLiteral("Song %1").arg((i * 7919) % 60000));
-    std::vector<const QString*> whole;
-    std::vector<qint32> wholeNumbers;
+    // A key is kept per distinct stem (the text without its last digits), whatever the
+    // numbers; the room is twice the largest order (120 000 here). A whole library, a search
+    // over half of it (other numbers, no new stems) and the whole library again let none go;
+    // a second library fits beside the first; a third does not, so the old keys go.
+    auto library = [](const char* word) {
+        std::vector<QString> titles;
+        for (int i = 0; i < 60000; ++i)
+            titles.push_back(QStringLiteral("%1 %2 x").arg(QLatin1String(word)).arg((i * 7919) % 60000));
+        return titles;
+    };
+    auto all = [](const std::vector<QString>& titles, qint32 firstNumber) {
+        std::pair<std::vector<const QString*>, std::vector<qint32>> order;
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            order.first.push_back(&titles[i]);
+            order.second.push_back(firstNumber + static_cast<qint32>(i));
+        }
+        return order;
+    };
+    const std::vector<QString> first = library("Song");
+    const std::vector<QString> second = library("Tune");
+    const std::vector<QString> third = library("Air");
+    const auto [whole, wholeNumbers] = all(first, 1);
     std::vector<const QString*> half;
     std::vector<qint32> halfNumbers;
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        whole.push_back(&titles[i]);
-        wholeNumbers.push_back(static_cast<qint32>(i + 1));
-        if (i % 2 == 0) {
-            half.push_back(&titles[i]);
-            halfNumbers.push_back(static_cast<qint32>(70000 + half.size()));
-        }
+    for (std::size_t i = 0; i < first.size(); i += 2) {
+        half.push_back(&first[i]);
+        halfNumbers.push_back(static_cast<qint32>(70000 + half.size()));
     }
     SortedListOrder kept(testLocale());
     const std::vector<qint32> wholeOrder = kept.order(whole, wholeNumbers);
     EXPECT_EQ(kept.keptKeys(), 60000);
     const std::vector<qint32> halfOrder = kept.order(half, halfNumbers);
-    EXPECT_EQ(kept.keptKeys(), 90000);
-    EXPECT_EQ(kept.order(whole, wholeNumbers), wholeOrder);
-    EXPECT_EQ(kept.keptKeys(), 90000);
-    EXPECT_EQ(kept.order(half, halfNumbers), halfOrder);
-    EXPECT_EQ(kept.keptKeys(), 90000);
-
-    std::vector<qint32> otherNumbers;
-    for (std::size_t i = 0; i < whole.size(); ++i)
-        otherNumbers.push_back(static_cast<qint32>(i + 100000));
-    const std::vector<qint32> otherOrder = kept.order(whole, otherNumbers);
     EXPECT_EQ(kept.keptKeys(), 60000);
-    EXPECT_EQ(otherOrder, SortedListOrder(testLocale()).order(whole, otherNumbers));
+    EXPECT_EQ(kept.order(whole, wholeNumbers), wholeOrder);
+    EXPECT_EQ(kept.order(half, halfNumbers), halfOrder);
+    EXPECT_EQ(kept.keptKeys(), 60000);
+
+    const auto [secondTexts, secondNumbers] = all(second, 1);
+    kept.order(secondTexts, secondNumbers);
+    EXPECT_EQ(kept.keptKeys(), 120000);
+    const auto [thirdTexts, thirdNumbers] = all(third, 100000);
+    const std::vector<qint32> thirdOrder = kept.order(thirdTexts, thirdNumbers);
+    EXPECT_EQ(kept.keptKeys(), 60000);
+    EXPECT_EQ(thirdOrder, SortedListOrder(testLocale()).order(thirdTexts, thirdNumbers));
+    EXPECT_EQ(kept.order(whole, wholeNumbers), wholeOrder);
+    EXPECT_EQ(kept.keptKeys(), 120000);
 }
 
 TEST(SortedListOrder, KeptKeysFollowCharactersChangedUnderARawString)
