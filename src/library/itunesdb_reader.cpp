@@ -280,15 +280,6 @@ private:
     qsizetype m_free = 0;
 };
 
-/// Path = root + location, every ":" read as "/".
-QString pathFrom(StringArena& arena, const QString& root, const char* location, qsizetype locationUnits)
-{
-    QString::DataPointer path = arena.take(root.size() + locationUnits);
-    std::memcpy(path.data(), root.constData(), sizeof(char16_t) * static_cast<size_t>(root.size()));
-    locationFromUtf16le(location, locationUnits, path.data() + root.size());
-    return QString(std::move(path));
-}
-
 /// The UTF-16LE code units at `bytes` as a string.
 QString textFrom(StringArena& arena, const char* bytes, qsizetype units)
 {
@@ -556,10 +547,9 @@ class ITunesDBWalk {
 public:
     ITunesDBWalk(DatabaseFile& file, const QString& root, Library& library, ReaderHost& host,
                  const DeviceClock& clock, bool details)
-        : m_file(file), m_library(library), m_host(host), m_root(root), m_clock(clock), m_details(details)
+        : m_file(file), m_library(library), m_host(host), m_root(withoutTrailingSlashes(root)), m_paths(m_root),
+          m_clock(clock), m_details(details)
     {
-        while (m_root.endsWith(QLatin1Char('/')))
-            m_root.chop(1);
     }
 
     Error run();
@@ -581,7 +571,16 @@ private:
     DatabaseFile& m_file;
     Library& m_library;
     ReaderHost& m_host;
+    static QString withoutTrailingSlashes(QString root)
+    {
+        while (root.endsWith(QLatin1Char('/')))
+            root.chop(1);
+        return root;
+    }
+
     QString m_root;  // without a trailing "/": locations begin with their own ":" separator
+    TrackPathMaker m_paths;  // the stored tracks' paths, all beginning with m_root
+    std::vector<char16_t> m_location;  // a location read as a path, before it is packed
 
     std::optional<qint32> m_announced;  // N, when a track list was found
     std::optional<quint32> m_declaredLength;  // the length the database header gives the file
@@ -593,7 +592,7 @@ private:
     bool m_idsIndexed = false;            // m_byDenseId has been made (or found not to fit)
     std::vector<qint32> m_byDenseId;      // load index by id - m_lowestId, -1 for none
     quint32 m_lowestId = 0;
-    StringArena m_arena;  // Path and Title of the stored tracks
+    StringArena m_arena;  // Title (and the detail texts) of the stored tracks
     PendingTrack m_pending;
 
     // Lower-cased name -> index of the first artist with that name. A stored name keeps its
@@ -964,16 +963,23 @@ Error ITunesDBWalk::storePending()
 
     // Made in its place in its album: a track is never moved on its way into the tree.
     TrackRecord& track = placeTrack();
-    track.Path = m_pending.locationMet ? pathFrom(m_arena, m_root, m_pending.location.data(),
-                                                  static_cast<qsizetype>(m_pending.location.size() / 2))
-                                       : m_root;
+    if (m_pending.locationMet) {
+        const auto units = static_cast<qsizetype>(m_pending.location.size() / 2);
+        if (m_location.size() < static_cast<size_t>(units))
+            m_location.resize(static_cast<size_t>(units));
+        locationFromUtf16le(m_pending.location.data(), units, m_location.data());
+        track.Path = m_paths.make(m_location.data(), units);
+    } else {
+        track.Path = m_paths.rootOnly();
+    }
     track.Title = m_pending.title.empty() ? kUnknown
                                           : textFrom(m_arena, m_pending.title.data(),
                                                      static_cast<qsizetype>(m_pending.title.size() / 2));
     track.TrackNumber = m_pending.trackNumber;
     track.FileSize = m_pending.fileSize;
     // A kind text in another language says nothing: the media type, then the extension decide.
-    track.Kind = m_pending.kind != 0 ? m_pending.kind : ResolveKind({}, m_pending.details.MediaType, track.Path);
+    track.Kind = m_pending.kind != 0 ? m_pending.kind
+                                     : ResolveKind({}, m_pending.details.MediaType, track.Path.toString());
     track.DetailIndex = m_library.TrackCount;
     m_library.TotalSize += m_pending.fileSize;
 

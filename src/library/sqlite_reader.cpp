@@ -277,6 +277,7 @@ private:
         if (sqlite3_column_count(query.get()) < 2)
             return Error::of(ErrorNumber::SubscriptOutOfRange);
         m_basePath = m_root + QLatin1Char('/') + textOf(query.get(), 1) + QLatin1Char('/');
+        m_paths.emplace(m_basePath);
         return {};
     }
 
@@ -305,18 +306,18 @@ private:
         return same;
     }
 
-    /// BasePath followed by the location column, decoded straight into one allocation.
-    QString pathOf(const char* bytes, qsizetype length)
+    /// BasePath followed by the location column, the location decoded once into a buffer kept
+    /// from track to track and packed beside the other tracks' places.
+    TrackPath pathOf(const char* bytes, qsizetype length)
     {
+        if (!bytes || length == 0)
+            return m_paths->rootOnly();
         // UTF-8 never needs more UTF-16 code units than it has bytes.
-        QString path(m_basePath.size() + length, Qt::Uninitialized);
-        QChar* out = path.data();
-        std::copy(m_basePath.constBegin(), m_basePath.constEnd(), out);
-        out += m_basePath.size();
-        if (bytes)
-            out = m_utf8.appendToBuffer(out, QByteArrayView(bytes, length));
-        path.truncate(out - path.constData());
-        return path;
+        if (m_location.size() < length)
+            m_location.resize(length);
+        QChar* begin = m_location.data();
+        const QChar* end = m_utf8.appendToBuffer(begin, QByteArrayView(bytes, length));
+        return m_paths->make(reinterpret_cast<const char16_t*>(begin), end - begin);
     }
 
     /// The text of a column that SQLite could not hand out for want of memory (a NULL pointer
@@ -595,7 +596,7 @@ private:
             const auto kind = m_kindCodes.constFind(kindId);
             track.Kind = kind == m_kindCodes.constEnd() ? qint16(0) : *kind;  // no entry: empty kind text
             if (track.Kind == 0)
-                track.Kind = ResolveKind(m_kindNames.value(kindId), details.MediaType, track.Path);
+                track.Kind = ResolveKind(m_kindNames.value(kindId), details.MediaType, track.Path.toString());
             track.DetailIndex = stored;
             m_pids.push_back(pid);
             m_library.TotalSize += fileSize;
@@ -702,6 +703,8 @@ private:
     Library& m_library;
     ReaderHost& m_host;
     QString m_basePath;              // root + "/" + the base location + "/"
+    std::optional<TrackPathMaker> m_paths;  // the tracks' paths, all beginning with m_basePath
+    QString m_location;              // the current row's location, decoded
     QHash<qint64, qint16> m_kindCodes;  // kind id -> KindCode of its kind text
     QHash<qint64, QString> m_kindNames;  // kind id -> its kind text
     QHash<qint64, QString> m_genres;     // genre_map id -> genre

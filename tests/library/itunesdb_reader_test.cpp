@@ -189,7 +189,7 @@ TEST_P(ITunesDBReaderTest, ReadsEveryFieldOfATrack)
 
     ASSERT_EQ(outline(library), QStringList{QStringLiteral("The Beatles / Help!: Yesterday")});
     const TrackRecord& track = library.Artists[0].Albums[0].Tracks[0];
-    EXPECT_EQ(track.Path, root() + QStringLiteral("/iPod_Control/Music/F00/X.mp3"));
+    EXPECT_EQ(track.Path.toString(), root() + QStringLiteral("/iPod_Control/Music/F00/X.mp3"));
     EXPECT_EQ(track.TrackNumber, 13);
     EXPECT_EQ(track.FileSize, 4242);
     EXPECT_EQ(track.Kind, 1);
@@ -252,7 +252,7 @@ TEST_P(ITunesDBReaderTest, EmptyAndUnknownNamesMeetUnderUnknown)
     load({bare, unknownText, emptyTexts});
 
     EXPECT_EQ(outline(library), QStringList{"UNKNOWN / UNKNOWN: UNKNOWN, UNKNOWN, UNKNOWN"});
-    EXPECT_EQ(library.Artists[0].Albums[0].Tracks[0].Path, root());
+    EXPECT_EQ(library.Artists[0].Albums[0].Tracks[0].Path.toString(), root());
 
     // A later track that spells it differently renames the merged artist and album.
     library = Library{};
@@ -292,8 +292,8 @@ TEST_P(ITunesDBReaderTest, OtherObjectsAndObjectOrderChangeNothing)
         load({t, plain});
         EXPECT_EQ(outline(library), expected);
         const TrackRecord& track = library.Artists[0].Albums[0].Tracks[0];
-        EXPECT_EQ(std::tie(track.Path, track.Title, track.TrackNumber, track.FileSize, track.Kind),
-                  std::tie(expectedTrack.Path, expectedTrack.Title, expectedTrack.TrackNumber,
+        EXPECT_EQ(std::make_tuple(track.Path.toString(), track.Title, track.TrackNumber, track.FileSize, track.Kind),
+                  std::make_tuple(expectedTrack.Path.toString(), expectedTrack.Title, expectedTrack.TrackNumber,
                            expectedTrack.FileSize, expectedTrack.Kind));
         EXPECT_TRUE(host.errors.isEmpty());
     }
@@ -340,15 +340,15 @@ TEST_P(ITunesDBReaderTest, PathIsTheRootAndTheLocationWithColonsAsSlashes)
         read(given);
         const std::vector<const TrackRecord*> read = allTracks(library);
         ASSERT_EQ(read.size(), 3u);
-        EXPECT_EQ(read[0]->Path, root() + QStringLiteral("/iPod_Control/Music/F00/X.mp3"));
-        EXPECT_EQ(read[1]->Path, root() + QStringLiteral("/../../etc/passwd"));
-        EXPECT_EQ(read[2]->Path, root() + QStringLiteral("/etc/passwd"));
+        EXPECT_EQ(read[0]->Path.toString(), root() + QStringLiteral("/iPod_Control/Music/F00/X.mp3"));
+        EXPECT_EQ(read[1]->Path.toString(), root() + QStringLiteral("/../../etc/passwd"));
+        EXPECT_EQ(read[2]->Path.toString(), root() + QStringLiteral("/etc/passwd"));
 
         // Listed, but only the file on the device can be opened.
-        const std::optional<QString> openable = openableTrackPath(root(), read[0]->Path);
+        const std::optional<QString> openable = openableTrackPath(root(), read[0]->Path.toString());
         ASSERT_TRUE(openable);
         EXPECT_TRUE(QFile::exists(*openable));
-        EXPECT_FALSE(openableTrackPath(root(), read[1]->Path));
+        EXPECT_FALSE(openableTrackPath(root(), read[1]->Path.toString()));
     }
 }
 
@@ -731,7 +731,7 @@ TEST_F(ITunesDBReaderWholeTest, ReadsWhatLibgpodWrites)
     for (const ArtistRecord& artist : library.Artists)
         for (const AlbumRecord& album : artist.Albums)
             for (const TrackRecord& track : album.Tracks)
-                byPath.insert(track.Path, {artist.Name, album.Name, &track});
+                byPath.insert(track.Path.toString(), {artist.Name, album.Name, &track});
     for (const test::GpodTrack& g : given) {
         QString path = g.ipodPath;
         path.replace(QLatin1Char(':'), QLatin1Char('/'));
