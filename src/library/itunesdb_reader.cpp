@@ -333,6 +333,13 @@ public:
         return h ^ (h >> 29);
     }
 
+    /// Asks for the memory that find(h, ...) reads first.
+    void prefetch(quint64 h) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[h & m_mask]);
+    }
+
     /// The id of the spelling, or -1 when it is new.
     qint64 find(quint64 h, qint64 owner, std::string_view raw, std::string_view more = {}) const
     {
@@ -389,15 +396,27 @@ private:
     {
         const char* p = raw.data();
         size_t n = raw.size();
-        for (; n >= 8; p += 8, n -= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
+        quint64 word = 0;
+        if (n > 8) {
+            for (; n > 8; p += 8, n -= 8) {
+                std::memcpy(&word, p, 8);
+                h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+                h ^= h >> 32;
+            }
+            // The last 1 to 8 bytes as the 8 that end the text (overlapping those just mixed):
+            // one load, where gathering them byte by byte would stall on the bytes' stores.
+            std::memcpy(&word, p + n - 8, 8);
+        } else if (n >= 4) {
+            quint32 first;
+            quint32 last;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + n - 4, 4);
+            word = first | (quint64{last} << 32);
+        } else if (n > 0) {
+            word = static_cast<quint8>(p[0]) | (quint64{static_cast<quint8>(p[n / 2])} << 8)
+                   | (quint64{static_cast<quint8>(p[n - 1])} << 16);
         }
-        quint64 tail = 0;
-        std::memcpy(&tail, p, n);
-        return (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        return (h ^ word) * 0xC4CEB9FE1A85EC53ull;
     }
 
     void place(quint64 h, qint64 entry)
@@ -435,9 +454,13 @@ struct Placement {
 
 /// Look-up tables for one artist of the tree being built.
 struct ArtistIndex {
+    struct Album {
+        qint64 namedBy = -1;  // the spelling the album's Name was made from
+        qint32 tracks = 0;    // tracks placed in it so far
+    };
     qint64 nameSpelling = -1;            // the spelling the artist's Name was made from
     QHash<QString, qsizetype> albums;    // lower-cased album name -> first album with it
-    std::vector<qint64> albumSpellings;  // per album, the spelling its Name was made from
+    std::vector<Album> albumState;       // per album
 };
 
 /// The values collected for one track before it is stored.
@@ -552,9 +575,18 @@ public:
     {
     }
 
-    Error run();
+    /// The walk, then the tracks it stored moved into their albums (on every way out: the
+    /// tracks read before an error are kept).
+    Error run()
+    {
+        const Error error = walk();
+        moveStagedTracks();
+        return error;
+    }
 
 private:
+    Error walk();
+    void moveStagedTracks();
     Error findTrackList(qint64& start);
     Error walkTracks(qint64& p, bool& atDataSet);
     Error endOfFileCheck() const;
@@ -564,7 +596,9 @@ private:
     void addTrackOf(quint32 id, PlaylistRecord& playlist);
     void takeObject(quint8 type, qint64 at, qsizetype units);
     Error storePending();
-    TrackRecord& placeTrack();
+    TrackRecord& stageTrack();
+    quint64 pairHash() const;
+    void placeTrack(quint64 pairHash);
     Placement placeByName();
     void showProgress();
 
@@ -606,6 +640,12 @@ private:
     SpellingTable m_pairs{QRandomGenerator::global()->generate64()};
     std::vector<Placement> m_placements;
     std::vector<ArtistIndex> m_artistIndex;
+    // The stored tracks in load order, each with the placement it goes to. They are moved into
+    // their albums once the walk ends, each album's vector sized once to its count: growing
+    // 2 500 vectors track by track would allocate and move five times per album, and leave a
+    // quarter of their room unused.
+    std::vector<TrackRecord> m_staged;
+    std::vector<qint32> m_stagedPlacement;
 
     qint64 m_lastShown = -1;  // the percentage showProgress showed last
     qint64 m_nextPercentAt = 0;  // the lowest track count whose percentage differs from it
@@ -648,7 +688,7 @@ Error ITunesDBWalk::findTrackList(qint64& start)
     return {};
 }
 
-Error ITunesDBWalk::run()
+Error ITunesDBWalk::walk()
 {
     if (m_file.ensure(0, 11) && m_file.signatureAt(0, "mhbd"))
         m_declaredLength = m_file.u32(8);
@@ -660,8 +700,11 @@ Error ITunesDBWalk::run()
     if (m_announced) {
         m_host.setProgressMaximum(*m_announced);
         // The details of a full iPod are 40 000 entries: grown once, not moved over and over.
+        const auto expected = static_cast<size_t>(qMin(*m_announced, qint32{1} << 20));
         if (m_details)
-            m_library.Details.reserve(static_cast<size_t>(qMin(*m_announced, qint32{1} << 20)));
+            m_library.Details.reserve(expected);
+        m_staged.reserve(expected);
+        m_stagedPlacement.reserve(expected);
     }
 
     bool atDataSet = false;
@@ -692,14 +735,17 @@ Error ITunesDBWalk::walkTracks(qint64& p, bool& atDataSet)
                 return m_file.error();
             ended = true;  // fewer than 41 bytes left: no chunk the walk reads fits any more
         } else {
-            // Nothing but an "m" can begin a chunk: jump to the next one.
-            const qint64 last = m_file.end() - 42;
-            const void* hit = std::memchr(m_file.data(p), 'm', static_cast<size_t>(last - p + 1));
-            if (!hit) {
-                p = last + 1;
-                continue;
+            // Nothing but an "m" can begin a chunk: jump to the next one. After an object the
+            // next chunk nearly always begins right there, and is taken without a search.
+            if (m_file.at(p) != 'm') {
+                const qint64 last = m_file.end() - 42;
+                const void* hit = std::memchr(m_file.data(p), 'm', static_cast<size_t>(last - p + 1));
+                if (!hit) {
+                    p = last + 1;
+                    continue;
+                }
+                p = m_file.positionOf(hit);
             }
-            p = m_file.positionOf(hit);
             if (m_file.signatureAt(p, "mhsd")) {
                 ended = true;
                 atDataSet = true;
@@ -961,8 +1007,11 @@ Error ITunesDBWalk::storePending()
     if (m_library.TrackCount == std::numeric_limits<qint32>::max())
         return Error::of(ErrorNumber::Overflow);
 
-    // Made in its place in its album: a track is never moved on its way into the tree.
-    TrackRecord& track = placeTrack();
+    // The look-up of its artist and album waits on memory that the walk through the file has
+    // pushed out of the cache: it is asked for first, and the track is made meanwhile.
+    const quint64 pair = pairHash();
+    m_pairs.prefetch(pair);
+    TrackRecord& track = stageTrack();
     if (m_pending.locationMet) {
         const auto units = static_cast<qsizetype>(m_pending.location.size() / 2);
         if (m_location.size() < static_cast<size_t>(units))
@@ -992,6 +1041,7 @@ Error ITunesDBWalk::storePending()
         details.Composer = text(m_pending.composer);
         details.AlbumArtist = text(m_pending.albumArtist);
     }
+    placeTrack(pair);
     m_ids.push_back(m_pending.id);
     m_lastTrackEnd = m_pending.end;
     m_pending.clear();
@@ -1002,51 +1052,64 @@ Error ITunesDBWalk::storePending()
     return {};
 }
 
-TrackRecord& ITunesDBWalk::placeTrack()
+TrackRecord& ITunesDBWalk::stageTrack()
 {
-    ArtistList& artists = m_library.Artists;
     if (m_library.TrackCount < 1) {
         // The first track of this load replaces whatever tree was there.
-        artists.clear();
+        m_library.Artists.clear();
         m_artists.clear();
         m_spellings.clear();
         m_pairs.clear();
         m_placements.clear();
         m_artistIndex.clear();
+        m_staged.clear();
+        m_stagedPlacement.clear();
     }
+    return m_staged.emplace_back();
+}
 
+quint64 ITunesDBWalk::pairHash() const
+{
     // The key: the artist, then the album; its owner, the artist's length, keeps the split
     // unambiguous.
     const std::string_view artistRaw = m_pending.artist;
+    return m_pairs.hash(static_cast<qint64>(artistRaw.size()), artistRaw, m_pending.album);
+}
+
+void ITunesDBWalk::placeTrack(quint64 pairHash)
+{
+    ArtistList& artists = m_library.Artists;
+    const std::string_view artistRaw = m_pending.artist;
     const std::string_view albumRaw = m_pending.album;
     const auto artistLength = static_cast<qint64>(artistRaw.size());
-    const quint64 pairHash = m_pairs.hash(artistLength, artistRaw, albumRaw);
     Placement place{};
+    qsizetype placement = 0;
     if (const qint64 pair = m_pairs.find(pairHash, artistLength, artistRaw, albumRaw); pair >= 0) {
-        place = m_placements[static_cast<size_t>(m_pairs.indexOf(pair))];
+        placement = m_pairs.indexOf(pair);
+        place = m_placements[static_cast<size_t>(placement)];
     } else {
         place = placeByName();
-        m_pairs.insert(pairHash, artistLength, artistRaw, static_cast<qsizetype>(m_placements.size()), albumRaw);
+        placement = static_cast<qsizetype>(m_placements.size());
+        m_pairs.insert(pairHash, artistLength, artistRaw, placement, albumRaw);
         m_placements.push_back(place);
     }
 
     ArtistRecord& artist = artists[static_cast<size_t>(place.artist)];
     ArtistIndex& index = m_artistIndex[static_cast<size_t>(place.artist)];
-    AlbumRecord& album = artist.Albums[static_cast<size_t>(place.album)];
-    TrackRecord& track = album.Tracks.emplace_back();
+    ArtistIndex::Album& state = index.albumState[static_cast<size_t>(place.album)];
+    ++state.tracks;
+    m_stagedPlacement.push_back(static_cast<qint32>(placement));
 
     // The names are written at every store: a merged artist or album is named as its latest
     // track spells it. Rebuilt only when that spelling differs from the one the name holds.
-    qint64& albumNamedBy = index.albumSpellings[static_cast<size_t>(place.album)];
-    if (albumNamedBy != place.albumSpelling) {
-        album.Name = nameFrom(m_pending.album);
-        albumNamedBy = place.albumSpelling;
+    if (state.namedBy != place.albumSpelling) {
+        artist.Albums[static_cast<size_t>(place.album)].Name = nameFrom(m_pending.album);
+        state.namedBy = place.albumSpelling;
     }
     if (index.nameSpelling != place.artistSpelling) {
         artist.Name = nameFrom(m_pending.artist);
         index.nameSpelling = place.artistSpelling;
     }
-    return track;
 }
 
 /// Finds (or makes) the artist and album of the pending track by their names, the first time
@@ -1091,12 +1154,40 @@ Placement ITunesDBWalk::placeByName()
         } else {
             b = static_cast<qsizetype>(artist.Albums.size());
             artist.Albums.emplace_back().Name = std::move(name);
-            index.albumSpellings.push_back(-1);
+            index.albumState.emplace_back();
             index.albums.insert(std::move(key), b);
         }
         albumSpelling = m_spellings.insert(albumHash, a, m_pending.album, b);
     }
     return {artistSpelling, a, albumSpelling, b};
+}
+
+void ITunesDBWalk::moveStagedTracks()
+{
+    if (m_staged.empty())
+        return;
+    // Each album sized to its count, then filled through a cursor per album: the tables of
+    // cursors stay in the cache, and the tracks' writes do not wait on one another.
+    ArtistList& artists = m_library.Artists;
+    std::vector<TrackRecord*> cursors;
+    std::vector<size_t> firstCursor(artists.size());
+    for (size_t a = 0; a < artists.size(); ++a) {
+        firstCursor[a] = cursors.size();
+        const std::vector<ArtistIndex::Album>& albums = m_artistIndex[a].albumState;
+        for (size_t b = 0; b < albums.size(); ++b) {
+            std::vector<TrackRecord>& tracks = artists[a].Albums[b].Tracks;
+            tracks.resize(static_cast<size_t>(albums[b].tracks));
+            cursors.push_back(tracks.data());
+        }
+    }
+    std::vector<TrackRecord**> cursorOfPlacement(m_placements.size());
+    for (size_t p = 0; p < m_placements.size(); ++p)
+        cursorOfPlacement[p] = &cursors[firstCursor[static_cast<size_t>(m_placements[p].artist)]
+                                        + static_cast<size_t>(m_placements[p].album)];
+    for (size_t i = 0; i < m_staged.size(); ++i)
+        *(*cursorOfPlacement[static_cast<size_t>(m_stagedPlacement[i])])++ = std::move(m_staged[i]);
+    std::vector<TrackRecord>().swap(m_staged);
+    std::vector<qint32>().swap(m_stagedPlacement);
 }
 
 void ITunesDBWalk::showProgress()
