@@ -305,7 +305,7 @@ QString lowerCased(const QString& name)
 }
 
 /// A name as stored in the tree: the raw UTF-16LE text, or "UNKNOWN" when empty.
-QString nameFrom(const std::string& raw)
+QString nameFrom(std::string_view raw)
 {
     if (raw.empty())
         return kUnknown;
@@ -463,24 +463,74 @@ struct ArtistIndex {
     std::vector<Album> albumState;       // per album
 };
 
-/// The values collected for one track before it is stored.
-/// The texts are kept as the raw UTF-16LE bytes (their buffers keep their capacity from track to
-/// track); the strings the tree keeps are built once, when the track is stored.
+/// One raw UTF-16LE text of the pending track: the bytes where they lie in the file's window,
+/// or, once the window is about to move on, a copy of them (whose buffer keeps its capacity from
+/// track to track). Nearly every track is stored before the window moves, and its texts are then
+/// never copied before they are built into the strings the tree keeps.
+class RawText {
+public:
+    void assign(const char* bytes, size_t size)
+    {
+        m_view = {bytes, size};
+        m_borrowed = true;
+    }
+    /// Copies the bytes out of the file's window, which is about to move.
+    void keep()
+    {
+        if (!m_borrowed)
+            return;
+        m_own.assign(m_view.data(), m_view.size());
+        m_view = m_own;
+        m_borrowed = false;
+    }
+    void clear()
+    {
+        m_view = kNothing;
+        m_borrowed = false;
+    }
+    const char* data() const { return m_view.data(); }
+    size_t size() const { return m_view.size(); }
+    bool empty() const { return m_view.empty(); }
+    operator std::string_view() const { return m_view; }
+
+private:
+    // Empty, but not null: the bytes are handed to memcmp and memcpy, which take no null.
+    static constexpr std::string_view kNothing{""};
+
+    std::string_view m_view = kNothing;
+    std::string m_own;
+    bool m_borrowed = false;
+};
+
+/// The values collected for one track before it is stored. The texts are kept raw; the strings
+/// the tree keeps are built once, when the track is stored.
 struct PendingTrack {
-    std::string title;
-    std::string location;
+    RawText title;
+    RawText location;
     bool locationMet = false;  // a location object was met: Path = root + location
-    std::string album;
-    std::string artist;
-    std::string genre;
-    std::string composer;
-    std::string albumArtist;
+    RawText album;
+    RawText artist;
+    RawText genre;
+    RawText composer;
+    RawText albumArtist;
     qint64 fileSize = 0;
     qint32 trackNumber = 0;
     qint16 kind = 0;
     quint32 id = 0;         // the track's unique id, by which playlists name it
     qint64 end = 0;         // where the track's header says its objects end
     TrackDetails details;   // the numbers of the header; the texts are added at the store
+
+    /// Copies the texts out of the file's window before it moves.
+    void keepTexts()
+    {
+        title.keep();
+        location.keep();
+        album.keep();
+        artist.keep();
+        genre.keep();
+        composer.keep();
+        albumArtist.keep();
+    }
 
     void clear()
     {
@@ -587,6 +637,14 @@ public:
 private:
     Error walk();
     void moveStagedTracks();
+    /// m_file.ensure(from, to) for the walk over the tracks: the pending track's texts, which
+    /// lie in the file's window, are first copied out when the window may move.
+    bool ensureKeeping(qint64 from, qint64 to)
+    {
+        if (to >= m_file.end())
+            m_pending.keepTexts();
+        return m_file.ensure(from, to);
+    }
     Error findTrackList(qint64& start);
     Error walkTracks(qint64& p, bool& atDataSet);
     Error endOfFileCheck() const;
@@ -730,7 +788,7 @@ Error ITunesDBWalk::walkTracks(qint64& p, bool& atDataSet)
     bool trackMet = false;
     for (;;) {
         bool ended = false;
-        if (!m_file.ensure(p, p + 41)) {
+        if (!ensureKeeping(p, p + 41)) {
             if (m_file.error())
                 return m_file.error();
             ended = true;  // fewer than 41 bytes left: no chunk the walk reads fits any more
@@ -762,7 +820,7 @@ Error ITunesDBWalk::walkTracks(qint64& p, bool& atDataSet)
                 // last one may take its high byte from the 0 after the file.
                 const qint64 units = length > 40 ? (qint64{length} - 40 + 1) / 2 : 0;
                 const qint64 resume = p + 40 + 2 * units;
-                if (units > 0 && !m_file.ensure(p, resume - 1))
+                if (units > 0 && !ensureKeeping(p, resume - 1))
                     return m_file.rangeError();
                 takeObject(type, p + 40, static_cast<qsizetype>(units));
                 p = resume;
@@ -783,7 +841,7 @@ Error ITunesDBWalk::walkTracks(qint64& p, bool& atDataSet)
             return {};
         const quint32 headerLength = m_file.u32(p + 4);
         const quint32 span = qBound(kShortestTrackHeader, headerLength, kLongestTrackHeaderRead);
-        if (!m_file.ensure(p, p + span - 1))
+        if (!ensureKeeping(p, p + span - 1))
             return m_file.rangeError();
         const quint32 number = m_file.u32(p + 44);
         if (number > static_cast<quint32>(std::numeric_limits<qint32>::max()))
@@ -1034,7 +1092,7 @@ Error ITunesDBWalk::storePending()
 
     if (m_details) {
         TrackDetails& details = m_library.Details.emplace_back(std::move(m_pending.details));
-        const auto text = [this](const std::string& raw) {
+        const auto text = [this](const RawText& raw) {
             return raw.empty() ? QString() : textFrom(m_arena, raw.data(), static_cast<qsizetype>(raw.size() / 2));
         };
         details.Genre = text(m_pending.genre);
