@@ -639,6 +639,22 @@ private:
     void moveStagedTracks();
     /// m_file.ensure(from, to) for the walk over the tracks: the pending track's texts, which
     /// lie in the file's window, are first copied out when the window may move.
+    /// The last raw text of one detail field and what it gave: tracks come album by album on
+    /// most iPods, and a text like the one before is then shared without being decoded.
+    struct LastText {
+        std::string raw;
+        SharedText text;
+    };
+    SharedText sharedText(LastText& last, const RawText& raw)
+    {
+        if (raw.empty())
+            return {};
+        if (!last.text.isEmpty() && std::string_view(last.raw) == std::string_view(raw))
+            return last.text;
+        last.raw.assign(raw.data(), raw.size());
+        last.text = m_texts.get(fromUtf16le(raw.data(), static_cast<qsizetype>(raw.size() / 2)));
+        return last.text;
+    }
     bool ensureKeeping(qint64 from, qint64 to)
     {
         if (to >= m_file.end())
@@ -684,7 +700,11 @@ private:
     bool m_idsIndexed = false;            // m_byDenseId has been made (or found not to fit)
     std::vector<qint32> m_byDenseId;      // load index by id - m_lowestId, -1 for none
     quint32 m_lowestId = 0;
-    StringArena m_arena;  // Title (and the detail texts) of the stored tracks
+    StringArena m_arena;  // Title of the stored tracks
+    SharedTextPool m_texts;  // the detail texts: one copy of each
+    LastText m_lastGenre;
+    LastText m_lastComposer;
+    LastText m_lastAlbumArtist;
     PendingTrack m_pending;
 
     // Lower-cased name -> index of the first artist with that name. A stored name keeps its
@@ -1092,12 +1112,9 @@ Error ITunesDBWalk::storePending()
 
     if (m_details) {
         TrackDetails& details = m_library.Details.emplace_back(std::move(m_pending.details));
-        const auto text = [this](const RawText& raw) {
-            return raw.empty() ? QString() : textFrom(m_arena, raw.data(), static_cast<qsizetype>(raw.size() / 2));
-        };
-        details.Genre = text(m_pending.genre);
-        details.Composer = text(m_pending.composer);
-        details.AlbumArtist = text(m_pending.albumArtist);
+        details.Genre = sharedText(m_lastGenre, m_pending.genre);
+        details.Composer = sharedText(m_lastComposer, m_pending.composer);
+        details.AlbumArtist = sharedText(m_lastAlbumArtist, m_pending.albumArtist);
     }
     placeTrack(pair);
     m_ids.push_back(m_pending.id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/shared_text.h"
 #include "library/track_path.h"
 
 #include <QString>
@@ -88,12 +89,12 @@ using ArtistList = std::vector<ArtistRecord>;
 /// What the database knows of a track beyond what the lists show. Kept beside the tree, in load
 /// order, so that the tree and its filtered copies stay small; a TrackRecord finds its entry
 /// through DetailIndex. An empty string or an empty optional means the database gave nothing.
-/// The numbers are OptionalNumbers (ordered widest first), so that a full iPod's details take
-/// half the memory std::optional's padding would.
+/// The texts are SharedTexts and the numbers OptionalNumbers (ordered widest first), so that a
+/// full iPod's details take half the memory QStrings and std::optional's padding would.
 struct TrackDetails {
-    QString Genre;
-    QString Composer;
-    QString AlbumArtist;
+    SharedText Genre;
+    SharedText Composer;
+    SharedText AlbumArtist;
     OptionalNumber<qint64> LastPlayed;  // seconds since 1970-01-01 UTC
     OptionalNumber<qint64> DateAdded;   // seconds since 1970-01-01 UTC
     OptionalNumber<qint64> DurationMs;

@@ -337,7 +337,7 @@ private:
             return error;
         int rc;
         while ((rc = sqlite3_step(query.get())) == SQLITE_ROW)
-            m_genres.insert(sqlite3_column_int64(query.get(), 0), textOf(query.get(), 1));
+            m_genres.insert(sqlite3_column_int64(query.get(), 0), m_texts.get(textOf(query.get(), 1)));
         if (rc != SQLITE_DONE)
             return sqliteError();
         return {};
@@ -458,7 +458,7 @@ private:
     }
 
     /// The details of the current row of the track query (the play counts and ratings come later).
-    TrackDetails detailsOf(sqlite3_stmt* row) const
+    TrackDetails detailsOf(sqlite3_stmt* row)
     {
         TrackDetails d;
         d.Year = positiveOf(row, Year);
@@ -469,8 +469,8 @@ private:
             d.DurationMs = ms;
         if (sqlite3_column_type(row, Compilation) != SQLITE_NULL)
             d.Compilation = sqlite3_column_int64(row, Compilation) != 0;
-        d.AlbumArtist = textOf(row, AlbumArtist);
-        d.Composer = textOf(row, Composer);
+        d.AlbumArtist = m_texts.get(textOf(row, AlbumArtist));
+        d.Composer = m_texts.get(textOf(row, Composer));
         if (const qint64 genre = sqlite3_column_int64(row, GenreId); genre != 0)
             d.Genre = m_genres.value(genre);
         if (sqlite3_column_type(row, MediaKind) != SQLITE_NULL)
@@ -707,7 +707,8 @@ private:
     QString m_location;              // the current row's location, decoded
     QHash<qint64, qint16> m_kindCodes;  // kind id -> KindCode of its kind text
     QHash<qint64, QString> m_kindNames;  // kind id -> its kind text
-    QHash<qint64, QString> m_genres;     // genre_map id -> genre
+    QHash<qint64, SharedText> m_genres;  // genre_map id -> genre
+    SharedTextPool m_texts;              // the detail texts: one copy of each
     std::vector<qint64> m_pids;          // item pid of each track, by DetailIndex, while loading
     std::vector<std::pair<qint64, qint32>> m_pidIndex;  // (item pid, DetailIndex) by pid
     bool m_haveStats = false;            // Dynamic.itdb is attached as "dynamic"
