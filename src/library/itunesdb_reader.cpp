@@ -1090,7 +1090,7 @@ Error ITunesDBWalk::storePending()
     const quint64 pair = pairHash();
     m_pairs.prefetch(pair);
     TrackRecord& track = stageTrack();
-    if (m_pending.locationMet) {
+    if (m_pending.locationMet && m_pending.location.size() >= 2) {
         const auto units = static_cast<qsizetype>(m_pending.location.size() / 2);
         if (m_location.size() < static_cast<size_t>(units))
             m_location.resize(static_cast<size_t>(units));

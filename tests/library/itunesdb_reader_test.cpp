@@ -248,11 +248,13 @@ TEST_P(ITunesDBReaderTest, EmptyAndUnknownNamesMeetUnderUnknown)
     unknownText.title.clear();
     ITunesTrack lowerCase = song("last", "unknown", "Unknown");
     ITunesTrack emptyTexts;  // objects present, texts empty
-    emptyTexts.objects = {{ObjectType::Title, {}}, {ObjectType::Artist, {}}, {ObjectType::Album, {}}};
+    emptyTexts.objects = {{ObjectType::Title, {}}, {ObjectType::Location, {}}, {ObjectType::Artist, {}},
+                          {ObjectType::Album, {}}};
     load({bare, unknownText, emptyTexts});
 
     EXPECT_EQ(outline(library), QStringList{"UNKNOWN / UNKNOWN: UNKNOWN, UNKNOWN, UNKNOWN"});
     EXPECT_EQ(library.Artists[0].Albums[0].Tracks[0].Path.toString(), root());
+    EXPECT_EQ(library.Artists[0].Albums[0].Tracks[2].Path.toString(), root());  // an empty location
 
     // A later track that spells it differently renames the merged artist and album.
     library = Library{};
