@@ -371,6 +371,12 @@ public:
     }
 
     qsizetype indexOf(qint64 id) const { return m_entries[static_cast<size_t>(id)].index; }
+    /// The text of a spelling (both texts, one after the other, for a pair).
+    std::string_view textOf(qint64 id) const
+    {
+        const Entry& entry = m_entries[static_cast<size_t>(id)];
+        return {m_arena.data() + entry.offset, entry.length};
+    }
 
     void clear()
     {
@@ -1112,9 +1118,13 @@ Error ITunesDBWalk::storePending()
 
     if (m_details) {
         TrackDetails& details = m_library.Details.emplace_back(std::move(m_pending.details));
-        details.Genre = sharedText(m_lastGenre, m_pending.genre);
-        details.Composer = sharedText(m_lastComposer, m_pending.composer);
-        details.AlbumArtist = sharedText(m_lastAlbumArtist, m_pending.albumArtist);
+        // The details begin without texts; most tracks bring no composer or album artist.
+        if (!m_pending.genre.empty())
+            details.Genre = sharedText(m_lastGenre, m_pending.genre);
+        if (!m_pending.composer.empty())
+            details.Composer = sharedText(m_lastComposer, m_pending.composer);
+        if (!m_pending.albumArtist.empty())
+            details.AlbumArtist = sharedText(m_lastAlbumArtist, m_pending.albumArtist);
     }
     placeTrack(pair);
     m_ids.push_back(m_pending.id);
@@ -1153,7 +1163,6 @@ quint64 ITunesDBWalk::pairHash() const
 
 void ITunesDBWalk::placeTrack(quint64 pairHash)
 {
-    ArtistList& artists = m_library.Artists;
     const std::string_view artistRaw = m_pending.artist;
     const std::string_view albumRaw = m_pending.album;
     const auto artistLength = static_cast<qint64>(artistRaw.size());
@@ -1169,22 +1178,10 @@ void ITunesDBWalk::placeTrack(quint64 pairHash)
         m_placements.push_back(place);
     }
 
-    ArtistRecord& artist = artists[static_cast<size_t>(place.artist)];
-    ArtistIndex& index = m_artistIndex[static_cast<size_t>(place.artist)];
-    ArtistIndex::Album& state = index.albumState[static_cast<size_t>(place.album)];
-    ++state.tracks;
+    // The track's album and the names its spellings give are settled when the walk ends
+    // (moveStagedTracks): here only the placement is noted, which keeps the artist and album
+    // records, scattered in memory, out of the walk's way.
     m_stagedPlacement.push_back(static_cast<qint32>(placement));
-
-    // The names are written at every store: a merged artist or album is named as its latest
-    // track spells it. Rebuilt only when that spelling differs from the one the name holds.
-    if (state.namedBy != place.albumSpelling) {
-        artist.Albums[static_cast<size_t>(place.album)].Name = nameFrom(m_pending.album);
-        state.namedBy = place.albumSpelling;
-    }
-    if (index.nameSpelling != place.artistSpelling) {
-        artist.Name = nameFrom(m_pending.artist);
-        index.nameSpelling = place.artistSpelling;
-    }
 }
 
 /// Finds (or makes) the artist and album of the pending track by their names, the first time
@@ -1197,6 +1194,7 @@ Placement ITunesDBWalk::placeByName()
     const quint64 artistHash = m_spellings.hash(-1, m_pending.artist);
     qint64 artistSpelling = m_spellings.find(artistHash, -1, m_pending.artist);
     qsizetype a = -1;
+    bool newArtist = false;
     if (artistSpelling >= 0) {
         a = m_spellings.indexOf(artistSpelling);
     } else {
@@ -1209,8 +1207,11 @@ Placement ITunesDBWalk::placeByName()
             artists.emplace_back().Name = std::move(name);
             m_artistIndex.emplace_back();
             m_artists.insert(std::move(key), a);
+            newArtist = true;
         }
         artistSpelling = m_spellings.insert(artistHash, -1, m_pending.artist, a);
+        if (newArtist)
+            m_artistIndex[static_cast<size_t>(a)].nameSpelling = artistSpelling;
     }
     ArtistRecord& artist = artists[static_cast<size_t>(a)];
     ArtistIndex& index = m_artistIndex[static_cast<size_t>(a)];
@@ -1219,6 +1220,7 @@ Placement ITunesDBWalk::placeByName()
     const quint64 albumHash = m_spellings.hash(a, m_pending.album);
     qint64 albumSpelling = m_spellings.find(albumHash, a, m_pending.album);
     qsizetype b = -1;
+    bool newAlbum = false;
     if (albumSpelling >= 0) {
         b = m_spellings.indexOf(albumSpelling);
     } else {
@@ -1231,8 +1233,11 @@ Placement ITunesDBWalk::placeByName()
             artist.Albums.emplace_back().Name = std::move(name);
             index.albumState.emplace_back();
             index.albums.insert(std::move(key), b);
+            newAlbum = true;
         }
         albumSpelling = m_spellings.insert(albumHash, a, m_pending.album, b);
+        if (newAlbum)
+            index.albumState[static_cast<size_t>(b)].namedBy = albumSpelling;
     }
     return {artistSpelling, a, albumSpelling, b};
 }
@@ -1244,6 +1249,38 @@ void ITunesDBWalk::moveStagedTracks()
     // Each album sized to its count, then filled through a cursor per album: the tables of
     // cursors stay in the cache, and the tracks' writes do not wait on one another.
     ArtistList& artists = m_library.Artists;
+    for (const qint32 placement : m_stagedPlacement) {
+        const Placement& place = m_placements[static_cast<size_t>(placement)];
+        ++m_artistIndex[static_cast<size_t>(place.artist)].albumState[static_cast<size_t>(place.album)].tracks;
+    }
+    // A merged artist or album is named as its latest track spells it: the tracks are gone
+    // through from the last, and each name rebuilt when that spelling differs from the one it
+    // was made from.
+    std::vector<bool> artistNamed(artists.size());
+    std::vector<std::vector<bool>> albumNamed(artists.size());
+    for (size_t a = 0; a < artists.size(); ++a)
+        albumNamed[a].resize(artists[a].Albums.size());
+    for (size_t i = m_stagedPlacement.size(); i-- > 0;) {
+        const Placement& place = m_placements[static_cast<size_t>(m_stagedPlacement[i])];
+        const auto a = static_cast<size_t>(place.artist);
+        const auto b = static_cast<size_t>(place.album);
+        ArtistIndex& index = m_artistIndex[a];
+        if (!albumNamed[a][b]) {
+            albumNamed[a][b] = true;
+            if (index.albumState[b].namedBy != place.albumSpelling) {
+                artists[a].Albums[b].Name = nameFrom(m_spellings.textOf(place.albumSpelling));
+                index.albumState[b].namedBy = place.albumSpelling;
+            }
+        }
+        if (!artistNamed[a]) {
+            artistNamed[a] = true;
+            if (index.nameSpelling != place.artistSpelling) {
+                artists[a].Name = nameFrom(m_spellings.textOf(place.artistSpelling));
+                index.nameSpelling = place.artistSpelling;
+            }
+        }
+    }
+
     std::vector<TrackRecord*> cursors;
     std::vector<size_t> firstCursor(artists.size());
     for (size_t a = 0; a < artists.size(); ++a) {
