@@ -13,9 +13,12 @@ namespace detail {
 
 /// Storage shared by the paths of one load: the part every path begins with (the iPod's root,
 /// or the SQLite base location under it) and the places of many tracks side by side, each in
-/// one byte per code unit when it fits Latin-1, else in UTF-16.
+/// one byte per code unit when it fits Latin-1, else in UTF-16. Places that begin with the
+/// block's stem (the folders above the first place's own, "/iPod_Control/Music/") keep only
+/// what follows it.
 struct TrackPathBlock : QSharedData {
     QString root;
+    QString stem;
     std::unique_ptr<char[]> bytes;
 };
 
@@ -35,7 +38,10 @@ public:
     /// The whole path.
     QString toString() const;
     /// The length of toString(), in UTF-16 code units.
-    qsizetype size() const { return m_block ? m_block->root.size() + placeUnits() : 0; }
+    qsizetype size() const
+    {
+        return m_block ? m_block->root.size() + ((m_units & kStemmed) ? m_block->stem.size() : 0) + placeUnits() : 0;
+    }
     bool isEmpty() const { return size() == 0; }
 
     friend bool operator==(const TrackPath& a, const TrackPath& b) { return a.toString() == b.toString(); }
@@ -45,12 +51,13 @@ private:
     friend class TrackPathMaker;
 
     static constexpr quint32 kWide = 0x80000000u;  // in m_units: the place is kept in UTF-16
+    static constexpr quint32 kStemmed = 0x40000000u;  // in m_units: the block's stem comes first
 
-    qsizetype placeUnits() const { return static_cast<qsizetype>(m_units & ~kWide); }
+    qsizetype placeUnits() const { return static_cast<qsizetype>(m_units & ~(kWide | kStemmed)); }
 
     QExplicitlySharedDataPointer<detail::TrackPathBlock> m_block;
     quint32 m_offset = 0;  // of the place, in bytes into the block
-    quint32 m_units = 0;   // the place's length in code units, with kWide
+    quint32 m_units = 0;   // the place's length in code units, with kWide and kStemmed
 };
 
 /// Makes the paths of one load: every path begins with `root`; the places are packed into
@@ -65,7 +72,7 @@ public:
     TrackPath make(const char16_t* units, qsizetype count);
 
 private:
-    void newBlock();
+    void newBlock(const char16_t* units, qsizetype count);
 
     QString m_root;
     QExplicitlySharedDataPointer<detail::TrackPathBlock> m_block;

@@ -240,6 +240,42 @@ TEST_P(ITunesDBReaderTest, MergesArtistsAndAlbumsRegardlessOfCaseIntoTheFirstMat
     EXPECT_EQ(library.TrackCount, 7);
 }
 
+TEST_P(ITunesDBReaderTest, PathsKeepEveryCodeUnitOfTheirLocations)
+{
+    // Paths are kept packed (one byte per unit where they fit, the folders they share once per
+    // block): whatever the location holds comes back whole, across the packing's blocks.
+    const QString beyondLatin1 = QStringLiteral(":iPod_Control:Music:F02:\u03A9mega \u6771\u4EAC.mp3");
+    const QString unpaired = QStringLiteral(":iPod_Control:Music:F03:") + QChar(0xD800) + QStringLiteral("x.mp3");
+    const QString locations[] = {
+        QStringLiteral(":iPod_Control:Music:F01:\u00C9t\u00E9.mp3"), beyondLatin1, unpaired,
+        QStringLiteral(":Elsewhere:x.mp3"), QStringLiteral(":x.mp3"), QStringLiteral(":"),
+        QStringLiteral(":iPod_Control:Music:F04:") + QString(9000, QLatin1Char('y')),  // a block of its own
+    };
+    std::vector<ITunesTrack> tracks;
+    for (int i = 0; i < 1500; ++i) {  // about 40 KB of places: more than one block
+        tracks.push_back(song(QStringLiteral("Track number %1").arg(i)));
+        tracks.back().location = test::musicLocation(i % 50, QStringLiteral("Track number %1.mp3").arg(i));
+    }
+    for (const QString& location : locations) {
+        tracks.push_back(song(QStringLiteral("odd")));
+        tracks.back().location = location;
+    }
+    load(tracks);
+    ASSERT_EQ(library.TrackCount, static_cast<qint32>(tracks.size()));
+
+    QStringList expected;
+    for (const ITunesTrack& t : tracks)
+        expected.push_back(root() + QString(t.location).replace(QLatin1Char(':'), QLatin1Char('/')));
+    QStringList read(static_cast<qsizetype>(tracks.size()));
+    for (const ArtistRecord& artist : library.Artists)
+        for (const AlbumRecord& album : artist.Albums)
+            for (const TrackRecord& track : album.Tracks) {
+                read[track.DetailIndex] = track.Path.toString();
+                EXPECT_EQ(track.Path.size(), read[track.DetailIndex].size());
+            }
+    EXPECT_EQ(read, expected);
+}
+
 TEST_P(ITunesDBReaderTest, EmptyAndUnknownNamesMeetUnderUnknown)
 {
     ITunesTrack bare;  // no objects at all
