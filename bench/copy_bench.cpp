@@ -79,7 +79,7 @@ void warm(const DataSet& set)
     for (const ArtistRecord& artist : set.library.Artists)
         for (const AlbumRecord& album : artist.Albums)
             for (const TrackRecord& track : album.Tracks) {
-                QFile file(track.Path);
+                QFile file(track.Path.toString());
                 if (file.open(QIODevice::ReadOnly))
                     while (file.read(buffer.data(), buffer.size()) > 0) {
                     }
@@ -111,7 +111,7 @@ std::unique_ptr<DataSet> makeSet(const QString& name, int files, qint64 minSize,
         if (i % kTracksPerAlbum == 0)
             set->library.Artists.back().Albums.push_back(AlbumRecord{QStringLiteral("Album %1").arg(albumIndex), {}, true, 0});
         TrackRecord track;
-        track.Path = path;
+        track.Path = quillet::TrackPath(path);
         track.Title = QStringLiteral("Track %1").arg(i);
         track.TrackNumber = i % kTracksPerAlbum + 1;
         track.FileSize = size;
@@ -133,7 +133,7 @@ std::unique_ptr<DataSet> makeSet(const QString& name, int files, qint64 minSize,
                 t.kind = QStringLiteral("MPEG audio file");
                 t.fileSize = static_cast<quint32>(track.FileSize);
                 t.trackNumber = static_cast<quint32>(track.TrackNumber);
-                QString relative = QDir(set->root).relativeFilePath(track.Path);
+                QString relative = QDir(set->root).relativeFilePath(track.Path.toString());
                 t.location = QLatin1Char(':') + relative.replace(QLatin1Char('/'), QLatin1Char(':'));
                 dbTracks.push_back(t);
             }

@@ -5,6 +5,8 @@
 //   - LoadSQLiteLibrary against the reader's own statements (tree, details, genres, play counts,
 //     playlists) stepped with the sqlite3 C API alone, every column read: target < 1.5x; and,
 //     shown only, against the three statements of the tree alone.
+//   - LoadITunesDB and itdb_parse at 10 000 and 100 000 tracks too (the same shape: 16 tracks to an
+//     album, 9 artists to 800 tracks, the same playlists), for the table of how both grow.
 // The ratios and whether the targets are met are printed after the table.
 //
 // The libraries are written with libgpod once and cached under the build folder
@@ -73,9 +75,35 @@ Fixtures makeFixtures()
     return f;
 }
 
+/// The sizes of the growth table besides kTracks, each with its library written on first use
+/// (a 100 000-track library takes libgpod a while, and is only written when it is measured).
+constexpr int kGrowthSizes[] = {10000, 100000};
+
+QString growthFixture(int tracks)
+{
+    static std::map<int, QString> roots;
+    const auto found = roots.find(tracks);
+    if (found != roots.end())
+        return found->second;
+    QString error;
+    const QString root = quillet::test::cachedGpodLibraryWithPlaylists(
+        quillet::test::GpodFormat::ITunesDB, tracks, tracks / 16, tracks * 9 / 800, kPlaylists, kPlaylistLength,
+        &error);
+    if (root.isEmpty())
+        std::fprintf(stderr, "library_load_bench: no %d-track iTunesDB library: %s\n", tracks,
+                     error.toUtf8().constData());
+    return roots[tracks] = root;
+}
+
+/// "10k", "100k": the suffix of a growth row's name.
+std::string sizeName(int tracks)
+{
+    return std::to_string(tracks / 1000) + "k";
+}
+
 /// Runs a reader and checks once that it read the whole library without an error.
 template <typename Reader>
-void runReader(benchmark::State& state, const QString& root, Reader reader)
+void runReader(benchmark::State& state, const QString& root, Reader reader, int expectedTracks = kTracks)
 {
     if (root.isEmpty()) {
         state.SkipWithError("the generated library could not be written");
@@ -87,7 +115,7 @@ void runReader(benchmark::State& state, const QString& root, Reader reader)
         quillet::Library library;
         QuietHost host;
         reader(root, library, host);
-        if (!host.errors.isEmpty() || library.TrackCount != kTracks) {
+        if (!host.errors.isEmpty() || library.TrackCount != expectedTracks) {
             const std::string why = "the reader did not read every track: "
                                     + host.errors.toStdString();
             state.SkipWithError(why.c_str());
@@ -275,6 +303,18 @@ public:
         return met;
     }
 
+    /// "  N tracks: a ms / b ms = r", or that the row was not measured.
+    void printGrowthRow(int tracks, const std::string& a, const std::string& b) const
+    {
+        const double ta = timeOf(a);
+        const double tb = timeOf(b);
+        if (ta <= 0 || tb <= 0) {
+            std::printf("  %6d tracks: not measured\n", tracks);
+            return;
+        }
+        std::printf("  %6d tracks: %7.1f ms / %7.1f ms = %.3f\n", tracks, ta, tb, ta / tb);
+    }
+
 private:
     double timeOf(const std::string& name) const
     {
@@ -331,6 +371,17 @@ int main(int argc, char** argv)
         runBareQueries(state, fixtures.sqliteRoot, false);
     })->Unit(benchmark::kMillisecond);
 
+    for (const int size : kGrowthSizes) {
+        benchmark::RegisterBenchmark(("ITunesDBLoad" + sizeName(size)).c_str(), [size](benchmark::State& state) {
+            runReader(state, growthFixture(size), quillet::LoadITunesDB, size);
+        })->Unit(benchmark::kMillisecond);
+#ifdef QUILLET_HAVE_LIBGPOD
+        benchmark::RegisterBenchmark(("GpodItdbParse" + sizeName(size)).c_str(), [size](benchmark::State& state) {
+            runGpodParse(state, growthFixture(size));
+        })->Unit(benchmark::kMillisecond);
+#endif
+    }
+
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
@@ -341,6 +392,12 @@ int main(int argc, char** argv)
     met = reporter.printRatio("SQLiteLoad", "SQLiteBareQueries", 1.5) && met;
     reporter.printRatio("SQLiteLoad", "SQLiteBareTreeQueries", 2.5);  // shown, not a target
     reporter.printRatio("ITunesCDBLoad", "GpodItdbParseCDB", 1.0);  // shown, not a target
+    // How the iTunesDB load grows with the library, beside libgpod's (shown, not targets).
+    std::printf("\niTunesDB load by library size (fastest run), ours / libgpod's:\n");
+    for (const int size : {kGrowthSizes[0], kTracks, kGrowthSizes[1]}) {
+        const std::string suffix = size == kTracks ? std::string() : sizeName(size);
+        reporter.printGrowthRow(size, "ITunesDBLoad" + suffix, "GpodItdbParse" + suffix);
+    }
     benchmark::Shutdown();
     return met ? 0 : 1;
 }

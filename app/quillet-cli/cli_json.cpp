@@ -32,6 +32,12 @@ void appendNumber(QByteArray& out, const char* key, const std::optional<T>& valu
     out += QByteArray::number(*value);
 }
 
+template <typename T>
+void appendNumber(QByteArray& out, const char* key, OptionalNumber<T> value)
+{
+    appendNumber(out, key, value.toOptional());
+}
+
 /// A date as ISO 8601 in local time with its offset from UTC ("2020-01-01T01:00:00+01:00").
 void appendDate(QByteArray& out, const char* key, const std::optional<qint64>& secondsSince1970)
 {
@@ -85,7 +91,7 @@ QByteArray trackJson(const ArtistRecord& artist, const AlbumRecord& album, const
     appendKey(out, "kind");
     out += QByteArray::number(track.Kind);
     appendKey(out, "path");
-    appendJsonString(out, track.Path);
+    appendJsonString(out, track.Path.toString());
     if (details) {
         const TrackDetails& d = *details;
         appendText(out, "genre", d.Genre);
@@ -146,7 +152,7 @@ QByteArray playlistJson(const PlaylistRecord& playlist, const std::vector<TrackP
         appendKey(out, "title");
         appendJsonString(out, place.track->Title);
         appendKey(out, "path");
-        appendJsonString(out, place.track->Path);
+        appendJsonString(out, place.track->Path.toString());
         out += '}';
     }
     out += "]}\n";

@@ -144,7 +144,7 @@ bool writeTsv(const ArtistList& artists)
                 *out++ = '\t';
                 out = putTsvNumber(out, track.Kind);
                 *out++ = '\t';
-                out = putTsvField(out, track.Path);
+                out = putTsvField(out, track.Path.toString());
                 *out++ = '\n';
             }
     return writeBytes(block.data(), static_cast<size_t>(out - block.data())) && ok;

@@ -391,7 +391,7 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool& stopped, bo
             const TagValues values{track.Title, run.LibraryArtist, run.LibraryAlbum, track.TrackNumber,
                                    trackDetails(track), albumCoverJpeg(run, track)};
             bool coverEmbedded = false;
-            switch (writeTags(fd, extensionOf(track.Path), values, &coverEmbedded)) {
+            switch (writeTags(fd, extensionOf(track.Path.toString()), values, &coverEmbedded)) {
             case TagOutcome::Tagged: ++run.tagged; run.embeddedCovers += coverEmbedded ? 1 : 0; return {};
             case TagOutcome::KeptOwnTags: ++run.keptOwnTags; return {};
             case TagOutcome::SaveFailed: break;
@@ -452,7 +452,7 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
 
     const NamingBoxes boxes = m_c.window.namingBoxes();
     run.FileName.clear();
-    run.SourcePath = track.Path;
+    run.SourcePath = track.Path.toString();
     QString folderKey;
     // A skipped track (its name leads out of the destination, or Ignore on a bad one) still
     // counts as done, so that the bar moves past it.

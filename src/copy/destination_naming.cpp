@@ -267,7 +267,7 @@ QString trackFileName(const TrackRecord& track, const QString& ArtistName, const
         FileName = AlbumName + QStringLiteral(" - ") + FileName;
     if (boxes.chkArtistName)
         FileName = ArtistName + QStringLiteral(" - ") + FileName;
-    return cleaner.CleanName(FileName, true, QLatin1Char('.') + extensionOf(track.Path));
+    return cleaner.CleanName(FileName, true, QLatin1Char('.') + extensionOf(track.Path.toString()));
 }
 
 }  // namespace quillet

@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <limits>
 
 namespace quillet {
 
@@ -23,22 +24,14 @@ DeviceClock::DeviceClock()
         m_offsetBefore = zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(m_periods.front().startUtc - 1, Qt::UTC));
 }
 
-int DeviceClock::offsetAt(qint64 utcSeconds) const
+int DeviceClock::lookUpOffset(qint64 utcSeconds) const
 {
     const auto after = std::upper_bound(m_periods.begin(), m_periods.end(), utcSeconds,
                                         [](qint64 t, const Period& p) { return t < p.startUtc; });
-    return after == m_periods.begin() ? m_offsetBefore : std::prev(after)->offset;
-}
-
-std::optional<qint64> DeviceClock::fromMacTime(quint32 macSeconds) const
-{
-    if (macSeconds == 0)
-        return std::nullopt;
-    const qint64 wall = qint64{macSeconds} - kMacEpochToUnix;
-    // The offset in force at the wall-clock time: guessed from the wall clock itself, then taken
-    // again at the instant that guess gives (which settles it except inside a change's hour).
-    const int guess = offsetAt(wall);
-    return wall - offsetAt(wall - guess);
+    m_lastFrom = after == m_periods.begin() ? std::numeric_limits<qint64>::min() : std::prev(after)->startUtc;
+    m_lastTo = after == m_periods.end() ? std::numeric_limits<qint64>::max() : after->startUtc;
+    m_lastOffset = after == m_periods.begin() ? m_offsetBefore : std::prev(after)->offset;
+    return m_lastOffset;
 }
 
 }  // namespace quillet

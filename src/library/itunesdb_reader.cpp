@@ -280,15 +280,6 @@ private:
     qsizetype m_free = 0;
 };
 
-/// Path = root + location, every ":" read as "/".
-QString pathFrom(StringArena& arena, const QString& root, const char* location, qsizetype locationUnits)
-{
-    QString::DataPointer path = arena.take(root.size() + locationUnits);
-    std::memcpy(path.data(), root.constData(), sizeof(char16_t) * static_cast<size_t>(root.size()));
-    locationFromUtf16le(location, locationUnits, path.data() + root.size());
-    return QString(std::move(path));
-}
-
 /// The UTF-16LE code units at `bytes` as a string.
 QString textFrom(StringArena& arena, const char* bytes, qsizetype units)
 {
@@ -314,7 +305,7 @@ QString lowerCased(const QString& name)
 }
 
 /// A name as stored in the tree: the raw UTF-16LE text, or "UNKNOWN" when empty.
-QString nameFrom(const std::string& raw)
+QString nameFrom(std::string_view raw)
 {
     if (raw.empty())
         return kUnknown;
@@ -340,6 +331,13 @@ public:
         if (!more.empty())
             h = mix(h, more);
         return h ^ (h >> 29);
+    }
+
+    /// Asks for the memory that find(h, ...) reads first.
+    void prefetch(quint64 h) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[h & m_mask]);
     }
 
     /// The id of the spelling, or -1 when it is new.
@@ -373,6 +371,12 @@ public:
     }
 
     qsizetype indexOf(qint64 id) const { return m_entries[static_cast<size_t>(id)].index; }
+    /// The text of a spelling (both texts, one after the other, for a pair).
+    std::string_view textOf(qint64 id) const
+    {
+        const Entry& entry = m_entries[static_cast<size_t>(id)];
+        return {m_arena.data() + entry.offset, entry.length};
+    }
 
     void clear()
     {
@@ -398,15 +402,27 @@ private:
     {
         const char* p = raw.data();
         size_t n = raw.size();
-        for (; n >= 8; p += 8, n -= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
+        quint64 word = 0;
+        if (n > 8) {
+            for (; n > 8; p += 8, n -= 8) {
+                std::memcpy(&word, p, 8);
+                h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+                h ^= h >> 32;
+            }
+            // The last 1 to 8 bytes as the 8 that end the text (overlapping those just mixed):
+            // one load, where gathering them byte by byte would stall on the bytes' stores.
+            std::memcpy(&word, p + n - 8, 8);
+        } else if (n >= 4) {
+            quint32 first;
+            quint32 last;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + n - 4, 4);
+            word = first | (quint64{last} << 32);
+        } else if (n > 0) {
+            word = static_cast<quint8>(p[0]) | (quint64{static_cast<quint8>(p[n / 2])} << 8)
+                   | (quint64{static_cast<quint8>(p[n - 1])} << 16);
         }
-        quint64 tail = 0;
-        std::memcpy(&tail, p, n);
-        return (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        return (h ^ word) * 0xC4CEB9FE1A85EC53ull;
     }
 
     void place(quint64 h, qint64 entry)
@@ -444,29 +460,83 @@ struct Placement {
 
 /// Look-up tables for one artist of the tree being built.
 struct ArtistIndex {
+    struct Album {
+        qint64 namedBy = -1;  // the spelling the album's Name was made from
+        qint32 tracks = 0;    // tracks placed in it so far
+    };
     qint64 nameSpelling = -1;            // the spelling the artist's Name was made from
     QHash<QString, qsizetype> albums;    // lower-cased album name -> first album with it
-    std::vector<qint64> albumSpellings;  // per album, the spelling its Name was made from
+    std::vector<Album> albumState;       // per album
 };
 
-/// The values collected for one track before it is stored.
-/// The texts are kept as the raw UTF-16LE bytes (their buffers keep their capacity from track to
-/// track); the strings the tree keeps are built once, when the track is stored.
+/// One raw UTF-16LE text of the pending track: the bytes where they lie in the file's window,
+/// or, once the window is about to move on, a copy of them (whose buffer keeps its capacity from
+/// track to track). Nearly every track is stored before the window moves, and its texts are then
+/// never copied before they are built into the strings the tree keeps.
+class RawText {
+public:
+    void assign(const char* bytes, size_t size)
+    {
+        m_view = {bytes, size};
+        m_borrowed = true;
+    }
+    /// Copies the bytes out of the file's window, which is about to move.
+    void keep()
+    {
+        if (!m_borrowed)
+            return;
+        m_own.assign(m_view.data(), m_view.size());
+        m_view = m_own;
+        m_borrowed = false;
+    }
+    void clear()
+    {
+        m_view = kNothing;
+        m_borrowed = false;
+    }
+    const char* data() const { return m_view.data(); }
+    size_t size() const { return m_view.size(); }
+    bool empty() const { return m_view.empty(); }
+    operator std::string_view() const { return m_view; }
+
+private:
+    // Empty, but not null: the bytes are handed to memcmp and memcpy, which take no null.
+    static constexpr std::string_view kNothing{""};
+
+    std::string_view m_view = kNothing;
+    std::string m_own;
+    bool m_borrowed = false;
+};
+
+/// The values collected for one track before it is stored. The texts are kept raw; the strings
+/// the tree keeps are built once, when the track is stored.
 struct PendingTrack {
-    std::string title;
-    std::string location;
+    RawText title;
+    RawText location;
     bool locationMet = false;  // a location object was met: Path = root + location
-    std::string album;
-    std::string artist;
-    std::string genre;
-    std::string composer;
-    std::string albumArtist;
+    RawText album;
+    RawText artist;
+    RawText genre;
+    RawText composer;
+    RawText albumArtist;
     qint64 fileSize = 0;
     qint32 trackNumber = 0;
     qint16 kind = 0;
     quint32 id = 0;         // the track's unique id, by which playlists name it
     qint64 end = 0;         // where the track's header says its objects end
     TrackDetails details;   // the numbers of the header; the texts are added at the store
+
+    /// Copies the texts out of the file's window before it moves.
+    void keepTexts()
+    {
+        title.keep();
+        location.keep();
+        album.keep();
+        artist.keep();
+        genre.keep();
+        composer.keep();
+        albumArtist.keep();
+    }
 
     void clear()
     {
@@ -556,15 +626,47 @@ class ITunesDBWalk {
 public:
     ITunesDBWalk(DatabaseFile& file, const QString& root, Library& library, ReaderHost& host,
                  const DeviceClock& clock, bool details)
-        : m_file(file), m_library(library), m_host(host), m_root(root), m_clock(clock), m_details(details)
+        : m_file(file), m_library(library), m_host(host), m_root(withoutTrailingSlashes(root)), m_paths(m_root),
+          m_clock(clock), m_details(details)
     {
-        while (m_root.endsWith(QLatin1Char('/')))
-            m_root.chop(1);
     }
 
-    Error run();
+    /// The walk, then the tracks it stored moved into their albums (on every way out: the
+    /// tracks read before an error are kept).
+    Error run()
+    {
+        const Error error = walk();
+        moveStagedTracks();
+        return error;
+    }
 
 private:
+    Error walk();
+    void moveStagedTracks();
+    /// m_file.ensure(from, to) for the walk over the tracks: the pending track's texts, which
+    /// lie in the file's window, are first copied out when the window may move.
+    /// The last raw text of one detail field and what it gave: tracks come album by album on
+    /// most iPods, and a text like the one before is then shared without being decoded.
+    struct LastText {
+        std::string raw;
+        SharedText text;
+    };
+    SharedText sharedText(LastText& last, const RawText& raw)
+    {
+        if (raw.empty())
+            return {};
+        if (!last.text.isEmpty() && std::string_view(last.raw) == std::string_view(raw))
+            return last.text;
+        last.raw.assign(raw.data(), raw.size());
+        last.text = m_texts.get(fromUtf16le(raw.data(), static_cast<qsizetype>(raw.size() / 2)));
+        return last.text;
+    }
+    bool ensureKeeping(qint64 from, qint64 to)
+    {
+        if (to >= m_file.end())
+            m_pending.keepTexts();
+        return m_file.ensure(from, to);
+    }
     Error findTrackList(qint64& start);
     Error walkTracks(qint64& p, bool& atDataSet);
     Error endOfFileCheck() const;
@@ -574,14 +676,25 @@ private:
     void addTrackOf(quint32 id, PlaylistRecord& playlist);
     void takeObject(quint8 type, qint64 at, qsizetype units);
     Error storePending();
-    TrackRecord& placeTrack();
+    TrackRecord& stageTrack();
+    quint64 pairHash() const;
+    void placeTrack(quint64 pairHash);
     Placement placeByName();
     void showProgress();
 
     DatabaseFile& m_file;
     Library& m_library;
     ReaderHost& m_host;
+    static QString withoutTrailingSlashes(QString root)
+    {
+        while (root.endsWith(QLatin1Char('/')))
+            root.chop(1);
+        return root;
+    }
+
     QString m_root;  // without a trailing "/": locations begin with their own ":" separator
+    TrackPathMaker m_paths;  // the stored tracks' paths, all beginning with m_root
+    std::vector<char16_t> m_location;  // a location read as a path, before it is packed
 
     std::optional<qint32> m_announced;  // N, when a track list was found
     std::optional<quint32> m_declaredLength;  // the length the database header gives the file
@@ -593,7 +706,11 @@ private:
     bool m_idsIndexed = false;            // m_byDenseId has been made (or found not to fit)
     std::vector<qint32> m_byDenseId;      // load index by id - m_lowestId, -1 for none
     quint32 m_lowestId = 0;
-    StringArena m_arena;  // Path and Title of the stored tracks
+    StringArena m_arena;  // Title of the stored tracks
+    SharedTextPool m_texts;  // the detail texts: one copy of each
+    LastText m_lastGenre;
+    LastText m_lastComposer;
+    LastText m_lastAlbumArtist;
     PendingTrack m_pending;
 
     // Lower-cased name -> index of the first artist with that name. A stored name keeps its
@@ -607,6 +724,12 @@ private:
     SpellingTable m_pairs{QRandomGenerator::global()->generate64()};
     std::vector<Placement> m_placements;
     std::vector<ArtistIndex> m_artistIndex;
+    // The stored tracks in load order, each with the placement it goes to. They are moved into
+    // their albums once the walk ends, each album's vector sized once to its count: growing
+    // 2 500 vectors track by track would allocate and move five times per album, and leave a
+    // quarter of their room unused.
+    std::vector<TrackRecord> m_staged;
+    std::vector<qint32> m_stagedPlacement;
 
     qint64 m_lastShown = -1;  // the percentage showProgress showed last
     qint64 m_nextPercentAt = 0;  // the lowest track count whose percentage differs from it
@@ -649,7 +772,7 @@ Error ITunesDBWalk::findTrackList(qint64& start)
     return {};
 }
 
-Error ITunesDBWalk::run()
+Error ITunesDBWalk::walk()
 {
     if (m_file.ensure(0, 11) && m_file.signatureAt(0, "mhbd"))
         m_declaredLength = m_file.u32(8);
@@ -661,8 +784,11 @@ Error ITunesDBWalk::run()
     if (m_announced) {
         m_host.setProgressMaximum(*m_announced);
         // The details of a full iPod are 40 000 entries: grown once, not moved over and over.
+        const auto expected = static_cast<size_t>(qMin(*m_announced, qint32{1} << 20));
         if (m_details)
-            m_library.Details.reserve(static_cast<size_t>(qMin(*m_announced, qint32{1} << 20)));
+            m_library.Details.reserve(expected);
+        m_staged.reserve(expected);
+        m_stagedPlacement.reserve(expected);
     }
 
     bool atDataSet = false;
@@ -688,19 +814,22 @@ Error ITunesDBWalk::walkTracks(qint64& p, bool& atDataSet)
     bool trackMet = false;
     for (;;) {
         bool ended = false;
-        if (!m_file.ensure(p, p + 41)) {
+        if (!ensureKeeping(p, p + 41)) {
             if (m_file.error())
                 return m_file.error();
             ended = true;  // fewer than 41 bytes left: no chunk the walk reads fits any more
         } else {
-            // Nothing but an "m" can begin a chunk: jump to the next one.
-            const qint64 last = m_file.end() - 42;
-            const void* hit = std::memchr(m_file.data(p), 'm', static_cast<size_t>(last - p + 1));
-            if (!hit) {
-                p = last + 1;
-                continue;
+            // Nothing but an "m" can begin a chunk: jump to the next one. After an object the
+            // next chunk nearly always begins right there, and is taken without a search.
+            if (m_file.at(p) != 'm') {
+                const qint64 last = m_file.end() - 42;
+                const void* hit = std::memchr(m_file.data(p), 'm', static_cast<size_t>(last - p + 1));
+                if (!hit) {
+                    p = last + 1;
+                    continue;
+                }
+                p = m_file.positionOf(hit);
             }
-            p = m_file.positionOf(hit);
             if (m_file.signatureAt(p, "mhsd")) {
                 ended = true;
                 atDataSet = true;
@@ -717,7 +846,7 @@ Error ITunesDBWalk::walkTracks(qint64& p, bool& atDataSet)
                 // last one may take its high byte from the 0 after the file.
                 const qint64 units = length > 40 ? (qint64{length} - 40 + 1) / 2 : 0;
                 const qint64 resume = p + 40 + 2 * units;
-                if (units > 0 && !m_file.ensure(p, resume - 1))
+                if (units > 0 && !ensureKeeping(p, resume - 1))
                     return m_file.rangeError();
                 takeObject(type, p + 40, static_cast<qsizetype>(units));
                 p = resume;
@@ -738,7 +867,7 @@ Error ITunesDBWalk::walkTracks(qint64& p, bool& atDataSet)
             return {};
         const quint32 headerLength = m_file.u32(p + 4);
         const quint32 span = qBound(kShortestTrackHeader, headerLength, kLongestTrackHeaderRead);
-        if (!m_file.ensure(p, p + span - 1))
+        if (!ensureKeeping(p, p + span - 1))
             return m_file.rangeError();
         const quint32 number = m_file.u32(p + 44);
         if (number > static_cast<quint32>(std::numeric_limits<qint32>::max()))
@@ -962,30 +1091,42 @@ Error ITunesDBWalk::storePending()
     if (m_library.TrackCount == std::numeric_limits<qint32>::max())
         return Error::of(ErrorNumber::Overflow);
 
-    // Made in its place in its album: a track is never moved on its way into the tree.
-    TrackRecord& track = placeTrack();
-    track.Path = m_pending.locationMet ? pathFrom(m_arena, m_root, m_pending.location.data(),
-                                                  static_cast<qsizetype>(m_pending.location.size() / 2))
-                                       : m_root;
+    // The look-up of its artist and album waits on memory that the walk through the file has
+    // pushed out of the cache: it is asked for first, and the track is made meanwhile.
+    const quint64 pair = pairHash();
+    m_pairs.prefetch(pair);
+    TrackRecord& track = stageTrack();
+    if (m_pending.locationMet && m_pending.location.size() >= 2) {
+        const auto units = static_cast<qsizetype>(m_pending.location.size() / 2);
+        if (m_location.size() < static_cast<size_t>(units))
+            m_location.resize(static_cast<size_t>(units));
+        locationFromUtf16le(m_pending.location.data(), units, m_location.data());
+        track.Path = m_paths.make(m_location.data(), units);
+    } else {
+        track.Path = m_paths.rootOnly();
+    }
     track.Title = m_pending.title.empty() ? kUnknown
                                           : textFrom(m_arena, m_pending.title.data(),
                                                      static_cast<qsizetype>(m_pending.title.size() / 2));
     track.TrackNumber = m_pending.trackNumber;
     track.FileSize = m_pending.fileSize;
     // A kind text in another language says nothing: the media type, then the extension decide.
-    track.Kind = m_pending.kind != 0 ? m_pending.kind : ResolveKind({}, m_pending.details.MediaType, track.Path);
+    track.Kind = m_pending.kind != 0 ? m_pending.kind
+                                     : ResolveKind({}, m_pending.details.MediaType, track.Path.toString());
     track.DetailIndex = m_library.TrackCount;
     m_library.TotalSize += m_pending.fileSize;
 
     if (m_details) {
         TrackDetails& details = m_library.Details.emplace_back(std::move(m_pending.details));
-        const auto text = [this](const std::string& raw) {
-            return raw.empty() ? QString() : textFrom(m_arena, raw.data(), static_cast<qsizetype>(raw.size() / 2));
-        };
-        details.Genre = text(m_pending.genre);
-        details.Composer = text(m_pending.composer);
-        details.AlbumArtist = text(m_pending.albumArtist);
+        // The details begin without texts; most tracks bring no composer or album artist.
+        if (!m_pending.genre.empty())
+            details.Genre = sharedText(m_lastGenre, m_pending.genre);
+        if (!m_pending.composer.empty())
+            details.Composer = sharedText(m_lastComposer, m_pending.composer);
+        if (!m_pending.albumArtist.empty())
+            details.AlbumArtist = sharedText(m_lastAlbumArtist, m_pending.albumArtist);
     }
+    placeTrack(pair);
     m_ids.push_back(m_pending.id);
     m_lastTrackEnd = m_pending.end;
     m_pending.clear();
@@ -996,51 +1137,51 @@ Error ITunesDBWalk::storePending()
     return {};
 }
 
-TrackRecord& ITunesDBWalk::placeTrack()
+TrackRecord& ITunesDBWalk::stageTrack()
 {
-    ArtistList& artists = m_library.Artists;
     if (m_library.TrackCount < 1) {
         // The first track of this load replaces whatever tree was there.
-        artists.clear();
+        m_library.Artists.clear();
         m_artists.clear();
         m_spellings.clear();
         m_pairs.clear();
         m_placements.clear();
         m_artistIndex.clear();
+        m_staged.clear();
+        m_stagedPlacement.clear();
     }
+    return m_staged.emplace_back();
+}
 
+quint64 ITunesDBWalk::pairHash() const
+{
     // The key: the artist, then the album; its owner, the artist's length, keeps the split
     // unambiguous.
     const std::string_view artistRaw = m_pending.artist;
+    return m_pairs.hash(static_cast<qint64>(artistRaw.size()), artistRaw, m_pending.album);
+}
+
+void ITunesDBWalk::placeTrack(quint64 pairHash)
+{
+    const std::string_view artistRaw = m_pending.artist;
     const std::string_view albumRaw = m_pending.album;
     const auto artistLength = static_cast<qint64>(artistRaw.size());
-    const quint64 pairHash = m_pairs.hash(artistLength, artistRaw, albumRaw);
     Placement place{};
+    qsizetype placement = 0;
     if (const qint64 pair = m_pairs.find(pairHash, artistLength, artistRaw, albumRaw); pair >= 0) {
-        place = m_placements[static_cast<size_t>(m_pairs.indexOf(pair))];
+        placement = m_pairs.indexOf(pair);
+        place = m_placements[static_cast<size_t>(placement)];
     } else {
         place = placeByName();
-        m_pairs.insert(pairHash, artistLength, artistRaw, static_cast<qsizetype>(m_placements.size()), albumRaw);
+        placement = static_cast<qsizetype>(m_placements.size());
+        m_pairs.insert(pairHash, artistLength, artistRaw, placement, albumRaw);
         m_placements.push_back(place);
     }
 
-    ArtistRecord& artist = artists[static_cast<size_t>(place.artist)];
-    ArtistIndex& index = m_artistIndex[static_cast<size_t>(place.artist)];
-    AlbumRecord& album = artist.Albums[static_cast<size_t>(place.album)];
-    TrackRecord& track = album.Tracks.emplace_back();
-
-    // The names are written at every store: a merged artist or album is named as its latest
-    // track spells it. Rebuilt only when that spelling differs from the one the name holds.
-    qint64& albumNamedBy = index.albumSpellings[static_cast<size_t>(place.album)];
-    if (albumNamedBy != place.albumSpelling) {
-        album.Name = nameFrom(m_pending.album);
-        albumNamedBy = place.albumSpelling;
-    }
-    if (index.nameSpelling != place.artistSpelling) {
-        artist.Name = nameFrom(m_pending.artist);
-        index.nameSpelling = place.artistSpelling;
-    }
-    return track;
+    // The track's album and the names its spellings give are settled when the walk ends
+    // (moveStagedTracks): here only the placement is noted, which keeps the artist and album
+    // records, scattered in memory, out of the walk's way.
+    m_stagedPlacement.push_back(static_cast<qint32>(placement));
 }
 
 /// Finds (or makes) the artist and album of the pending track by their names, the first time
@@ -1053,6 +1194,7 @@ Placement ITunesDBWalk::placeByName()
     const quint64 artistHash = m_spellings.hash(-1, m_pending.artist);
     qint64 artistSpelling = m_spellings.find(artistHash, -1, m_pending.artist);
     qsizetype a = -1;
+    bool newArtist = false;
     if (artistSpelling >= 0) {
         a = m_spellings.indexOf(artistSpelling);
     } else {
@@ -1065,8 +1207,11 @@ Placement ITunesDBWalk::placeByName()
             artists.emplace_back().Name = std::move(name);
             m_artistIndex.emplace_back();
             m_artists.insert(std::move(key), a);
+            newArtist = true;
         }
         artistSpelling = m_spellings.insert(artistHash, -1, m_pending.artist, a);
+        if (newArtist)
+            m_artistIndex[static_cast<size_t>(a)].nameSpelling = artistSpelling;
     }
     ArtistRecord& artist = artists[static_cast<size_t>(a)];
     ArtistIndex& index = m_artistIndex[static_cast<size_t>(a)];
@@ -1075,6 +1220,7 @@ Placement ITunesDBWalk::placeByName()
     const quint64 albumHash = m_spellings.hash(a, m_pending.album);
     qint64 albumSpelling = m_spellings.find(albumHash, a, m_pending.album);
     qsizetype b = -1;
+    bool newAlbum = false;
     if (albumSpelling >= 0) {
         b = m_spellings.indexOf(albumSpelling);
     } else {
@@ -1085,12 +1231,75 @@ Placement ITunesDBWalk::placeByName()
         } else {
             b = static_cast<qsizetype>(artist.Albums.size());
             artist.Albums.emplace_back().Name = std::move(name);
-            index.albumSpellings.push_back(-1);
+            index.albumState.emplace_back();
             index.albums.insert(std::move(key), b);
+            newAlbum = true;
         }
         albumSpelling = m_spellings.insert(albumHash, a, m_pending.album, b);
+        if (newAlbum)
+            index.albumState[static_cast<size_t>(b)].namedBy = albumSpelling;
     }
     return {artistSpelling, a, albumSpelling, b};
+}
+
+void ITunesDBWalk::moveStagedTracks()
+{
+    if (m_staged.empty())
+        return;
+    // Each album sized to its count, then filled through a cursor per album: the tables of
+    // cursors stay in the cache, and the tracks' writes do not wait on one another.
+    ArtistList& artists = m_library.Artists;
+    for (const qint32 placement : m_stagedPlacement) {
+        const Placement& place = m_placements[static_cast<size_t>(placement)];
+        ++m_artistIndex[static_cast<size_t>(place.artist)].albumState[static_cast<size_t>(place.album)].tracks;
+    }
+    // A merged artist or album is named as its latest track spells it: the tracks are gone
+    // through from the last, and each name rebuilt when that spelling differs from the one it
+    // was made from.
+    std::vector<bool> artistNamed(artists.size());
+    std::vector<std::vector<bool>> albumNamed(artists.size());
+    for (size_t a = 0; a < artists.size(); ++a)
+        albumNamed[a].resize(artists[a].Albums.size());
+    for (size_t i = m_stagedPlacement.size(); i-- > 0;) {
+        const Placement& place = m_placements[static_cast<size_t>(m_stagedPlacement[i])];
+        const auto a = static_cast<size_t>(place.artist);
+        const auto b = static_cast<size_t>(place.album);
+        ArtistIndex& index = m_artistIndex[a];
+        if (!albumNamed[a][b]) {
+            albumNamed[a][b] = true;
+            if (index.albumState[b].namedBy != place.albumSpelling) {
+                artists[a].Albums[b].Name = nameFrom(m_spellings.textOf(place.albumSpelling));
+                index.albumState[b].namedBy = place.albumSpelling;
+            }
+        }
+        if (!artistNamed[a]) {
+            artistNamed[a] = true;
+            if (index.nameSpelling != place.artistSpelling) {
+                artists[a].Name = nameFrom(m_spellings.textOf(place.artistSpelling));
+                index.nameSpelling = place.artistSpelling;
+            }
+        }
+    }
+
+    std::vector<TrackRecord*> cursors;
+    std::vector<size_t> firstCursor(artists.size());
+    for (size_t a = 0; a < artists.size(); ++a) {
+        firstCursor[a] = cursors.size();
+        const std::vector<ArtistIndex::Album>& albums = m_artistIndex[a].albumState;
+        for (size_t b = 0; b < albums.size(); ++b) {
+            std::vector<TrackRecord>& tracks = artists[a].Albums[b].Tracks;
+            tracks.resize(static_cast<size_t>(albums[b].tracks));
+            cursors.push_back(tracks.data());
+        }
+    }
+    std::vector<TrackRecord**> cursorOfPlacement(m_placements.size());
+    for (size_t p = 0; p < m_placements.size(); ++p)
+        cursorOfPlacement[p] = &cursors[firstCursor[static_cast<size_t>(m_placements[p].artist)]
+                                        + static_cast<size_t>(m_placements[p].album)];
+    for (size_t i = 0; i < m_staged.size(); ++i)
+        *(*cursorOfPlacement[static_cast<size_t>(m_stagedPlacement[i])])++ = std::move(m_staged[i]);
+    std::vector<TrackRecord>().swap(m_staged);
+    std::vector<qint32>().swap(m_stagedPlacement);
 }
 
 void ITunesDBWalk::showProgress()

@@ -1,23 +1,71 @@
 #pragma once
 
+#include "library/shared_text.h"
+#include "library/track_path.h"
+
 #include <QString>
 #include <QtGlobal>
 
+#include <limits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace quillet {
 
-/// One media file of an album. Owned by its AlbumRecord.
+/// One media file of an album. Owned by its AlbumRecord. The fields are ordered so that
+/// nothing is padded: a full iPod holds 40 000 of these, and every filtered view copies them.
 struct TrackRecord {
-    QString Path;          // the file on the iPod, root + "/" + its place under the root
+    TrackPath Path;        // the file on the iPod, root + "/" + its place under the root
     QString Title;         // "UNKNOWN" when the library has no title
-    qint32 TrackNumber = 0;
     qint64 FileSize = 0;   // bytes; 64-bit so that 2-4 GiB videos are sized right
-    qint16 Kind = 0;       // 1 audio, 2 video, 0 anything else
-    bool Checked = false;
+    qint32 TrackNumber = 0;
     qint32 SourceIndex = 0;  // in a filtered tree: index of this track in its album of the full tree
     qint32 DetailIndex = -1;  // this track's entry in Library::Details (its place in load order)
+    qint16 Kind = 0;       // 1 audio, 2 video, 0 anything else
+    bool Checked = false;
+};
+
+/// An optional number as wide as the number alone: the type's lowest value, which no reader
+/// gives for any detail (counts, years and discs are positive, dates lie within a few centuries
+/// of 1970), stands for "none". Reads and compares like std::optional<T>; a std::optional<T>
+/// converts to it and back. Half the size of std::optional<T>, which pads its flag to T's width.
+template <typename T>
+class OptionalNumber {
+    static_assert(std::is_integral_v<T> && std::is_signed_v<T>);
+    static constexpr T kNone = std::numeric_limits<T>::min();
+
+public:
+    constexpr OptionalNumber() = default;
+    constexpr OptionalNumber(std::nullopt_t) {}
+    constexpr OptionalNumber(T value) : m_value(value) { Q_ASSERT(value != kNone); }
+    constexpr OptionalNumber(const std::optional<T>& value) : m_value(value ? *value : kNone)
+    {
+        Q_ASSERT(!value || *value != kNone);
+    }
+
+    constexpr bool has_value() const { return m_value != kNone; }
+    constexpr explicit operator bool() const { return has_value(); }
+    constexpr T operator*() const { return m_value; }
+    constexpr T value_or(T otherwise) const { return has_value() ? m_value : otherwise; }
+    constexpr std::optional<T> toOptional() const { return has_value() ? std::optional<T>(m_value) : std::nullopt; }
+    constexpr operator std::optional<T>() const { return toOptional(); }
+
+    friend constexpr bool operator==(OptionalNumber a, OptionalNumber b) { return a.m_value == b.m_value; }
+    friend constexpr bool operator==(OptionalNumber a, std::nullopt_t) { return !a.has_value(); }
+    template <typename U>
+    friend constexpr bool operator==(OptionalNumber a, const std::optional<U>& b)
+    {
+        return a.has_value() == b.has_value() && (!b || a.m_value == *b);
+    }
+    template <typename U, typename = std::enable_if_t<std::is_arithmetic_v<U>>>
+    friend constexpr bool operator==(OptionalNumber a, U b)
+    {
+        return a.has_value() && a.m_value == b;
+    }
+
+private:
+    T m_value = kNone;
 };
 
 /// One album of one artist. Owned by its ArtistRecord.
@@ -41,23 +89,25 @@ using ArtistList = std::vector<ArtistRecord>;
 /// What the database knows of a track beyond what the lists show. Kept beside the tree, in load
 /// order, so that the tree and its filtered copies stay small; a TrackRecord finds its entry
 /// through DetailIndex. An empty string or an empty optional means the database gave nothing.
+/// The texts are SharedTexts and the numbers OptionalNumbers (ordered widest first), so that a
+/// full iPod's details take half the memory QStrings and std::optional's padding would.
 struct TrackDetails {
-    QString Genre;
-    QString Composer;
-    QString AlbumArtist;
-    std::optional<qint32> Year;
-    std::optional<qint32> DiscNumber;
-    std::optional<qint32> DiscCount;
-    std::optional<qint32> TrackCount;  // tracks on the album
-    std::optional<bool> Compilation;
-    std::optional<qint32> Rating;      // stars, 0 to 5
-    std::optional<qint32> PlayCount;
-    std::optional<qint32> SkipCount;
-    std::optional<qint64> LastPlayed;  // seconds since 1970-01-01 UTC
-    std::optional<qint64> DateAdded;   // seconds since 1970-01-01 UTC
-    std::optional<qint64> DurationMs;
+    SharedText Genre;
+    SharedText Composer;
+    SharedText AlbumArtist;
+    OptionalNumber<qint64> LastPlayed;  // seconds since 1970-01-01 UTC
+    OptionalNumber<qint64> DateAdded;   // seconds since 1970-01-01 UTC
+    OptionalNumber<qint64> DurationMs;
+    OptionalNumber<qint32> Year;
+    OptionalNumber<qint32> DiscNumber;
+    OptionalNumber<qint32> DiscCount;
+    OptionalNumber<qint32> TrackCount;  // tracks on the album
+    OptionalNumber<qint32> Rating;      // stars, 0 to 5
+    OptionalNumber<qint32> PlayCount;
+    OptionalNumber<qint32> SkipCount;
     std::optional<quint32> MediaType;  // the database's media-kind bits (1 music, 2 movie, ...)
     std::optional<quint32> ArtworkId;  // the artwork database's image record (mhii) id
+    std::optional<bool> Compilation;
 };
 
 /// One user playlist of the iPod, in the database's order. Its tracks are DetailIndex values:

@@ -277,6 +277,7 @@ private:
         if (sqlite3_column_count(query.get()) < 2)
             return Error::of(ErrorNumber::SubscriptOutOfRange);
         m_basePath = m_root + QLatin1Char('/') + textOf(query.get(), 1) + QLatin1Char('/');
+        m_paths.emplace(m_basePath);
         return {};
     }
 
@@ -305,18 +306,18 @@ private:
         return same;
     }
 
-    /// BasePath followed by the location column, decoded straight into one allocation.
-    QString pathOf(const char* bytes, qsizetype length)
+    /// BasePath followed by the location column, the location decoded once into a buffer kept
+    /// from track to track and packed beside the other tracks' places.
+    TrackPath pathOf(const char* bytes, qsizetype length)
     {
+        if (!bytes || length == 0)
+            return m_paths->rootOnly();
         // UTF-8 never needs more UTF-16 code units than it has bytes.
-        QString path(m_basePath.size() + length, Qt::Uninitialized);
-        QChar* out = path.data();
-        std::copy(m_basePath.constBegin(), m_basePath.constEnd(), out);
-        out += m_basePath.size();
-        if (bytes)
-            out = m_utf8.appendToBuffer(out, QByteArrayView(bytes, length));
-        path.truncate(out - path.constData());
-        return path;
+        if (m_location.size() < length)
+            m_location.resize(length);
+        QChar* begin = m_location.data();
+        const QChar* end = m_utf8.appendToBuffer(begin, QByteArrayView(bytes, length));
+        return m_paths->make(reinterpret_cast<const char16_t*>(begin), end - begin);
     }
 
     /// The text of a column that SQLite could not hand out for want of memory (a NULL pointer
@@ -336,7 +337,7 @@ private:
             return error;
         int rc;
         while ((rc = sqlite3_step(query.get())) == SQLITE_ROW)
-            m_genres.insert(sqlite3_column_int64(query.get(), 0), textOf(query.get(), 1));
+            m_genres.insert(sqlite3_column_int64(query.get(), 0), m_texts.get(textOf(query.get(), 1)));
         if (rc != SQLITE_DONE)
             return sqliteError();
         return {};
@@ -457,7 +458,7 @@ private:
     }
 
     /// The details of the current row of the track query (the play counts and ratings come later).
-    TrackDetails detailsOf(sqlite3_stmt* row) const
+    TrackDetails detailsOf(sqlite3_stmt* row)
     {
         TrackDetails d;
         d.Year = positiveOf(row, Year);
@@ -468,8 +469,8 @@ private:
             d.DurationMs = ms;
         if (sqlite3_column_type(row, Compilation) != SQLITE_NULL)
             d.Compilation = sqlite3_column_int64(row, Compilation) != 0;
-        d.AlbumArtist = textOf(row, AlbumArtist);
-        d.Composer = textOf(row, Composer);
+        d.AlbumArtist = m_texts.get(textOf(row, AlbumArtist));
+        d.Composer = m_texts.get(textOf(row, Composer));
         if (const qint64 genre = sqlite3_column_int64(row, GenreId); genre != 0)
             d.Genre = m_genres.value(genre);
         if (sqlite3_column_type(row, MediaKind) != SQLITE_NULL)
@@ -595,7 +596,7 @@ private:
             const auto kind = m_kindCodes.constFind(kindId);
             track.Kind = kind == m_kindCodes.constEnd() ? qint16(0) : *kind;  // no entry: empty kind text
             if (track.Kind == 0)
-                track.Kind = ResolveKind(m_kindNames.value(kindId), details.MediaType, track.Path);
+                track.Kind = ResolveKind(m_kindNames.value(kindId), details.MediaType, track.Path.toString());
             track.DetailIndex = stored;
             m_pids.push_back(pid);
             m_library.TotalSize += fileSize;
@@ -702,9 +703,12 @@ private:
     Library& m_library;
     ReaderHost& m_host;
     QString m_basePath;              // root + "/" + the base location + "/"
+    std::optional<TrackPathMaker> m_paths;  // the tracks' paths, all beginning with m_basePath
+    QString m_location;              // the current row's location, decoded
     QHash<qint64, qint16> m_kindCodes;  // kind id -> KindCode of its kind text
     QHash<qint64, QString> m_kindNames;  // kind id -> its kind text
-    QHash<qint64, QString> m_genres;     // genre_map id -> genre
+    QHash<qint64, SharedText> m_genres;  // genre_map id -> genre
+    SharedTextPool m_texts;              // the detail texts: one copy of each
     std::vector<qint64> m_pids;          // item pid of each track, by DetailIndex, while loading
     std::vector<std::pair<qint64, qint32>> m_pidIndex;  // (item pid, DetailIndex) by pid
     bool m_haveStats = false;            // Dynamic.itdb is attached as "dynamic"

@@ -1025,9 +1025,9 @@ void Form1::mnuPreview_Click()
     const TrackRecord& track = *song;
 
     // Only a file inside the iPod is opened; a location that leads elsewhere is "not found".
-    const std::optional<QString> file = openableTrackPath(loadedRoot(), track.Path);
+    const std::optional<QString> file = openableTrackPath(loadedRoot(), track.Path.toString());
     if (!file || !QFileInfo(*file).isFile()) {
-        m_prompter.message(QStringLiteral("File not found: \"%1\"").arg(track.Path), MessageIcon::Exclamation,
+        m_prompter.message(QStringLiteral("File not found: \"%1\"").arg(track.Path.toString()), MessageIcon::Exclamation,
                            MessageButtons::Ok, kTitleError);
         return;
     }

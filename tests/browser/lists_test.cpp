@@ -201,7 +201,7 @@ TEST(Lists, SongOfARowIsTheTrackItShows)
     BrowserRig rig(sample());
     const int row = rig.row(rig.w.lstSongs, QStringLiteral("kk"));
     ASSERT_NE(rig.browser.songOfRow(row), nullptr);
-    EXPECT_EQ(rig.browser.songOfRow(row)->Path, QStringLiteral("/ipod/Mira/Dune/kk"));
+    EXPECT_EQ(rig.browser.songOfRow(row)->Path.toString(), QStringLiteral("/ipod/Mira/Dune/kk"));
     EXPECT_EQ(rig.browser.songOfRow(0), nullptr);
     EXPECT_EQ(rig.browser.songOfRow(-1), nullptr);
     EXPECT_EQ(rig.browser.songOfRow(rig.w.lstSongs.count()), nullptr);

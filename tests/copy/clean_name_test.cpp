@@ -225,7 +225,7 @@ TrackRecord track(const char* title, qint32 number, const char* path)
     TrackRecord t;
     t.Title = QString::fromUtf8(title);
     t.TrackNumber = number;
-    t.Path = QString::fromUtf8(path);
+    t.Path = TrackPath(QString::fromUtf8(path));
     return t;
 }
 

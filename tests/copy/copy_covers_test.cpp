@@ -122,8 +122,8 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
             if (library.Artists[0].Albums.empty() || library.Artists[0].Albums.back().Name != g.track.album)
                 library.Artists[0].Albums.push_back(AlbumRecord{g.track.album, {}, false, 0});
             TrackRecord track;
-            track.Path = root + QStringLiteral("/iPod_Control/Music/F00/S%1.mp3").arg(n);
-            test::writeFile(track.Path, QByteArray(100, 'a'));
+            track.Path = TrackPath(root + QStringLiteral("/iPod_Control/Music/F00/S%1.mp3").arg(n));
+            test::writeFile(track.Path.toString(), QByteArray(100, 'a'));
             track.Title = g.track.title;
             track.TrackNumber = g.track.trackNumber;
             track.FileSize = 100;

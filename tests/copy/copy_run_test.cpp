@@ -161,7 +161,7 @@ protected:
                                  .arg(ext);
         writeFile(path, content);
         TrackRecord track;
-        track.Path = path;
+        track.Path = TrackPath(path);
         track.Title = title;
         track.TrackNumber = number;
         track.FileSize = content.size();
@@ -325,7 +325,7 @@ TEST_F(CopyRunTest, SavedPlaylistsNameTheTracksThatAreNowInTheDestination)
                          playlist("Only unticked", {3}), playlist("Old", {1})};
     writeFile(dest + "/ABBA/Arrival/05 Tiger.mp3", "someone's own tiger");
     writeFile(dest + "/Playlists/Old.m3u8", "an old list");
-    ASSERT_TRUE(QFile::remove(library.Artists[1].Albums[0].Tracks[0].Path));
+    ASSERT_TRUE(QFile::remove(library.Artists[1].Albums[0].Tracks[0].Path.toString()));
     for (int t : {0, 1})
         tick(library.Artists[0].Albums[0].Tracks[static_cast<size_t>(t)]);
     tick(library.Artists[1].Albums[0].Tracks[0]);  // Army of Me; Hyper-Ballad stays unticked
@@ -541,10 +541,10 @@ TEST_F(CopyRunTest, FatAndACaseSensitiveDiskGetTheSameFolders)
 
 TEST_F(CopyRunTest, EmptyFoldersTheRunMadeAreRemoved)
 {
-    const QString gone = add("Gone", "X", "missing", 0, "g").Path;
-    const QString kept = add("Kept", "Y", "missing", 0, "k").Path;
+    const QString gone = add("Gone", "X", "missing", 0, "g").Path.toString();
+    const QString kept = add("Kept", "Y", "missing", 0, "k").Path.toString();
     add("Half", "Copied", "song", 0, "h");
-    const QString half = add("Half", "Missing", "missing", 0, "m").Path;
+    const QString half = add("Half", "Missing", "missing", 0, "m").Path.toString();
     controls.window.boxes = NamingBoxes{true, true, false, false, false};
     showAndTickAll();
     for (const QString& path : {gone, kept, half})
@@ -648,7 +648,7 @@ TEST_F(CopyRunTest, SourcesInOtherLetterCaseOnTheDiskAreFoundBesideExactOnes)
     const QString music = root + QStringLiteral("/iPod_Control/Music");
     ASSERT_TRUE(QDir(music).rename(QStringLiteral("F01"), QStringLiteral("f01")));
     ASSERT_TRUE(QDir(music + QStringLiteral("/f01")).rename(QStringLiteral("T1.mp3"), QStringLiteral("t1.MP3")));
-    ASSERT_FALSE(QFileInfo::exists(other.Path));
+    ASSERT_FALSE(QFileInfo::exists(other.Path.toString()));
     showAndTickAll();
     run->cmdCopy_Click();
     EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
@@ -739,11 +739,11 @@ TEST_F(CopyRunTest, OverwriteAnswers)
 
 TEST_F(CopyRunTest, VanishedSourcesAskAbortRetryIgnore)
 {
-    const QString gone = add("A", "X", "gone", 0, "g").Path;
+    const QString gone = add("A", "X", "gone", 0, "g").Path.toString();
     add("A", "X", "kept", 0, "k");
-    const QString goneFolder = add("A", "X", "folder", 0, "f").Path;
+    const QString goneFolder = add("A", "X", "folder", 0, "f").Path.toString();
     TrackRecord& outside = add("A", "X", "outside", 0, "o");
-    outside.Path = root + "/../secret.mp3";
+    outside.Path = TrackPath(root + "/../secret.mp3");
     writeFile(dir.path() + "/secret.mp3", "secret");
     controls.window.boxes = NamingBoxes{};
     showAndTickAll();
@@ -1105,7 +1105,7 @@ TEST_F(CopyRunTest, SourcesThatAreNoRegularFileInsideTheIPodAreFileLevelErrors)
     };
     std::vector<QString> paths;
     for (const Case& c : cases)
-        paths.push_back(add("A", "X", c.title, 0, "placeholder").Path);
+        paths.push_back(add("A", "X", c.title, 0, "placeholder").Path.toString());
     // A music folder that is a link to a folder outside the iPod.
     TrackRecord& viaFolder = add("A", "X", "folder link", 0, "placeholder");
     add("A", "X", "plain", 0, "plain");
@@ -1115,10 +1115,10 @@ TEST_F(CopyRunTest, SourcesThatAreNoRegularFileInsideTheIPodAreFileLevelErrors)
         ASSERT_TRUE(QFile::remove(paths[i]));
         cases[i].make(paths[i]);
     }
-    const QString linkedFolder = QFileInfo(viaFolder.Path).absolutePath() + "/linked";
+    const QString linkedFolder = QFileInfo(viaFolder.Path.toString()).absolutePath() + "/linked";
     ASSERT_TRUE(QFile::link(outside, linkedFolder));
-    viaFolder.Path = linkedFolder + "/hostname";
-    ASSERT_EQ(readFile(viaFolder.Path), "not the iPod's");  // it really is readable through the link
+    viaFolder.Path = TrackPath(linkedFolder + "/hostname");
+    ASSERT_EQ(readFile(viaFolder.Path.toString()), "not the iPod's");  // it really is readable through the link
 
     prompter.fallback = MessageResult::Ignore;
     run->cmdCopy_Click();
@@ -1129,7 +1129,7 @@ TEST_F(CopyRunTest, SourcesThatAreNoRegularFileInsideTheIPodAreFileLevelErrors)
         unableToRead(paths[3]) + "Error 75: Not a regular file",
         unableToRead(paths[4]) + "Error 40: Too many levels of symbolic links",
         "File not found: \"" + paths[5] + "\" on the iPod",
-        "File not found: \"" + viaFolder.Path + "\" on the iPod",
+        "File not found: \"" + viaFolder.Path.toString() + "\" on the iPod",
         "Ignore",  // placeholder, replaced below by the completion
     };
     QStringList shown = shownTexts();

@@ -176,7 +176,7 @@ TEST(LibraryLoad, LibgpodsNanoWithoutItsSQLiteLibraryIsACompressedOnlyIPod)
                 EXPECT_EQ(p.Title, q.Title);
                 EXPECT_EQ(p.FileSize, q.FileSize);
                 EXPECT_EQ(p.Kind, q.Kind);
-                EXPECT_EQ(p.Path.mid(nano.path().size()), q.Path.mid(classic.path().size()));
+                EXPECT_EQ(p.Path.toString().mid(nano.path().size()), q.Path.toString().mid(classic.path().size()));
             }
         }
     }

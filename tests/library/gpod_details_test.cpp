@@ -98,9 +98,9 @@ protected:
             SCOPED_TRACE(g.ipodPath.toStdString());
             QString path = g.ipodPath;
             path.replace(QLatin1Char(':'), QLatin1Char('/'));
-            EXPECT_EQ(t.Path, root() + path);
+            EXPECT_EQ(t.Path.toString(), root() + path);
             EXPECT_EQ(t.Title, g.title.isEmpty() ? kUnknown : g.title);
-            EXPECT_EQ(t.Kind, ResolveKind(g.filetype, g.mediaType, t.Path));
+            EXPECT_EQ(t.Kind, ResolveKind(g.filetype, g.mediaType, t.Path.toString()));
             EXPECT_EQ(d.Genre, g.genre);
             EXPECT_EQ(d.Composer, g.composer);
             EXPECT_EQ(d.AlbumArtist, g.albumArtist);
@@ -183,7 +183,7 @@ QString treeText(const ArtistList& artists)
             text += QStringLiteral("  ") + album.Name + u'\n';
             for (const TrackRecord& t : album.Tracks)
                 text += QStringLiteral("    %1|%2|%3|%4|%5|%6\n")
-                            .arg(t.Title, t.Path)
+                            .arg(t.Title, t.Path.toString())
                             .arg(t.TrackNumber)
                             .arg(t.FileSize)
                             .arg(t.Kind)

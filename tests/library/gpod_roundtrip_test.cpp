@@ -53,7 +53,7 @@ std::vector<Flat> loadedTracks(const Library& library)
         for (const AlbumRecord& album : artist.Albums)
             for (const TrackRecord& track : album.Tracks)
                 flat.emplace_back(artist.Name.toLower(), album.Name.toLower(), track.Title, track.TrackNumber,
-                                  track.FileSize, track.Kind, track.Path);
+                                  track.FileSize, track.Kind, track.Path.toString());
     std::sort(flat.begin(), flat.end());
     return flat;
 }

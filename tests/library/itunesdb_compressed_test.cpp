@@ -57,7 +57,7 @@ QStringList everything(const Library& lib, const test::RecordingReaderHost& host
                              .arg(t.TrackNumber)
                              .arg(t.FileSize)
                              .arg(t.Kind)
-                             .arg(t.Path, d.Genre)
+                             .arg(t.Path.toString(), d.Genre.text())
                              .arg(d.Year.value_or(-1));
             }
     for (const PlaylistRecord& p : lib.Playlists) {

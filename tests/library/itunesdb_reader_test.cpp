@@ -189,7 +189,7 @@ TEST_P(ITunesDBReaderTest, ReadsEveryFieldOfATrack)
 
     ASSERT_EQ(outline(library), QStringList{QStringLiteral("The Beatles / Help!: Yesterday")});
     const TrackRecord& track = library.Artists[0].Albums[0].Tracks[0];
-    EXPECT_EQ(track.Path, root() + QStringLiteral("/iPod_Control/Music/F00/X.mp3"));
+    EXPECT_EQ(track.Path.toString(), root() + QStringLiteral("/iPod_Control/Music/F00/X.mp3"));
     EXPECT_EQ(track.TrackNumber, 13);
     EXPECT_EQ(track.FileSize, 4242);
     EXPECT_EQ(track.Kind, 1);
@@ -240,6 +240,42 @@ TEST_P(ITunesDBReaderTest, MergesArtistsAndAlbumsRegardlessOfCaseIntoTheFirstMat
     EXPECT_EQ(library.TrackCount, 7);
 }
 
+TEST_P(ITunesDBReaderTest, PathsKeepEveryCodeUnitOfTheirLocations)
+{
+    // Paths are kept packed (one byte per unit where they fit, the folders they share once per
+    // block): whatever the location holds comes back whole, across the packing's blocks.
+    const QString beyondLatin1 = QStringLiteral(":iPod_Control:Music:F02:\u03A9mega \u6771\u4EAC.mp3");
+    const QString unpaired = QStringLiteral(":iPod_Control:Music:F03:") + QChar(0xD800) + QStringLiteral("x.mp3");
+    const QString locations[] = {
+        QStringLiteral(":iPod_Control:Music:F01:\u00C9t\u00E9.mp3"), beyondLatin1, unpaired,
+        QStringLiteral(":Elsewhere:x.mp3"), QStringLiteral(":x.mp3"), QStringLiteral(":"),
+        QStringLiteral(":iPod_Control:Music:F04:") + QString(9000, QLatin1Char('y')),  // a block of its own
+    };
+    std::vector<ITunesTrack> tracks;
+    for (int i = 0; i < 1500; ++i) {  // about 40 KB of places: more than one block
+        tracks.push_back(song(QStringLiteral("Track number %1").arg(i)));
+        tracks.back().location = test::musicLocation(i % 50, QStringLiteral("Track number %1.mp3").arg(i));
+    }
+    for (const QString& location : locations) {
+        tracks.push_back(song(QStringLiteral("odd")));
+        tracks.back().location = location;
+    }
+    load(tracks);
+    ASSERT_EQ(library.TrackCount, static_cast<qint32>(tracks.size()));
+
+    QStringList expected;
+    for (const ITunesTrack& t : tracks)
+        expected.push_back(root() + QString(t.location).replace(QLatin1Char(':'), QLatin1Char('/')));
+    QStringList read(static_cast<qsizetype>(tracks.size()));
+    for (const ArtistRecord& artist : library.Artists)
+        for (const AlbumRecord& album : artist.Albums)
+            for (const TrackRecord& track : album.Tracks) {
+                read[track.DetailIndex] = track.Path.toString();
+                EXPECT_EQ(track.Path.size(), read[track.DetailIndex].size());
+            }
+    EXPECT_EQ(read, expected);
+}
+
 TEST_P(ITunesDBReaderTest, EmptyAndUnknownNamesMeetUnderUnknown)
 {
     ITunesTrack bare;  // no objects at all
@@ -248,11 +284,13 @@ TEST_P(ITunesDBReaderTest, EmptyAndUnknownNamesMeetUnderUnknown)
     unknownText.title.clear();
     ITunesTrack lowerCase = song("last", "unknown", "Unknown");
     ITunesTrack emptyTexts;  // objects present, texts empty
-    emptyTexts.objects = {{ObjectType::Title, {}}, {ObjectType::Artist, {}}, {ObjectType::Album, {}}};
+    emptyTexts.objects = {{ObjectType::Title, {}}, {ObjectType::Location, {}}, {ObjectType::Artist, {}},
+                          {ObjectType::Album, {}}};
     load({bare, unknownText, emptyTexts});
 
     EXPECT_EQ(outline(library), QStringList{"UNKNOWN / UNKNOWN: UNKNOWN, UNKNOWN, UNKNOWN"});
-    EXPECT_EQ(library.Artists[0].Albums[0].Tracks[0].Path, root());
+    EXPECT_EQ(library.Artists[0].Albums[0].Tracks[0].Path.toString(), root());
+    EXPECT_EQ(library.Artists[0].Albums[0].Tracks[2].Path.toString(), root());  // an empty location
 
     // A later track that spells it differently renames the merged artist and album.
     library = Library{};
@@ -292,8 +330,8 @@ TEST_P(ITunesDBReaderTest, OtherObjectsAndObjectOrderChangeNothing)
         load({t, plain});
         EXPECT_EQ(outline(library), expected);
         const TrackRecord& track = library.Artists[0].Albums[0].Tracks[0];
-        EXPECT_EQ(std::tie(track.Path, track.Title, track.TrackNumber, track.FileSize, track.Kind),
-                  std::tie(expectedTrack.Path, expectedTrack.Title, expectedTrack.TrackNumber,
+        EXPECT_EQ(std::make_tuple(track.Path.toString(), track.Title, track.TrackNumber, track.FileSize, track.Kind),
+                  std::make_tuple(expectedTrack.Path.toString(), expectedTrack.Title, expectedTrack.TrackNumber,
                            expectedTrack.FileSize, expectedTrack.Kind));
         EXPECT_TRUE(host.errors.isEmpty());
     }
@@ -340,15 +378,15 @@ TEST_P(ITunesDBReaderTest, PathIsTheRootAndTheLocationWithColonsAsSlashes)
         read(given);
         const std::vector<const TrackRecord*> read = allTracks(library);
         ASSERT_EQ(read.size(), 3u);
-        EXPECT_EQ(read[0]->Path, root() + QStringLiteral("/iPod_Control/Music/F00/X.mp3"));
-        EXPECT_EQ(read[1]->Path, root() + QStringLiteral("/../../etc/passwd"));
-        EXPECT_EQ(read[2]->Path, root() + QStringLiteral("/etc/passwd"));
+        EXPECT_EQ(read[0]->Path.toString(), root() + QStringLiteral("/iPod_Control/Music/F00/X.mp3"));
+        EXPECT_EQ(read[1]->Path.toString(), root() + QStringLiteral("/../../etc/passwd"));
+        EXPECT_EQ(read[2]->Path.toString(), root() + QStringLiteral("/etc/passwd"));
 
         // Listed, but only the file on the device can be opened.
-        const std::optional<QString> openable = openableTrackPath(root(), read[0]->Path);
+        const std::optional<QString> openable = openableTrackPath(root(), read[0]->Path.toString());
         ASSERT_TRUE(openable);
         EXPECT_TRUE(QFile::exists(*openable));
-        EXPECT_FALSE(openableTrackPath(root(), read[1]->Path));
+        EXPECT_FALSE(openableTrackPath(root(), read[1]->Path.toString()));
     }
 }
 
@@ -731,7 +769,7 @@ TEST_F(ITunesDBReaderWholeTest, ReadsWhatLibgpodWrites)
     for (const ArtistRecord& artist : library.Artists)
         for (const AlbumRecord& album : artist.Albums)
             for (const TrackRecord& track : album.Tracks)
-                byPath.insert(track.Path, {artist.Name, album.Name, &track});
+                byPath.insert(track.Path.toString(), {artist.Name, album.Name, &track});
     for (const test::GpodTrack& g : given) {
         QString path = g.ipodPath;
         path.replace(QLatin1Char(':'), QLatin1Char('/'));

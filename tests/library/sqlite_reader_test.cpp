@@ -206,7 +206,7 @@ TEST_F(SqliteReaderTest, BuildsThePathFromTheRootTheBaseLocationAndTheLocation)
     write(lib);
     load();
     ASSERT_EQ(m_library.TrackCount, 1);
-    EXPECT_EQ(m_library.Artists[0].Albums[0].Tracks[0].Path, root() + "/iPod_Control/Music/F01/ABCD.m4a");
+    EXPECT_EQ(m_library.Artists[0].Albums[0].Tracks[0].Path.toString(), root() + "/iPod_Control/Music/F01/ABCD.m4a");
 }
 
 TEST_F(SqliteReaderTest, KindsAreLookedUpByTheirId)
@@ -404,7 +404,7 @@ TEST_F(SqliteReaderTest, OpensPathsWithCharactersThatMeanSomethingInAUri)
     LoadSQLiteLibrary(odd, m_library, m_host);
     EXPECT_TRUE(m_host.errors.isEmpty()) << m_host.errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(m_library.TrackCount, 1);
-    EXPECT_EQ(m_library.Artists[0].Albums[0].Tracks[0].Path, odd + "/iPod_Control/Music/F00/X.mp3");
+    EXPECT_EQ(m_library.Artists[0].Albums[0].Tracks[0].Path.toString(), odd + "/iPod_Control/Music/F00/X.mp3");
 }
 
 TEST_F(SqliteReaderTest, FailuresTakeTheErrorPathWithSqlitesCodeAndMessage)
@@ -558,6 +558,12 @@ QString optionalText(const std::optional<T>& value)
         return *value ? QStringLiteral("true") : QStringLiteral("false");
     else
         return QString::number(*value);
+}
+
+template <typename T>
+QString optionalText(OptionalNumber<T> value)
+{
+    return optionalText(value.toOptional());
 }
 
 /// Every field of `d`, "-" for the unset ones: comparable and readable when a test fails.

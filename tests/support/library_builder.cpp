@@ -39,8 +39,8 @@ Library makeLibrary(std::vector<ArtistRecord> artists)
     for (ArtistRecord& artist : lib.Artists)
         for (AlbumRecord& album : artist.Albums)
             for (TrackRecord& track : album.Tracks) {
-                track.Path = QStringLiteral("/ipod/") + artist.Name + QLatin1Char('/') + album.Name + QLatin1Char('/')
-                    + track.Title;
+                track.Path = TrackPath(QStringLiteral("/ipod/") + artist.Name + QLatin1Char('/') + album.Name + QLatin1Char('/')
+                    + track.Title);
                 ++lib.TrackCount;
                 lib.TotalSize += track.FileSize;
             }
