@@ -246,7 +246,10 @@ TEST_F(ChooserTest, ReopeningTheListKeepsTheLoadedIPodWithoutReloading)
 
     // Another iPod plugged in before it in the list.
     const QString other = makeIPod(QStringLiteral("other"), {song("Other", "O", "o")});
-    volumes.list.insert(volumes.list.begin(), Volume{other, QStringLiteral("OTHER"), true, false});
+    std::vector<Volume> reordered{Volume{other, QStringLiteral("OTHER"), true, false}};
+    for (const Volume& v : volumes.list)
+        reordered.push_back(v);
+    volumes.list = std::move(reordered);
     chooser.Combo1_DropDown();
 
     EXPECT_EQ(device.Combo1.count(), 2);
