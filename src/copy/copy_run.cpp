@@ -6,10 +6,10 @@
 #include "copy/chunked_copy.h"
 #include "copy/copy_ports.h"
 #include "copy/destination_naming.h"
+#include "copy/device_sources.h"
 #include "copy/file_copy.h"
 #include "copy/playlist_export.h"
 #include "copy/tag_writer.h"
-#include "library/device_path.h"
 #include "library/library_tree.h"
 #include "library/prompter.h"
 
@@ -89,6 +89,7 @@ struct CopyRun::Run {
     qint64 TrackTotal = 0;
     bool scratchExisted = false;
     std::optional<DestinationFolders> folders;  // the artist and album folders of this run
+    std::optional<DeviceSources> sources;       // opens the tracks' files on the iPod
     CopyExtras extras;
     QString LibraryArtist;  // the artist's name as the library has it (the playlists show it)
     QString LibraryAlbum;
@@ -189,6 +190,7 @@ void CopyRun::cmdCopy_Click()
         const QString real = QFileInfo(run.deviceRoot).canonicalFilePath();
         run.realDeviceRoot = real.isEmpty() ? run.deviceRoot : real;
     }
+    run.sources.emplace(run.deviceRoot, run.realDeviceRoot);
     if (!run.scratchExisted)
         m_scratch.addFolder(run.DestRoot + kScratchFolder);  // removed at the end when left empty
     m_browser.setAsideFilteredView();  // the run always copies from the full library
@@ -362,26 +364,14 @@ void CopyRun::sweepScratch(Run& run, const QString& folder)
     }
 }
 
-CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool& stopped, bool& quit)
+CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, bool& stopped, bool& quit)
 {
     stopped = false;
     quit = false;
     const QString destination = run.DestDir + run.FileName;
-    const std::optional<QString> literal = literalTrackPath(run.deviceRoot, run.SourcePath);
-    if (!literal)  // the path would leave the iPod
-        return CopyError::at(CopySide::Source, Error::of(ErrorNumber::FileNotFound), run.SourcePath);
     SourceFile source;
-    // The path as the library gives it mostly exists as it is; only when it does not is the
-    // iPod's tree searched ignoring letter case, which lists every folder on the way.
-    if (CopyError error = source.open(*literal, run.realDeviceRoot)) {
-        if (error.number != ErrorNumber::FileNotFound && error.number != ErrorNumber::PathNotFound)
-            return error;
-        const std::optional<QString> located = openableTrackPath(run.deviceRoot, run.SourcePath);
-        if (!located || *located == *literal)
-            return error;
-        if (CopyError again = source.open(*located, run.realDeviceRoot))
-            return again;
-    }
+    if (CopyError error = run.sources->open(source, run.SourcePath))
+        return error;
     // With "Write tags" the library's values go into the finished scratch file, before it takes
     // its name: a destination name never holds a half-tagged file, and the iPod's file is never
     // opened for writing.
@@ -402,6 +392,8 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool& stopped, bo
     // The database's size decides only when the file is not larger: a file far larger than the
     // database says still goes in chunks, so that the window keeps answering.
     if (std::max<qint64>(track.FileSize, source.size()) > kChunkBytes) {
+        if (!replace && destinationFileExists(destination))
+            return CopyError::at(CopySide::Destination, Error::of(ErrorNumber::FileAlreadyExists), destination);
         const QString base = run.DestRoot + kScratchFolder;
         sweepScratch(run, base);
         sweepScratch(run, parentFolder(destination));
@@ -426,7 +418,7 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool& stopped, bo
         return result.error;
     }
     sweepScratch(run, parentFolder(destination));
-    return copyFileViaTemporary(source, destination, &m_scratch, true, tagCopy);
+    return copyFileViaTemporary(source, destination, &m_scratch, true, tagCopy, run.folders->folderFd(), replace);
 }
 
 CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
@@ -487,11 +479,19 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
 
     const QString destination = run.DestDir + run.FileName;
     bool copy = true;
-    if (const Flow asked = askBeforeReplacing(destination, copy); asked != Flow::Next)
-        return asked;
-    if (!copy) {
+    // In a folder this run made lie only this run's files, under names unique there: the name is
+    // free unless another program took it meanwhile, which the copy then finds, as it never
+    // replaces a file there unasked. Elsewhere the question comes first.
+    bool checked = !run.folders->folderMadeByThisRun();
+    const auto skipExisting = [&] {
         ++m_summary.skippedExisting;
         place(run, track);  // the file there is taken to be this track: the playlists name it
+    };
+    if (checked) {
+        if (const Flow asked = askBeforeReplacing(destination, copy); asked != Flow::Next)
+            return asked;
+        if (!copy)
+            skipExisting();
     }
 
     while (copy) {
@@ -500,9 +500,17 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
         run.tagged = 0;
         run.keptOwnTags = 0;
         run.embeddedCovers = 0;
-        const CopyError error = copyOne(run, track, stopped, quit);
+        const CopyError error = copyOne(run, track, checked, stopped, quit);
         if (stopped)
             return quit ? Flow::Quit : Flow::EndRun;
+        if (!checked && error.number == ErrorNumber::FileAlreadyExists && error.side == CopySide::Destination) {
+            checked = true;
+            if (const Flow asked = askBeforeReplacing(destination, copy); asked != Flow::Next)
+                return asked;
+            if (!copy)
+                skipExisting();
+            continue;
+        }
         if (!error) {
             ++m_summary.copiedFiles;
             m_summary.copiedBytes += track.FileSize;
@@ -551,7 +559,7 @@ CopyRun::Flow CopyRun::askBeforeReplacing(const QString& path, bool& write)
 
 void CopyRun::place(Run& run, const TrackRecord& track)
 {
-    if (track.DetailIndex < 0)
+    if (track.DetailIndex < 0 || !run.extras.savePlaylists)  // only the playlists ask where it went
         return;
     const TrackDetails* details = trackDetails(track);
     run.placed[track.DetailIndex] = PlacedTrack{(run.DestDir + run.FileName).mid(run.DestRoot.size()),

@@ -64,24 +64,6 @@ QString canonicalFolder(const QString& path)
     return QFile::decodeName(QByteArray(buffer, length));
 }
 
-/// The identities (device and inode) of every folder from `root` (ending in "/") down to
-/// `DestDir` (ending in "/", below or at root), each a folder and not a link to one; false when
-/// one is not.
-bool folderChain(const QString& root, const QString& DestDir, std::vector<std::pair<dev_t, ino_t>>& chain)
-{
-    chain.clear();
-    for (qsizetype end = DestDir.indexOf(QLatin1Char('/'), root.size()); end >= 0;
-         end = DestDir.indexOf(QLatin1Char('/'), end + 1)) {
-        // Without the final "/", which would make the look-up follow a link.
-        const QByteArray native = QFile::encodeName(DestDir.left(end));
-        struct stat info {};
-        if (::fstatat(AT_FDCWD, native.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
-            return false;
-        chain.emplace_back(info.st_dev, info.st_ino);
-    }
-    return true;
-}
-
 /// `path` with links resolved and a "/" at its end; cleaned but unresolved when it does not exist.
 QString realFolder(const QString& path)
 {
@@ -113,6 +95,62 @@ DestinationFolders::DestinationFolders(const QString& DestRoot, const QString& d
 {
     if (!deviceRoot.isEmpty())
         m_realDevice = realFolder(deviceRoot);
+    m_rootFd = ::open(QFile::encodeName(DestRoot).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    m_last.rootFd = m_rootFd;
+}
+
+DestinationFolders::~DestinationFolders()
+{
+    closeChain();
+    if (m_rootFd >= 0)
+        ::close(m_rootFd);
+}
+
+bool DestinationFolders::openChain(const QString& DestDir)
+{
+    closeChain();
+    if (m_rootFd < 0)
+        return false;
+    // Each folder opened by its name in the folder above, never through a link.
+    for (qsizetype start = m_root.size(), end = DestDir.indexOf(QLatin1Char('/'), start); end >= 0;
+         start = end + 1, end = DestDir.indexOf(QLatin1Char('/'), start)) {
+        QByteArray name = QFile::encodeName(DestDir.mid(start, end - start));
+        const int parent = m_last.folderFd();
+        const int fd = ::openat(parent, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
+            closeChain();
+            return false;
+        }
+        m_last.names.push_back(std::move(name));
+        m_last.fds.push_back(fd);
+        m_last.chain.emplace_back(info.st_dev, info.st_ino);
+    }
+    return true;
+}
+
+bool DestinationFolders::chainHolds() const
+{
+    // One name a level, each looked up in the folder above as held open, not followed.
+    for (size_t level = 0; level < m_last.fds.size(); ++level) {
+        const int parent = level == 0 ? m_rootFd : m_last.fds[level - 1];
+        struct stat info {};
+        if (::fstatat(parent, m_last.names[level].constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISDIR(info.st_mode) || std::pair(info.st_dev, info.st_ino) != m_last.chain[level])
+            return false;
+    }
+    return true;
+}
+
+void DestinationFolders::closeChain()
+{
+    for (const int fd : m_last.fds)
+        ::close(fd);
+    m_last.fds.clear();
+    m_last.names.clear();
+    m_last.chain.clear();
 }
 
 Error DestinationFolders::make(const QString& GenreName, const QString& ArtistName, const QString& AlbumName,
@@ -125,20 +163,25 @@ Error DestinationFolders::make(const QString& GenreName, const QString& ArtistNa
     // Anything else (a folder removed or replaced, or a link there from the start) goes the
     // whole way again.
     const QString wanted = destinationFolderPath(QString(), GenreName, ArtistName, AlbumName, boxes);
-    if (m_last.valid && m_last.wanted == wanted) {
-        if (folderChain(m_root, m_last.DestDir, m_chain) && m_chain == m_last.chain) {
-            DestDir = m_last.DestDir;
-            folderKey = m_last.folderKey;
-            return {};
-        }
+    if (m_last.valid && m_last.wanted == wanted && chainHolds()) {
+        DestDir = m_last.DestDir;
+        folderKey = m_last.folderKey;
+        return {};
     }
     m_last.valid = false;
+    closeChain();
     const Error error = makeAnew(GenreName, ArtistName, AlbumName, boxes, DestDir, folderKey);
-    if (!error && folderChain(m_root, DestDir, m_chain)) {
-        m_last = {true, wanted, DestDir, folderKey, m_chain};
+    if (!error && openChain(DestDir)) {
+        m_last.valid = true;
+        m_last.wanted = wanted;
+        m_last.DestDir = DestDir;
+        m_last.folderKey = folderKey;
+        m_last.madeByRun = madeByThisRun(DestDir);
         // The identity was taken after the checks: a folder swapped in between is checked again.
-        if (checkReal(DestDir))
+        if (checkReal(DestDir)) {
             m_last.valid = false;
+            closeChain();
+        }
     }
     return error;
 }
@@ -255,6 +298,7 @@ void DestinationFolders::removeEmptyFolders()
     m_created.clear();
     m_createdSet.clear();
     m_last.valid = false;
+    closeChain();
 }
 
 QString trackFileName(const TrackRecord& track, const QString& ArtistName, const QString& AlbumName,

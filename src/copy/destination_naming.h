@@ -53,6 +53,9 @@ class DestinationFolders {
 public:
     /// `DestRoot` ends in "/" and exists; `deviceRoot` is the loaded iPod's root (may be empty).
     DestinationFolders(const QString& DestRoot, const QString& deviceRoot);
+    ~DestinationFolders();
+    DestinationFolders(const DestinationFolders&) = delete;
+    DestinationFolders& operator=(const DestinationFolders&) = delete;
 
     /// The folder of a track (DestRoot, then GenreName/, ArtistName/ and AlbumName/ as the boxes say), made
     /// when missing. `DestDir` (ending in "/") and `folderKey` (the folder's real path ignoring
@@ -70,12 +73,22 @@ public:
     /// than the run).
     bool madeByThisRun(const QString& DestDir) const;
 
+    /// After a make() without error: an open descriptor (O_PATH) of the folder it handed out,
+    /// checked as that folder, for copying into it without looking its path up again; -1 when
+    /// there is none (a link on the way). Valid until the next make().
+    int folderFd() const { return m_last.valid ? m_last.folderFd() : -1; }
+    /// After a make() without error: whether this run made the folder it handed out.
+    bool folderMadeByThisRun() const { return m_last.valid && m_last.madeByRun; }
+
 private:
     Error makeAnew(const QString& GenreName, const QString& ArtistName, const QString& AlbumName,
                    const NamingBoxes& boxes, QString& DestDir, QString& folderKey);
     Error enter(QString& DestDir, const QString& name);
     QString spelling(const QString& DestDir, const QString& name);
     Error checkReal(const QString& folder) const;
+    bool openChain(const QString& DestDir);
+    bool chainHolds() const;
+    void closeChain();
 
     QString m_root;
     QString m_realRoot;    // DestRoot with links resolved, ending in "/"
@@ -89,9 +102,16 @@ private:
         QString wanted;                   // the genre/artist/album path asked for
         QString DestDir;
         QString folderKey;
-        std::vector<std::pair<dev_t, ino_t>> chain;  // every folder below DestRoot, as checked
+        bool madeByRun = false;
+        // Every folder below DestRoot, as checked: its name in the folder above, an open
+        // descriptor (O_PATH) and its identity (device and inode).
+        std::vector<QByteArray> names;
+        std::vector<int> fds;
+        std::vector<std::pair<dev_t, ino_t>> chain;
+        int rootFd = -1;
+        int folderFd() const { return fds.empty() ? rootFd : fds.back(); }
     } m_last;
-    std::vector<std::pair<dev_t, ino_t>> m_chain;  // the chain as it is now (kept for its memory)
+    int m_rootFd = -1;  // DestRoot, O_PATH
 };
 
 /// The destination file name of a track: [artist - ][album - ][NN ]title, cleaned and made unique
