@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <climits>
 #include <limits>
+#include <utility>
 #include <linux/openat2.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -240,6 +241,15 @@ CopyError copyAgain(SourceFile& source, int fd, const QString& destination)
         return CopyError::at(mover.failedSide(), error, sourceFailed ? source.path() : destination);
     }
     return source.checkWhole(copied);
+}
+
+void SourceFile::takeFrom(SourceFile& other)
+{
+    close();
+    m_fd = std::exchange(other.m_fd, -1);
+    m_size = other.m_size;
+    m_modified = other.m_modified;
+    m_path = other.m_path;
 }
 
 void SourceFile::close()
@@ -494,6 +504,22 @@ CopyError ScratchFile::commit(const QString& destination, bool replace)
         m_registry->forgetFile(m_named);
     m_named.clear();
     return {};
+}
+
+int ScratchFile::release()
+{
+    if (isNamed())
+        return -1;
+    m_folderFd = -1;
+    return std::exchange(m_fd, -1);
+}
+
+void ScratchFile::adoptUnnamed(int fd, const QString& folder, int folderFd)
+{
+    discard();
+    m_fd = fd;
+    m_folder = folder;
+    m_folderFd = folderFd;
 }
 
 void ScratchFile::discard()

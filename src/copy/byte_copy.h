@@ -75,6 +75,8 @@ public:
     /// file, a kernel without openat2): open() by the path then gives the answer and its error.
     bool openBeneath(int rootFd, const char* relative, const QString& path);
     void close();
+    /// Takes over the open file of `other`, which is left closed.
+    void takeFrom(SourceFile& other);
 
     int fd() const { return m_fd; }
     qint64 size() const { return m_size; }
@@ -152,6 +154,11 @@ public:
     /// The hidden-name way alone.
     CopyError createNamed(const QString& folder, const QString& destination);
     int fd() const { return m_fd; }
+    /// Gives the unnamed file up to the caller, who closes it; the scratch file is then empty.
+    int release();
+    /// Takes over `fd`, an unnamed file made by another ScratchFile of the run on the same volume,
+    /// to be committed into `folder` (with its descriptor `folderFd`, or -1).
+    void adoptUnnamed(int fd, const QString& folder, int folderFd);
     bool isNamed() const { return !m_named.isEmpty(); }
     /// The hidden name, empty for an unnamed file.
     const QString& name() const { return m_named; }

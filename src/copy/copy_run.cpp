@@ -4,6 +4,7 @@
 #include "browser/browser_ports.h"
 #include "copy/album_covers.h"
 #include "copy/chunked_copy.h"
+#include "copy/copy_ahead.h"
 #include "copy/copy_ports.h"
 #include "copy/destination_naming.h"
 #include "copy/device_sources.h"
@@ -21,6 +22,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -90,6 +92,9 @@ struct CopyRun::Run {
     bool scratchExisted = false;
     std::optional<DestinationFolders> folders;  // the artist and album folders of this run
     std::optional<DeviceSources> sources;       // opens the tracks' files on the iPod
+    std::optional<CopyAhead> ahead;             // works ahead on the small files (not with tags)
+    size_t trackIndex = 0;                      // the track of the walk, counted from 0
+    bool aheadTaken = false;                    // the work ahead on this track was taken
     CopyExtras extras;
     QString LibraryArtist;  // the artist's name as the library has it (the playlists show it)
     QString LibraryAlbum;
@@ -191,6 +196,17 @@ void CopyRun::cmdCopy_Click()
         run.realDeviceRoot = real.isEmpty() ? run.deviceRoot : real;
     }
     run.sources.emplace(run.deviceRoot, run.realDeviceRoot);
+    // Tags are written on the run's thread, from the library, into the file it copies itself.
+    if (!run.extras.writeTags && run.folders->rootFd() >= 0) {
+        std::vector<CopyAhead::Job> jobs;
+        for (const ArtistRecord& artist : m_library.Artists)  // the walk's order
+            for (const AlbumRecord& album : artist.Albums)
+                for (const TrackRecord& track : album.Tracks)
+                    if (artist.Checked && album.Checked && track.Checked)
+                        jobs.push_back({track.Path, track.FileSize});
+        run.ahead.emplace(run.deviceRoot, run.realDeviceRoot, run.DestRoot, run.folders->rootFd(), &m_scratch,
+                          std::move(jobs));
+    }
     if (!run.scratchExisted)
         m_scratch.addFolder(run.DestRoot + kScratchFolder);  // removed at the end when left empty
     m_browser.setAsideFilteredView();  // the run always copies from the full library
@@ -262,6 +278,7 @@ CopyRun::Flow CopyRun::walk(Run& run)
                     continue;
                 const TrackRecord track = Artists[a].Albums[b].Tracks[t];
                 const Flow flow = copyTrack(run, track);
+                ++run.trackIndex;
                 if (flow == Flow::EndRun || flow == Flow::Quit)
                     return flow;
             }
@@ -370,8 +387,30 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
     quit = false;
     const QString destination = run.DestDir + run.FileName;
     SourceFile source;
-    if (CopyError error = run.sources->open(source, run.SourcePath))
-        return error;
+    int copied = -1;  // the file copied ahead, unnamed
+    if (run.ahead && !run.aheadTaken) {  // a retry opens and copies afresh
+        run.aheadTaken = true;
+        run.ahead->take(run.trackIndex, run.SourcePath, source, copied);
+    }
+    if (source.fd() < 0)
+        if (CopyError error = run.sources->open(source, run.SourcePath))
+            return error;
+    // Named where it is: only in folders the run made, on the volume it was made on.
+    if (copied >= 0 && (std::max<qint64>(track.FileSize, source.size()) > kChunkBytes
+                        || !run.folders->chainMadeByThisRun() || run.folders->folderFd() < 0
+                        || run.folders->folderDevice() != run.ahead->device())) {
+        ::close(copied);
+        copied = -1;
+        // Copied from its start again, here.
+        if (::lseek(source.fd(), 0, SEEK_SET) != 0)
+            if (CopyError error = run.sources->open(source, run.SourcePath))
+                return error;
+    }
+    if (copied >= 0) {
+        ScratchFile scratch(&m_scratch);
+        scratch.adoptUnnamed(copied, run.DestDir.chopped(1), run.folders->folderFd());
+        return scratch.commit(destination, replace);
+    }
     // With "Write tags" the library's values go into the finished scratch file, before it takes
     // its name: a destination name never holds a half-tagged file, and the iPod's file is never
     // opened for writing.
@@ -431,7 +470,8 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     }
     ++run.FileNumber;
     m_c.prgCopy.setValue(static_cast<float>(BytesCopied));
-    const QString status = QStringLiteral("Copying files... %1 of %2").arg(run.FileNumber).arg(run.TrackTotal);
+    const QString status = QStringLiteral("Copying files... ") + QString::number(run.FileNumber)
+                           + QStringLiteral(" of ") + QString::number(run.TrackTotal);
     m_c.lblMessage.setText(status);
     if (m_c.window.isMinimized())
         m_c.window.setWindowCaption(status);
@@ -443,6 +483,7 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     }
 
     const NamingBoxes boxes = m_c.window.namingBoxes();
+    run.aheadTaken = false;
     run.FileName.clear();
     run.SourcePath = track.Path;
     QString folderKey;
@@ -455,10 +496,13 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     };
     // Cleaned once per track, and only when a genre folder is asked for.
     const QString genreName = boxes.chkGenre ? genreFolderName(track) : QString();
+    bool folderChecked = false;  // the folder lies inside the destination, made and checked
     for (;;) {
         const Error error = run.folders->make(genreName, run.ArtistName, run.AlbumName, boxes, run.DestDir, folderKey);
-        if (!error)
+        if (!error) {
+            folderChecked = true;
             break;
+        }
         const Flow flow = onError(CopyError::at(CopySide::Destination, error, QDir::cleanPath(run.DestDir)), run);
         if (flow == Flow::Retry)
             continue;
@@ -469,8 +513,12 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
         break;  // Ignore: on with the name; the copy then meets the missing folder itself
     }
     m_names.useFolder(folderKey);
+    if (run.ahead)  // copies made ahead serve only where they can be named
+        run.ahead->setCopiesWanted(run.folders->chainMadeByThisRun());
     run.FileName = trackFileName(track, run.ArtistName, run.AlbumName, boxes, m_names);
-    if (!isSingleName(run.FileName) || !pathInside(run.DestRoot, run.DestDir + run.FileName)) {
+    // One name in a checked folder lies inside the destination: only a folder that was not made
+    // needs the whole path looked at.
+    if (!isSingleName(run.FileName) || (!folderChecked && !pathInside(run.DestRoot, run.DestDir + run.FileName))) {
         const Flow flow = onError(CopyError::at(CopySide::Destination, Error::of(ErrorNumber::BadFileName),
                                                 run.DestDir + run.FileName),
                                   run);

@@ -97,6 +97,9 @@ DestinationFolders::DestinationFolders(const QString& DestRoot, const QString& d
         m_realDevice = realFolder(deviceRoot);
     m_rootFd = ::open(QFile::encodeName(DestRoot).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     m_last.rootFd = m_rootFd;
+    struct stat info {};
+    if (m_rootFd >= 0 && ::fstat(m_rootFd, &info) == 0)
+        m_rootDevice = info.st_dev;
 }
 
 DestinationFolders::~DestinationFolders()
@@ -162,8 +165,11 @@ Error DestinationFolders::make(const QString& GenreName, const QString& ArtistNa
     // moved elsewhere): one call a level where making and checking it again costs a dozen.
     // Anything else (a folder removed or replaced, or a link there from the start) goes the
     // whole way again.
-    const QString wanted = destinationFolderPath(QString(), GenreName, ArtistName, AlbumName, boxes);
-    if (m_last.valid && m_last.wanted == wanted && chainHolds()) {
+    const auto same = [&](bool box, const QString& name, const QString& last) { return !box || name == last; };
+    if (m_last.valid && m_last.genre == boxes.chkGenre && m_last.artist == boxes.chkArtist
+        && m_last.album == boxes.chkAlbum && same(boxes.chkGenre, GenreName, m_last.GenreName)
+        && same(boxes.chkArtist, ArtistName, m_last.ArtistName) && same(boxes.chkAlbum, AlbumName, m_last.AlbumName)
+        && chainHolds()) {
         DestDir = m_last.DestDir;
         folderKey = m_last.folderKey;
         return {};
@@ -173,10 +179,19 @@ Error DestinationFolders::make(const QString& GenreName, const QString& ArtistNa
     const Error error = makeAnew(GenreName, ArtistName, AlbumName, boxes, DestDir, folderKey);
     if (!error && openChain(DestDir)) {
         m_last.valid = true;
-        m_last.wanted = wanted;
+        m_last.genre = boxes.chkGenre;
+        m_last.artist = boxes.chkArtist;
+        m_last.album = boxes.chkAlbum;
+        m_last.GenreName = GenreName;
+        m_last.ArtistName = ArtistName;
+        m_last.AlbumName = AlbumName;
         m_last.DestDir = DestDir;
         m_last.folderKey = folderKey;
         m_last.madeByRun = madeByThisRun(DestDir);
+        m_last.chainMadeByRun = true;
+        for (qsizetype end = DestDir.indexOf(QLatin1Char('/'), m_root.size()); end >= 0 && m_last.chainMadeByRun;
+             end = DestDir.indexOf(QLatin1Char('/'), end + 1))
+            m_last.chainMadeByRun = m_createdSet.contains(DestDir.left(end));
         // The identity was taken after the checks: a folder swapped in between is checked again.
         if (checkReal(DestDir)) {
             m_last.valid = false;
@@ -305,13 +320,22 @@ QString trackFileName(const TrackRecord& track, const QString& ArtistName, const
                       const NamingBoxes& boxes, NameCleaner& cleaner)
 {
     QString FileName = track.Title;
-    if (boxes.chkTrackNum && track.TrackNumber > 0)
-        FileName = QStringLiteral("%1 ").arg(track.TrackNumber, 2, 10, QLatin1Char('0')) + FileName;
+    if (boxes.chkTrackNum && track.TrackNumber > 0) {
+        // At least two digits ("07 "), without the cost of a format string for every file.
+        QString number = QString::number(track.TrackNumber);
+        if (number.size() < 2)
+            number.prepend(QLatin1Char('0'));
+        FileName = number + QLatin1Char(' ') + FileName;
+    }
     if (boxes.chkAlbumName)
         FileName = AlbumName + QStringLiteral(" - ") + FileName;
     if (boxes.chkArtistName)
         FileName = ArtistName + QStringLiteral(" - ") + FileName;
-    return cleaner.CleanName(FileName, true, QLatin1Char('.') + extensionOf(track.Path));
+    const qsizetype slash = track.Path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = track.Path.lastIndexOf(QLatin1Char('.'));
+    // "." and the extension (extensionOf), taken in one piece.
+    const QString extension = dot < 0 || dot < slash ? QStringLiteral(".") : track.Path.mid(dot);
+    return cleaner.CleanName(FileName, true, extension);
 }
 
 }  // namespace quillet

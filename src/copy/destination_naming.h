@@ -79,6 +79,14 @@ public:
     int folderFd() const { return m_last.valid ? m_last.folderFd() : -1; }
     /// After a make() without error: whether this run made the folder it handed out.
     bool folderMadeByThisRun() const { return m_last.valid && m_last.madeByRun; }
+    /// After a make() without error: whether every folder below DestRoot down to the one handed
+    /// out is one this run made (true for DestRoot itself), so that a file made in DestRoot gets
+    /// what one made there would (group, default permissions).
+    bool chainMadeByThisRun() const { return m_last.valid && m_last.chainMadeByRun; }
+    /// After a make() without error: the device of the folder handed out.
+    dev_t folderDevice() const { return m_last.chain.empty() ? m_rootDevice : m_last.chain.back().first; }
+    /// DestRoot, O_PATH; -1 when it could not be opened.
+    int rootFd() const { return m_rootFd; }
 
 private:
     Error makeAnew(const QString& GenreName, const QString& ArtistName, const QString& AlbumName,
@@ -99,10 +107,16 @@ private:
     QHash<QString, QHash<QString, QString>> m_listings;  // a folder -> its folders, case-folded -> name
     struct Made {                         // the last folder handed out, checked
         bool valid = false;
-        QString wanted;                   // the genre/artist/album path asked for
+        bool genre = false;               // the boxes and names asked for
+        bool artist = false;
+        bool album = false;
+        QString GenreName;
+        QString ArtistName;
+        QString AlbumName;
         QString DestDir;
         QString folderKey;
         bool madeByRun = false;
+        bool chainMadeByRun = false;
         // Every folder below DestRoot, as checked: its name in the folder above, an open
         // descriptor (O_PATH) and its identity (device and inode).
         std::vector<QByteArray> names;
@@ -112,6 +126,7 @@ private:
         int folderFd() const { return fds.empty() ? rootFd : fds.back(); }
     } m_last;
     int m_rootFd = -1;  // DestRoot, O_PATH
+    dev_t m_rootDevice = 0;
 };
 
 /// The destination file name of a track: [artist - ][album - ][NN ]title, cleaned and made unique

@@ -14,6 +14,8 @@ DeviceSources::DeviceSources(const QString& deviceRoot, const QString& realDevic
 {
     while (m_base.size() > 1 && m_base.endsWith(QLatin1Char('/')))
         m_base.chop(1);
+    if (!m_base.isEmpty() && m_base != QLatin1String("/"))
+        m_prefix = m_base + QLatin1Char('/');
     // Without the check of real paths there is no quick way: it is that check that the quick
     // way stands for.
     if (!m_base.isEmpty() && m_base != QLatin1String("/") && !realDeviceRoot.isEmpty())
@@ -47,7 +49,11 @@ DeviceSources::Folder DeviceSources::locate(const QString& relativeFolder) const
 
 CopyError DeviceSources::open(SourceFile& source, const QString& trackPath)
 {
-    const std::optional<QString> literal = literalTrackPath(m_deviceRoot, trackPath);
+    // Mostly a plain path under the root, which literalTrackPath would give back as it is.
+    const bool plain = !m_prefix.isEmpty() && trackPath.startsWith(m_prefix) && !trackPath.contains(QLatin1String("/."))
+                       && !trackPath.contains(QLatin1String("//")) && !trackPath.endsWith(QLatin1Char('/'));
+    const std::optional<QString> literal = plain ? std::optional<QString>(trackPath)
+                                                 : literalTrackPath(m_deviceRoot, trackPath);
     if (!literal)  // the path would leave the iPod
         return CopyError::at(CopySide::Source, Error::of(ErrorNumber::FileNotFound), trackPath);
     const qsizetype start = m_base.size() + 1;

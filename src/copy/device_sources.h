@@ -38,7 +38,8 @@ private:
 
     QString m_deviceRoot;
     QString m_realDeviceRoot;
-    QString m_base;  // the root without its trailing slashes
+    QString m_base;    // the root without its trailing slashes
+    QString m_prefix;  // m_base and "/"; empty for the root "/" or none
     int m_rootFd = -1;
     QHash<QString, Folder> m_folders;  // a track's folder below the root as the library spells it
 };
