@@ -2,6 +2,8 @@
 
 #include "copy/device_sources.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,10 @@ namespace quillet {
 
 namespace {
 
-constexpr size_t kWindow = 32;  // results held at most: each holds two descriptors
+constexpr size_t kWindow = 32;  // jobs worked on ahead of the run at most: each holds a descriptor
+// Making, filling and dating an unnamed file costs about what naming it costs the run: two
+// threads keep the run from waiting.
+constexpr int kThreads = 2;
 
 }  // namespace
 
@@ -22,7 +27,9 @@ CopyAhead::CopyAhead(const QString& deviceRoot, const QString& realDeviceRoot, c
     if (m_destRootFd < 0 || ::fstat(m_destRootFd, &info) != 0)
         m_copiesStopped = true;
     m_device = info.st_dev;
-    m_thread = std::thread([this, deviceRoot, realDeviceRoot] { work(deviceRoot, realDeviceRoot); });
+    m_working = kThreads;
+    for (int i = 0; i < kThreads; ++i)
+        m_threads.emplace_back([this, deviceRoot, realDeviceRoot] { work(deviceRoot, realDeviceRoot); });
 }
 
 CopyAhead::~CopyAhead()
@@ -32,10 +39,23 @@ CopyAhead::~CopyAhead()
         m_stop = true;
     }
     m_changed.notify_all();
-    m_thread.join();
-    for (const Result& result : m_ready)
+    for (std::thread& thread : m_threads)
+        thread.join();
+    for (const auto& [index, result] : m_ready)
         if (result.copyFd >= 0)
             ::close(result.copyFd);
+}
+
+void CopyAhead::stopCopies()
+{
+    std::unique_lock lock(m_mutex);
+    m_copiesStopped = true;
+    m_changed.wait(lock, [&] { return m_copying == 0; });
+    for (auto& [index, result] : m_ready)
+        if (result.copyFd >= 0) {
+            ::close(result.copyFd);
+            result.copyFd = -1;  // and no file opened: the run opens it itself
+        }
 }
 
 void CopyAhead::setCopiesWanted(bool wanted)
@@ -48,64 +68,67 @@ bool CopyAhead::take(size_t index, const QString& path, SourceFile& source, int&
 {
     copyFd = -1;
     std::unique_lock lock(m_mutex);
-    if (index >= m_wanted) {
+    if (index > m_wanted) {
         m_wanted = index;
-        m_changed.notify_all();
+        m_changed.notify_all();  // room for more work ahead
+    }
+    while (!m_ready.empty() && m_ready.begin()->first < index) {  // given up
+        if (m_ready.begin()->second.copyFd >= 0)
+            ::close(m_ready.begin()->second.copyFd);
+        m_ready.erase(m_ready.begin());
     }
     for (;;) {
-        while (!m_ready.empty() && m_ready.front().index < index) {
-            if (m_ready.front().copyFd >= 0)
-                ::close(m_ready.front().copyFd);
-            m_ready.pop_front();
-            m_changed.notify_all();
-        }
-        if (!m_ready.empty()) {
-            Result result = std::move(m_ready.front());
-            if (result.index != index)
-                return false;  // given up before it was reached
-            m_ready.pop_front();
-            m_changed.notify_all();
+        if (const auto found = m_ready.find(index); found != m_ready.end()) {
+            Result result = std::move(found->second);
+            m_ready.erase(found);
             lock.unlock();
             // The walk may have met another track than was planned (the tree changed meanwhile).
-            if (!result.source || m_jobs[index].path != path) {
+            if ((!result.source && result.copyFd < 0) || m_jobs[index].path != path) {
                 if (result.copyFd >= 0)
                     ::close(result.copyFd);
                 return false;
             }
-            source.takeFrom(*result.source);
+            if (result.source)
+                source.takeFrom(*result.source);
             copyFd = result.copyFd;
             return true;
         }
-        if (m_done || index >= m_jobs.size())
+        if (index >= m_jobs.size() || m_working == 0)
             return false;
         m_changed.wait(lock);
     }
 }
 
-void CopyAhead::work(QString deviceRoot, QString realDeviceRoot)
+void CopyAhead::work(const QString& deviceRoot, const QString& realDeviceRoot)
 {
     DeviceSources sources(deviceRoot, realDeviceRoot);
-    for (size_t index = 0; index < m_jobs.size(); ++index) {
+    for (;;) {
+        size_t index = 0;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_stop || m_ready.size() < kWindow; });
-            if (m_stop)
+            m_changed.wait(lock, [&] { return m_stop || std::max(m_next, m_wanted) < m_wanted + kWindow; });
+            index = std::max(m_next, m_wanted);  // the run is past the jobs before m_wanted already
+            if (m_stop || index >= m_jobs.size())
                 break;
-            if (index < m_wanted)
-                index = m_wanted;  // the run is past those already
-            if (index >= m_jobs.size())
-                break;
+            m_next = index + 1;
         }
         Result result = prepare(index, sources);
         {
             const std::lock_guard lock(m_mutex);
-            m_ready.push_back(std::move(result));
+            // Once the run is past it, or copies are stopped, an unnamed copy only takes room:
+            // closed, it is gone.
+            if (result.copyFd >= 0 && (index < m_wanted || m_copiesStopped)) {
+                ::close(result.copyFd);
+                result.copyFd = -1;
+            }
+            if (index >= m_wanted)
+                m_ready.emplace(index, std::move(result));
         }
         m_changed.notify_all();
     }
     {
         const std::lock_guard lock(m_mutex);
-        m_done = true;
+        --m_working;
     }
     m_changed.notify_all();
 }
@@ -124,33 +147,46 @@ CopyAhead::Result CopyAhead::prepare(size_t index, DeviceSources& sources)
     {
         const std::lock_guard lock(m_mutex);
         copy = m_copiesWanted && !m_copiesStopped;
+        m_copying += copy ? 1 : 0;
     }
     if (copy) {
-        ScratchFile scratch(m_registry);
-        if (!scratch.createUnnamed(m_destRoot, m_destRootFd)) {
+        result.copyFd = copyAhead(*source);
+        {
             const std::lock_guard lock(m_mutex);
-            m_copiesStopped = true;  // no unnamed files there: the run makes named ones itself
-        } else {
-            ByteMover mover(source->fd(), scratch.fd());
-            qint64 copied = 0;
-            const Error error = mover.copy(source->size(), copied);
-            if (!error && !source->checkWhole(copied) && !finishCopy(*source, scratch.fd(), {})) {
-                result.copyFd = scratch.release();
-            } else {
-                // Whatever failed, the run copies it again itself and meets the failure there, in
-                // its order; a destination that failed (full, say) gets no more copies made ahead
-                // of the run, which would take room that the run's own copies are due.
-                if (error && mover.failedSide() == CopySide::Destination) {
-                    const std::lock_guard lock(m_mutex);
-                    m_copiesStopped = true;
-                }
-                if (::lseek(source->fd(), 0, SEEK_SET) != 0)
-                    return result;
-            }
+            --m_copying;
         }
+        m_changed.notify_all();
+        if (result.copyFd >= 0)
+            return result;  // the run needs the copy only: the file is closed here
+        // Whatever failed, the run copies it again itself and meets the failure there, in its
+        // order.
+        if (::lseek(source->fd(), 0, SEEK_SET) != 0)
+            return result;
     }
     result.source = std::move(source);
     return result;
+}
+
+int CopyAhead::copyAhead(SourceFile& source)
+{
+    ScratchFile scratch(m_registry);
+    if (!scratch.createUnnamed(m_destRoot, m_destRootFd)) {
+        const std::lock_guard lock(m_mutex);
+        m_copiesStopped = true;  // no unnamed files there: the run makes named ones itself
+        return -1;
+    }
+    ByteMover mover(source.fd(), scratch.fd());
+    qint64 copied = 0;
+    const Error error = mover.copy(source.size(), copied);
+    if (!error && !source.checkWhole(copied) && !finishCopy(source, scratch.fd(), {}))
+        return scratch.release();
+    // A destination that failed (full, say) gets no more copies made ahead of the run, which
+    // would take room that the run's own copies are due.
+    if (error && mover.failedSide() == CopySide::Destination) {
+        const std::lock_guard lock(m_mutex);
+        m_copiesStopped = true;
+    }
+    return -1;  // the scratch file goes here, before the run is told
 }
 
 }  // namespace quillet

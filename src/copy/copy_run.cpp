@@ -95,6 +95,7 @@ struct CopyRun::Run {
     std::optional<CopyAhead> ahead;             // works ahead on the small files (not with tags)
     size_t trackIndex = 0;                      // the track of the walk, counted from 0
     bool aheadTaken = false;                    // the work ahead on this track was taken
+    bool aheadStopped = false;                  // no copies ahead any more (the drive was full)
     CopyExtras extras;
     QString LibraryArtist;  // the artist's name as the library has it (the playlists show it)
     QString LibraryAlbum;
@@ -392,25 +393,19 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
         run.aheadTaken = true;
         run.ahead->take(run.trackIndex, run.SourcePath, source, copied);
     }
+    if (copied >= 0) {
+        // Named where it is: only in folders the run made, on the volume it was made on.
+        if (track.FileSize <= kChunkBytes && run.folders->chainMadeByThisRun() && run.folders->folderFd() >= 0
+            && run.folders->folderDevice() == run.ahead->device()) {
+            ScratchFile scratch(&m_scratch);
+            scratch.adoptUnnamed(copied, run.DestDir.chopped(1), run.folders->folderFd());
+            return scratch.commit(destination, replace);
+        }
+        ::close(copied);  // and copied here after all
+    }
     if (source.fd() < 0)
         if (CopyError error = run.sources->open(source, run.SourcePath))
             return error;
-    // Named where it is: only in folders the run made, on the volume it was made on.
-    if (copied >= 0 && (std::max<qint64>(track.FileSize, source.size()) > kChunkBytes
-                        || !run.folders->chainMadeByThisRun() || run.folders->folderFd() < 0
-                        || run.folders->folderDevice() != run.ahead->device())) {
-        ::close(copied);
-        copied = -1;
-        // Copied from its start again, here.
-        if (::lseek(source.fd(), 0, SEEK_SET) != 0)
-            if (CopyError error = run.sources->open(source, run.SourcePath))
-                return error;
-    }
-    if (copied >= 0) {
-        ScratchFile scratch(&m_scratch);
-        scratch.adoptUnnamed(copied, run.DestDir.chopped(1), run.folders->folderFd());
-        return scratch.commit(destination, replace);
-    }
     // With "Write tags" the library's values go into the finished scratch file, before it takes
     // its name: a destination name never holds a half-tagged file, and the iPod's file is never
     // opened for writing.
@@ -548,7 +543,13 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
         run.tagged = 0;
         run.keptOwnTags = 0;
         run.embeddedCovers = 0;
-        const CopyError error = copyOne(run, track, checked, stopped, quit);
+        CopyError error = copyOne(run, track, checked, stopped, quit);
+        // Copies made ahead take room: a full destination is only full once they are gone.
+        if (!stopped && error.number == ErrorNumber::DiskFull && run.ahead && !run.aheadStopped) {
+            run.aheadStopped = true;
+            run.ahead->stopCopies();
+            error = copyOne(run, track, checked, stopped, quit);
+        }
         if (stopped)
             return quit ? Flow::Quit : Flow::EndRun;
         if (!checked && error.number == ErrorNumber::FileAlreadyExists && error.side == CopySide::Destination) {
