@@ -13,8 +13,11 @@
 #include <fcntl.h>
 #include <climits>
 #include <limits>
+#include <utility>
+#include <linux/openat2.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace quillet {
@@ -183,6 +186,36 @@ CopyError SourceFile::open(const QString& path, const QString& realRoot)
     return {};
 }
 
+bool SourceFile::openBeneath(int rootFd, const char* relative, const QString& path)
+{
+    close();
+    // Checked before opening, as open() does: no device is ever opened. A link is left to
+    // open(), which follows it and checks where it leads.
+    struct stat info {};
+    if (::fstatat(rootFd, relative, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // No link on the way and nothing above the root: the file lies inside the iPod whatever
+    // its folders are called, which spares asking the kernel for its real path.
+    open_how how{};
+    how.flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const int fd = static_cast<int>(::syscall(SYS_openat2, rootFd, relative, &how, sizeof how));
+    if (fd < 0)
+        return false;
+    // And again on what was opened, and the status flags cleared, as open() does.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (info.st_size > kPlainReadAheadBytes)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    m_fd = fd;
+    m_size = info.st_size;
+    m_modified = info.st_mtim;
+    m_path = path;
+    return true;
+}
+
 CopyError finishCopy(SourceFile& source, int scratchFd, const BeforeCommit& before)
 {
     if (before)
@@ -208,6 +241,15 @@ CopyError copyAgain(SourceFile& source, int fd, const QString& destination)
         return CopyError::at(mover.failedSide(), error, sourceFailed ? source.path() : destination);
     }
     return source.checkWhole(copied);
+}
+
+void SourceFile::takeFrom(SourceFile& other)
+{
+    close();
+    m_fd = std::exchange(other.m_fd, -1);
+    m_size = other.m_size;
+    m_modified = other.m_modified;
+    m_path = other.m_path;
 }
 
 void SourceFile::close()
@@ -333,22 +375,49 @@ CopyError ScratchFile::create(const QString& folder, const QString& destination,
     return createNamed(folder, destination);
 }
 
-bool ScratchFile::createUnnamed(const QString& folder)
+bool ScratchFile::createUnnamed(const QString& folder, int folderFd)
 {
     discard();
     m_folder = folder;
+    m_folderFd = folderFd;
     // Readable too: tags are written into the finished scratch file, which means reading it.
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    const int fd = folderFd >= 0 ? ::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666)
+                                 : ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    // It gets its name through /proc; without /proc the hidden name is the way.
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    if (::access(self.constData(), F_OK) != 0) {
-        ::close(fd);
-        return false;
+    // It gets its name from its descriptor or else through /proc; where the first is known to
+    // work /proc is not needed, and without either the hidden name is the way.
+    if (!m_registry || m_registry->emptyPathLink() != ScratchRegistry::EmptyPathLink::Works) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::access(self.constData(), F_OK) != 0) {
+            ::close(fd);
+            return false;
+        }
     }
     m_fd = fd;
     return true;
+}
+
+int ScratchFile::linkUnnamed(int folderFd, const char* name)
+{
+    using Way = ScratchRegistry::EmptyPathLink;
+    const Way known = m_registry ? m_registry->emptyPathLink() : Way::Unknown;
+    if (known != Way::Refused) {
+        if (::linkat(m_fd, "", folderFd, name, AT_EMPTY_PATH) == 0) {
+            if (m_registry && known == Way::Unknown)
+                m_registry->setEmptyPathLink(Way::Works);
+            return 0;
+        }
+        // Refused (without the privilege older kernels ask for) comes back as ENOENT, like a
+        // missing folder: /proc tells the two apart.
+        if (errno != ENOENT && errno != EPERM)
+            return -1;
+    }
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    const int linked = ::linkat(AT_FDCWD, self.constData(), folderFd, name, AT_SYMLINK_FOLLOW);
+    if (linked == 0 && m_registry && known == Way::Unknown)
+        m_registry->setEmptyPathLink(Way::Refused);
+    return linked;
 }
 
 CopyError ScratchFile::createNamed(const QString& folder, const QString& destination)
@@ -377,7 +446,7 @@ CopyError ScratchFile::createNamed(const QString& folder, const QString& destina
     return CopyError::at(CopySide::Destination, Error::of(ErrorNumber::PermissionDenied), destination);
 }
 
-CopyError ScratchFile::commit(const QString& destination)
+CopyError ScratchFile::commit(const QString& destination, bool replace)
 {
     const auto failed = [&](const Error& error) {
         discard();
@@ -386,12 +455,11 @@ CopyError ScratchFile::commit(const QString& destination)
     if (m_fd < 0)
         return failed(Error::of(ErrorNumber::PermissionDenied));
     if (!isNamed()) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-        const auto linkAs = [&](const QString& name) {
-            return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(),
-                            AT_SYMLINK_FOLLOW);
-        };
-        if (linkAs(destination) == 0) {
+        // Relative to the folder's descriptor the kernel looks up one name, not the whole path.
+        const bool relative = m_folderFd >= 0;
+        const QByteArray target = QFile::encodeName(
+            relative ? destination.mid(destination.lastIndexOf(QLatin1Char('/')) + 1) : destination);
+        if (linkUnnamed(relative ? m_folderFd : AT_FDCWD, target.constData()) == 0) {
             const Error closed = closeChecked(m_fd);
             m_fd = -1;
             if (closed)
@@ -401,12 +469,14 @@ CopyError ScratchFile::commit(const QString& destination)
         if (errno != EEXIST)
             return failed(errno == EISDIR ? Error::of(ErrorNumber::PermissionDenied)
                                           : errorFromErrnoAt(errno, destination));
+        if (!replace)
+            return failed(Error::of(ErrorNumber::FileAlreadyExists));
         // An existing destination is replaced in one step: a hidden name first, then a rename.
         for (int attempt = 0; attempt < 100 && m_named.isEmpty(); ++attempt) {
             const QString name = scratchFileName(m_folder, destination, ::getpid(), attempt);
             if (m_registry)
                 m_registry->addFile(name);
-            if (linkAs(name) == 0) {
+            if (linkUnnamed(AT_FDCWD, QFile::encodeName(name).constData()) == 0) {
                 m_named = name;
                 break;
             }
@@ -418,6 +488,11 @@ CopyError ScratchFile::commit(const QString& destination)
         }
         if (m_named.isEmpty())
             return failed(Error::of(ErrorNumber::PermissionDenied));
+    } else if (!replace) {
+        // The hidden name is renamed, which would replace: whatever holds the name is kept.
+        struct stat info {};
+        if (::lstat(QFile::encodeName(destination).constData(), &info) == 0)
+            return failed(Error::of(ErrorNumber::FileAlreadyExists));
     }
     const Error closed = closeChecked(m_fd);
     m_fd = -1;
@@ -431,6 +506,22 @@ CopyError ScratchFile::commit(const QString& destination)
     return {};
 }
 
+int ScratchFile::release()
+{
+    if (isNamed())
+        return -1;
+    m_folderFd = -1;
+    return std::exchange(m_fd, -1);
+}
+
+void ScratchFile::adoptUnnamed(int fd, const QString& folder, int folderFd)
+{
+    discard();
+    m_fd = fd;
+    m_folder = folder;
+    m_folderFd = folderFd;
+}
+
 void ScratchFile::discard()
 {
     if (m_fd >= 0)
@@ -442,6 +533,7 @@ void ScratchFile::discard()
             m_registry->forgetFile(m_named);
     }
     m_named.clear();
+    m_folderFd = -1;
 }
 
 int openForReading(const QString& path, Error& error)

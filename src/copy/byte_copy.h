@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
 #include <ctime>
 #include <functional>
 
@@ -67,7 +68,15 @@ public:
     /// found". Only a regular file is opened; a device, FIFO, socket or folder is error 75. The
     /// open never blocks (a FIFO would wait for a writer forever).
     CopyError open(const QString& path, const QString& realRoot = QString());
+    /// The quick way for a file of the iPod: `relative` (no ".." component) opened below the
+    /// open folder `rootFd` without following any link on the way, so that it lies inside the
+    /// iPod by construction and no real path needs to be asked for. The same checks as open()
+    /// otherwise. False when that way cannot tell (a missing name, a link, not a regular
+    /// file, a kernel without openat2): open() by the path then gives the answer and its error.
+    bool openBeneath(int rootFd, const char* relative, const QString& path);
     void close();
+    /// Takes over the open file of `other`, which is left closed.
+    void takeFrom(SourceFile& other);
 
     int fd() const { return m_fd; }
     qint64 size() const { return m_size; }
@@ -103,6 +112,13 @@ CopyError copyAgain(SourceFile& source, int fd, const QString& destination);
 /// thread (the command line's second Ctrl-C) removes exactly this run's own and nothing else.
 class ScratchRegistry {
 public:
+    /// Whether an unnamed scratch file can be given its name from its descriptor alone
+    /// (linkat with AT_EMPTY_PATH, which older kernels allow only to privileged processes):
+    /// learnt by the run's first commit, so that later ones take the way that works at once.
+    enum class EmptyPathLink { Unknown, Works, Refused };
+    EmptyPathLink emptyPathLink() const { return m_emptyPathLink.load(std::memory_order_relaxed); }
+    void setEmptyPathLink(EmptyPathLink way) { m_emptyPathLink.store(way, std::memory_order_relaxed); }
+
     void addFile(const QString& path);
     void forgetFile(const QString& path);
     void addFolder(const QString& path);
@@ -110,6 +126,7 @@ public:
     void removeAll();
 
 private:
+    std::atomic<EmptyPathLink> m_emptyPathLink{EmptyPathLink::Unknown};
     QMutex m_mutex;
     QList<QByteArray> m_files;
     QList<QByteArray> m_folders;
@@ -131,22 +148,35 @@ public:
     /// `allowUnnamed` false takes the hidden-name way, as on FAT and exFAT volumes.
     CopyError create(const QString& folder, const QString& destination, bool allowUnnamed = true);
     /// The unnamed way alone; false where the file system (or a missing /proc) does not allow it.
-    bool createUnnamed(const QString& folder);
+    /// With `folderFd` (an open descriptor of `folder`, O_PATH will do) the file is made and
+    /// later named relative to it: no path is looked up again for either.
+    bool createUnnamed(const QString& folder, int folderFd = -1);
     /// The hidden-name way alone.
     CopyError createNamed(const QString& folder, const QString& destination);
     int fd() const { return m_fd; }
+    /// Gives the unnamed file up to the caller, who closes it; the scratch file is then empty.
+    int release();
+    /// Takes over `fd`, an unnamed file made by another ScratchFile of the run on the same volume,
+    /// to be committed into `folder` (with its descriptor `folderFd`, or -1).
+    void adoptUnnamed(int fd, const QString& folder, int folderFd);
     bool isNamed() const { return !m_named.isEmpty(); }
     /// The hidden name, empty for an unnamed file.
     const QString& name() const { return m_named; }
 
     /// Closes the file and gives it the name `destination`, replacing an existing file in one
-    /// step. An error discards it.
-    CopyError commit(const QString& destination);
+    /// step. An error discards it. With `replace` false whatever holds the name is kept: that gives
+    /// error 58 (file already exists).
+    CopyError commit(const QString& destination, bool replace = true);
     void discard();
 
 private:
+    /// Links the unnamed file as `name` relative to `folderFd` (AT_FDCWD for a full path):
+    /// from its descriptor where the kernel allows it, else through /proc.
+    int linkUnnamed(int folderFd, const char* name);
+
     ScratchRegistry* m_registry;
     int m_fd = -1;
+    int m_folderFd = -1;  // not owned
     QString m_folder;
     QString m_named;
 };

@@ -33,7 +33,25 @@ bool isDropped(QChar c)
 
 qsizetype utf8Length(const QString& text)
 {
-    return text.toUtf8().size();
+    // Counted without encoding: a name is measured a few times for every file of a run.
+    qsizetype bytes = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            bytes += 4;
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return text.toUtf8().size();  // a lone half of a pair: as the encoder writes it
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
 }
 
 /// How many UTF-16 units of `text` from `from` on fit into `budget` bytes of UTF-8, whole code
@@ -71,28 +89,31 @@ QString usableName(const QString& name)
 
 QString cleanNameText(const QString& RawName)
 {
-    QString result;
-    result.reserve(RawName.size());
-    QString held;  // a run of spaces and dots, written only when a kept character follows
+    // Written into one buffer: a run of spaces and dots stays only when a kept character
+    // follows it, so the name ends after the last kept character.
+    QString result(RawName.size(), Qt::Uninitialized);
+    QChar* const out = result.data();
+    qsizetype written = 0;
+    qsizetype kept = 0;
     bool started = false;
     for (const QChar c : RawName) {
         if (isDropped(c))
             continue;
         if (c == u' ') {
             if (started)
-                held += c;
+                out[written++] = c;
         } else if (c == u'.') {
-            held += c;
+            out[written++] = c;
             started = true;
         } else {
-            result += held;
-            held.clear();
-            result += c == u'"' ? QChar(u'\'') : c;
+            out[written++] = c == u'"' ? QChar(u'\'') : c;
+            kept = written;
             started = true;
         }
     }
-    if (result.isEmpty())
+    if (kept == 0)
         return kUnknown;
+    result.truncate(kept);
     return result;
 }
 
@@ -148,14 +169,21 @@ QString NameCleaner::fitted(const QString& stem, const QString& suffixes, const 
 
 QString NameCleaner::CleanName(const QString& RawName, bool MakeUnique, const QString& Extension)
 {
-    if (ResetNames)
+    if (ResetNames) {
         m_usedNames.clear();
+        m_current = nullptr;
+    }
 
     const QString stem = cleanNameText(RawName);
     if (!MakeUnique)
         return usableName(shortenName(stem, m_maxNameBytes));
 
-    QHash<QString, qint64>& usedNames = m_usedNames[m_folder];
+    // The tracks of one folder come one after another: its list is looked up once for them.
+    if (ResetNames || !m_current || m_currentFolder != m_folder) {
+        m_current = &m_usedNames[m_folder];
+        m_currentFolder = m_folder;
+    }
+    QHash<QString, qint64>& usedNames = *m_current;
     QString suffixes;
     QString candidate = fitted(stem, suffixes, Extension);
     if (ResetNames) {
@@ -166,9 +194,10 @@ QString NameCleaner::CleanName(const QString& RawName, bool MakeUnique, const QS
     // Every name in the list is unique, so a hash lookup finds the one entry that the candidate
     // matches; the number taken from it is appended and the new candidate is looked up again.
     for (;;) {
-        const auto entry = usedNames.find(candidate.toCaseFolded());
+        QString folded = candidate.toCaseFolded();
+        const auto entry = usedNames.find(folded);
         if (entry == usedNames.end()) {
-            usedNames.insert(candidate.toCaseFolded(), 2);
+            usedNames.insert(std::move(folded), 2);
             return candidate;
         }
         suffixes += QStringLiteral(" (%1)").arg(entry.value());

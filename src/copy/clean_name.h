@@ -16,6 +16,8 @@ inline constexpr int kMaxNameBytes = 255;
 class NameCleaner {
 public:
     explicit NameCleaner(int maxNameBytes = kMaxNameBytes);
+    NameCleaner(const NameCleaner&) = delete;  // it points into its own lists
+    NameCleaner& operator=(const NameCleaner&) = delete;
 
     /// Drops the characters a file name cannot hold (the eight of Windows, NUL and the other
     /// control characters), writes double quotes as apostrophes, drops leading spaces and
@@ -40,6 +42,10 @@ private:
     // Per folder: the names given out (folded for a case-blind comparison) -> the number to try
     // next for them.
     QHash<QString, QHash<QString, qint64>> m_usedNames;
+    // The list of the folder last used and its key: m_usedNames only grows between resets, and
+    // only CleanName adds to it, right here, so the pointer stays good until then.
+    QHash<QString, qint64>* m_current = nullptr;
+    QString m_currentFolder;
 };
 
 /// Removes the characters a name cannot hold, as CleanName does, without shortening or

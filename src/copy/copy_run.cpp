@@ -4,12 +4,13 @@
 #include "browser/browser_ports.h"
 #include "copy/album_covers.h"
 #include "copy/chunked_copy.h"
+#include "copy/copy_ahead.h"
 #include "copy/copy_ports.h"
 #include "copy/destination_naming.h"
+#include "copy/device_sources.h"
 #include "copy/file_copy.h"
 #include "copy/playlist_export.h"
 #include "copy/tag_writer.h"
-#include "library/device_path.h"
 #include "library/library_tree.h"
 #include "library/prompter.h"
 
@@ -21,6 +22,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -89,6 +91,11 @@ struct CopyRun::Run {
     qint64 TrackTotal = 0;
     bool scratchExisted = false;
     std::optional<DestinationFolders> folders;  // the artist and album folders of this run
+    std::optional<DeviceSources> sources;       // opens the tracks' files on the iPod
+    std::optional<CopyAhead> ahead;             // works ahead on the small files (not with tags)
+    size_t trackIndex = 0;                      // the track of the walk, counted from 0
+    bool aheadTaken = false;                    // the work ahead on this track was taken
+    bool aheadStopped = false;                  // no copies ahead any more (the drive was full)
     CopyExtras extras;
     QString LibraryArtist;  // the artist's name as the library has it (the playlists show it)
     QString LibraryAlbum;
@@ -189,6 +196,18 @@ void CopyRun::cmdCopy_Click()
         const QString real = QFileInfo(run.deviceRoot).canonicalFilePath();
         run.realDeviceRoot = real.isEmpty() ? run.deviceRoot : real;
     }
+    run.sources.emplace(run.deviceRoot, run.realDeviceRoot);
+    // Tags are written on the run's thread, from the library, into the file it copies itself.
+    if (!run.extras.writeTags && run.folders->rootFd() >= 0) {
+        std::vector<CopyAhead::Job> jobs;
+        for (const ArtistRecord& artist : m_library.Artists)  // the walk's order
+            for (const AlbumRecord& album : artist.Albums)
+                for (const TrackRecord& track : album.Tracks)
+                    if (artist.Checked && album.Checked && track.Checked)
+                        jobs.push_back({track.Path.toString(), track.FileSize});
+        run.ahead.emplace(run.deviceRoot, run.realDeviceRoot, run.DestRoot, run.folders->rootFd(), &m_scratch,
+                          std::move(jobs));
+    }
     if (!run.scratchExisted)
         m_scratch.addFolder(run.DestRoot + kScratchFolder);  // removed at the end when left empty
     m_browser.setAsideFilteredView();  // the run always copies from the full library
@@ -260,6 +279,7 @@ CopyRun::Flow CopyRun::walk(Run& run)
                     continue;
                 const TrackRecord track = Artists[a].Albums[b].Tracks[t];
                 const Flow flow = copyTrack(run, track);
+                ++run.trackIndex;
                 if (flow == Flow::EndRun || flow == Flow::Quit)
                     return flow;
             }
@@ -362,26 +382,30 @@ void CopyRun::sweepScratch(Run& run, const QString& folder)
     }
 }
 
-CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool& stopped, bool& quit)
+CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, bool& stopped, bool& quit)
 {
     stopped = false;
     quit = false;
     const QString destination = run.DestDir + run.FileName;
-    const std::optional<QString> literal = literalTrackPath(run.deviceRoot, run.SourcePath);
-    if (!literal)  // the path would leave the iPod
-        return CopyError::at(CopySide::Source, Error::of(ErrorNumber::FileNotFound), run.SourcePath);
     SourceFile source;
-    // The path as the library gives it mostly exists as it is; only when it does not is the
-    // iPod's tree searched ignoring letter case, which lists every folder on the way.
-    if (CopyError error = source.open(*literal, run.realDeviceRoot)) {
-        if (error.number != ErrorNumber::FileNotFound && error.number != ErrorNumber::PathNotFound)
-            return error;
-        const std::optional<QString> located = openableTrackPath(run.deviceRoot, run.SourcePath);
-        if (!located || *located == *literal)
-            return error;
-        if (CopyError again = source.open(*located, run.realDeviceRoot))
-            return again;
+    int copied = -1;  // the file copied ahead, unnamed
+    if (run.ahead && !run.aheadTaken) {  // a retry opens and copies afresh
+        run.aheadTaken = true;
+        run.ahead->take(run.trackIndex, run.SourcePath, source, copied);
     }
+    if (copied >= 0) {
+        // Named where it is: only in folders the run made, on the volume it was made on.
+        if (track.FileSize <= kChunkBytes && run.folders->chainMadeByThisRun() && run.folders->folderFd() >= 0
+            && run.folders->folderDevice() == run.ahead->device()) {
+            ScratchFile scratch(&m_scratch);
+            scratch.adoptUnnamed(copied, run.DestDir.chopped(1), run.folders->folderFd());
+            return scratch.commit(destination, replace);
+        }
+        ::close(copied);  // and copied here after all
+    }
+    if (source.fd() < 0)
+        if (CopyError error = run.sources->open(source, run.SourcePath))
+            return error;
     // With "Write tags" the library's values go into the finished scratch file, before it takes
     // its name: a destination name never holds a half-tagged file, and the iPod's file is never
     // opened for writing.
@@ -402,6 +426,8 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool& stopped, bo
     // The database's size decides only when the file is not larger: a file far larger than the
     // database says still goes in chunks, so that the window keeps answering.
     if (std::max<qint64>(track.FileSize, source.size()) > kChunkBytes) {
+        if (!replace && destinationFileExists(destination))
+            return CopyError::at(CopySide::Destination, Error::of(ErrorNumber::FileAlreadyExists), destination);
         const QString base = run.DestRoot + kScratchFolder;
         sweepScratch(run, base);
         sweepScratch(run, parentFolder(destination));
@@ -426,7 +452,7 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool& stopped, bo
         return result.error;
     }
     sweepScratch(run, parentFolder(destination));
-    return copyFileViaTemporary(source, destination, &m_scratch, true, tagCopy);
+    return copyFileViaTemporary(source, destination, &m_scratch, true, tagCopy, run.folders->folderFd(), replace);
 }
 
 CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
@@ -439,7 +465,8 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     }
     ++run.FileNumber;
     m_c.prgCopy.setValue(static_cast<float>(BytesCopied));
-    const QString status = QStringLiteral("Copying files... %1 of %2").arg(run.FileNumber).arg(run.TrackTotal);
+    const QString status = QStringLiteral("Copying files... ") + QString::number(run.FileNumber)
+                           + QStringLiteral(" of ") + QString::number(run.TrackTotal);
     m_c.lblMessage.setText(status);
     if (m_c.window.isMinimized())
         m_c.window.setWindowCaption(status);
@@ -451,6 +478,7 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     }
 
     const NamingBoxes boxes = m_c.window.namingBoxes();
+    run.aheadTaken = false;
     run.FileName.clear();
     run.SourcePath = track.Path.toString();
     QString folderKey;
@@ -463,10 +491,13 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     };
     // Cleaned once per track, and only when a genre folder is asked for.
     const QString genreName = boxes.chkGenre ? genreFolderName(track) : QString();
+    bool folderChecked = false;  // the folder lies inside the destination, made and checked
     for (;;) {
         const Error error = run.folders->make(genreName, run.ArtistName, run.AlbumName, boxes, run.DestDir, folderKey);
-        if (!error)
+        if (!error) {
+            folderChecked = true;
             break;
+        }
         const Flow flow = onError(CopyError::at(CopySide::Destination, error, QDir::cleanPath(run.DestDir)), run);
         if (flow == Flow::Retry)
             continue;
@@ -477,8 +508,12 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
         break;  // Ignore: on with the name; the copy then meets the missing folder itself
     }
     m_names.useFolder(folderKey);
+    if (run.ahead)  // copies made ahead serve only where they can be named
+        run.ahead->setCopiesWanted(run.folders->chainMadeByThisRun());
     run.FileName = trackFileName(track, run.ArtistName, run.AlbumName, boxes, m_names);
-    if (!isSingleName(run.FileName) || !pathInside(run.DestRoot, run.DestDir + run.FileName)) {
+    // One name in a checked folder lies inside the destination: only a folder that was not made
+    // needs the whole path looked at.
+    if (!isSingleName(run.FileName) || (!folderChecked && !pathInside(run.DestRoot, run.DestDir + run.FileName))) {
         const Flow flow = onError(CopyError::at(CopySide::Destination, Error::of(ErrorNumber::BadFileName),
                                                 run.DestDir + run.FileName),
                                   run);
@@ -487,11 +522,19 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
 
     const QString destination = run.DestDir + run.FileName;
     bool copy = true;
-    if (const Flow asked = askBeforeReplacing(destination, copy); asked != Flow::Next)
-        return asked;
-    if (!copy) {
+    // In a folder this run made lie only this run's files, under names unique there: the name is
+    // free unless another program took it meanwhile, which the copy then finds, as it never
+    // replaces a file there unasked. Elsewhere the question comes first.
+    bool checked = !run.folders->folderMadeByThisRun();
+    const auto skipExisting = [&] {
         ++m_summary.skippedExisting;
         place(run, track);  // the file there is taken to be this track: the playlists name it
+    };
+    if (checked) {
+        if (const Flow asked = askBeforeReplacing(destination, copy); asked != Flow::Next)
+            return asked;
+        if (!copy)
+            skipExisting();
     }
 
     while (copy) {
@@ -500,9 +543,23 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
         run.tagged = 0;
         run.keptOwnTags = 0;
         run.embeddedCovers = 0;
-        const CopyError error = copyOne(run, track, stopped, quit);
+        CopyError error = copyOne(run, track, checked, stopped, quit);
+        // Copies made ahead take room: a full destination is only full once they are gone.
+        if (!stopped && error.number == ErrorNumber::DiskFull && run.ahead && !run.aheadStopped) {
+            run.aheadStopped = true;
+            run.ahead->stopCopies();
+            error = copyOne(run, track, checked, stopped, quit);
+        }
         if (stopped)
             return quit ? Flow::Quit : Flow::EndRun;
+        if (!checked && error.number == ErrorNumber::FileAlreadyExists && error.side == CopySide::Destination) {
+            checked = true;
+            if (const Flow asked = askBeforeReplacing(destination, copy); asked != Flow::Next)
+                return asked;
+            if (!copy)
+                skipExisting();
+            continue;
+        }
         if (!error) {
             ++m_summary.copiedFiles;
             m_summary.copiedBytes += track.FileSize;
@@ -551,7 +608,7 @@ CopyRun::Flow CopyRun::askBeforeReplacing(const QString& path, bool& write)
 
 void CopyRun::place(Run& run, const TrackRecord& track)
 {
-    if (track.DetailIndex < 0)
+    if (track.DetailIndex < 0 || !run.extras.savePlaylists)  // only the playlists ask where it went
         return;
     const TrackDetails* details = trackDetails(track);
     run.placed[track.DetailIndex] = PlacedTrack{(run.DestDir + run.FileName).mid(run.DestRoot.size()),

@@ -119,7 +119,9 @@ private:
     Flow copyTrack(Run& run, const TrackRecord& track);
     Flow cancelDecision();
     Flow onError(const CopyError& error, const Run& run);
-    CopyError copyOne(Run& run, const TrackRecord& track, bool& stopped, bool& quit);
+    /// Copies the track's file to run.DestDir + run.FileName; with `replace` false a file found
+    /// there is kept and the copy gives error 58.
+    CopyError copyOne(Run& run, const TrackRecord& track, bool replace, bool& stopped, bool& quit);
     void sweepScratch(Run& run, const QString& folder);
     void finishSummary(const Run& run);
     QString genreFolderName(const TrackRecord& track);

@@ -64,24 +64,6 @@ QString canonicalFolder(const QString& path)
     return QFile::decodeName(QByteArray(buffer, length));
 }
 
-/// The identities (device and inode) of every folder from `root` (ending in "/") down to
-/// `DestDir` (ending in "/", below or at root), each a folder and not a link to one; false when
-/// one is not.
-bool folderChain(const QString& root, const QString& DestDir, std::vector<std::pair<dev_t, ino_t>>& chain)
-{
-    chain.clear();
-    for (qsizetype end = DestDir.indexOf(QLatin1Char('/'), root.size()); end >= 0;
-         end = DestDir.indexOf(QLatin1Char('/'), end + 1)) {
-        // Without the final "/", which would make the look-up follow a link.
-        const QByteArray native = QFile::encodeName(DestDir.left(end));
-        struct stat info {};
-        if (::fstatat(AT_FDCWD, native.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
-            return false;
-        chain.emplace_back(info.st_dev, info.st_ino);
-    }
-    return true;
-}
-
 /// `path` with links resolved and a "/" at its end; cleaned but unresolved when it does not exist.
 QString realFolder(const QString& path)
 {
@@ -113,6 +95,65 @@ DestinationFolders::DestinationFolders(const QString& DestRoot, const QString& d
 {
     if (!deviceRoot.isEmpty())
         m_realDevice = realFolder(deviceRoot);
+    m_rootFd = ::open(QFile::encodeName(DestRoot).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    m_last.rootFd = m_rootFd;
+    struct stat info {};
+    if (m_rootFd >= 0 && ::fstat(m_rootFd, &info) == 0)
+        m_rootDevice = info.st_dev;
+}
+
+DestinationFolders::~DestinationFolders()
+{
+    closeChain();
+    if (m_rootFd >= 0)
+        ::close(m_rootFd);
+}
+
+bool DestinationFolders::openChain(const QString& DestDir)
+{
+    closeChain();
+    if (m_rootFd < 0)
+        return false;
+    // Each folder opened by its name in the folder above, never through a link.
+    for (qsizetype start = m_root.size(), end = DestDir.indexOf(QLatin1Char('/'), start); end >= 0;
+         start = end + 1, end = DestDir.indexOf(QLatin1Char('/'), start)) {
+        QByteArray name = QFile::encodeName(DestDir.mid(start, end - start));
+        const int parent = m_last.folderFd();
+        const int fd = ::openat(parent, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
+            closeChain();
+            return false;
+        }
+        m_last.names.push_back(std::move(name));
+        m_last.fds.push_back(fd);
+        m_last.chain.emplace_back(info.st_dev, info.st_ino);
+    }
+    return true;
+}
+
+bool DestinationFolders::chainHolds() const
+{
+    // One name a level, each looked up in the folder above as held open, not followed.
+    for (size_t level = 0; level < m_last.fds.size(); ++level) {
+        const int parent = level == 0 ? m_rootFd : m_last.fds[level - 1];
+        struct stat info {};
+        if (::fstatat(parent, m_last.names[level].constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISDIR(info.st_mode) || std::pair(info.st_dev, info.st_ino) != m_last.chain[level])
+            return false;
+    }
+    return true;
+}
+
+void DestinationFolders::closeChain()
+{
+    for (const int fd : m_last.fds)
+        ::close(fd);
+    m_last.fds.clear();
+    m_last.names.clear();
+    m_last.chain.clear();
 }
 
 Error DestinationFolders::make(const QString& GenreName, const QString& ArtistName, const QString& AlbumName,
@@ -124,21 +165,38 @@ Error DestinationFolders::make(const QString& GenreName, const QString& ArtistNa
     // moved elsewhere): one call a level where making and checking it again costs a dozen.
     // Anything else (a folder removed or replaced, or a link there from the start) goes the
     // whole way again.
-    const QString wanted = destinationFolderPath(QString(), GenreName, ArtistName, AlbumName, boxes);
-    if (m_last.valid && m_last.wanted == wanted) {
-        if (folderChain(m_root, m_last.DestDir, m_chain) && m_chain == m_last.chain) {
-            DestDir = m_last.DestDir;
-            folderKey = m_last.folderKey;
-            return {};
-        }
+    const auto same = [&](bool box, const QString& name, const QString& last) { return !box || name == last; };
+    if (m_last.valid && m_last.genre == boxes.chkGenre && m_last.artist == boxes.chkArtist
+        && m_last.album == boxes.chkAlbum && same(boxes.chkGenre, GenreName, m_last.GenreName)
+        && same(boxes.chkArtist, ArtistName, m_last.ArtistName) && same(boxes.chkAlbum, AlbumName, m_last.AlbumName)
+        && chainHolds()) {
+        DestDir = m_last.DestDir;
+        folderKey = m_last.folderKey;
+        return {};
     }
     m_last.valid = false;
+    closeChain();
     const Error error = makeAnew(GenreName, ArtistName, AlbumName, boxes, DestDir, folderKey);
-    if (!error && folderChain(m_root, DestDir, m_chain)) {
-        m_last = {true, wanted, DestDir, folderKey, m_chain};
+    if (!error && openChain(DestDir)) {
+        m_last.valid = true;
+        m_last.genre = boxes.chkGenre;
+        m_last.artist = boxes.chkArtist;
+        m_last.album = boxes.chkAlbum;
+        m_last.GenreName = GenreName;
+        m_last.ArtistName = ArtistName;
+        m_last.AlbumName = AlbumName;
+        m_last.DestDir = DestDir;
+        m_last.folderKey = folderKey;
+        m_last.madeByRun = madeByThisRun(DestDir);
+        m_last.chainMadeByRun = true;
+        for (qsizetype end = DestDir.indexOf(QLatin1Char('/'), m_root.size()); end >= 0 && m_last.chainMadeByRun;
+             end = DestDir.indexOf(QLatin1Char('/'), end + 1))
+            m_last.chainMadeByRun = m_createdSet.contains(DestDir.left(end));
         // The identity was taken after the checks: a folder swapped in between is checked again.
-        if (checkReal(DestDir))
+        if (checkReal(DestDir)) {
             m_last.valid = false;
+            closeChain();
+        }
     }
     return error;
 }
@@ -255,19 +313,30 @@ void DestinationFolders::removeEmptyFolders()
     m_created.clear();
     m_createdSet.clear();
     m_last.valid = false;
+    closeChain();
 }
 
 QString trackFileName(const TrackRecord& track, const QString& ArtistName, const QString& AlbumName,
                       const NamingBoxes& boxes, NameCleaner& cleaner)
 {
     QString FileName = track.Title;
-    if (boxes.chkTrackNum && track.TrackNumber > 0)
-        FileName = QStringLiteral("%1 ").arg(track.TrackNumber, 2, 10, QLatin1Char('0')) + FileName;
+    if (boxes.chkTrackNum && track.TrackNumber > 0) {
+        // At least two digits ("07 "), without the cost of a format string for every file.
+        QString number = QString::number(track.TrackNumber);
+        if (number.size() < 2)
+            number.prepend(QLatin1Char('0'));
+        FileName = number + QLatin1Char(' ') + FileName;
+    }
     if (boxes.chkAlbumName)
         FileName = AlbumName + QStringLiteral(" - ") + FileName;
     if (boxes.chkArtistName)
         FileName = ArtistName + QStringLiteral(" - ") + FileName;
-    return cleaner.CleanName(FileName, true, QLatin1Char('.') + extensionOf(track.Path.toString()));
+    const QString path = track.Path.toString();
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    // "." and the extension (extensionOf), taken in one piece.
+    const QString extension = dot < 0 || dot < slash ? QStringLiteral(".") : path.mid(dot);
+    return cleaner.CleanName(FileName, true, extension);
 }
 
 }  // namespace quillet

@@ -53,6 +53,9 @@ class DestinationFolders {
 public:
     /// `DestRoot` ends in "/" and exists; `deviceRoot` is the loaded iPod's root (may be empty).
     DestinationFolders(const QString& DestRoot, const QString& deviceRoot);
+    ~DestinationFolders();
+    DestinationFolders(const DestinationFolders&) = delete;
+    DestinationFolders& operator=(const DestinationFolders&) = delete;
 
     /// The folder of a track (DestRoot, then GenreName/, ArtistName/ and AlbumName/ as the boxes say), made
     /// when missing. `DestDir` (ending in "/") and `folderKey` (the folder's real path ignoring
@@ -70,12 +73,30 @@ public:
     /// than the run).
     bool madeByThisRun(const QString& DestDir) const;
 
+    /// After a make() without error: an open descriptor (O_PATH) of the folder it handed out,
+    /// checked as that folder, for copying into it without looking its path up again; -1 when
+    /// there is none (a link on the way). Valid until the next make().
+    int folderFd() const { return m_last.valid ? m_last.folderFd() : -1; }
+    /// After a make() without error: whether this run made the folder it handed out.
+    bool folderMadeByThisRun() const { return m_last.valid && m_last.madeByRun; }
+    /// After a make() without error: whether every folder below DestRoot down to the one handed
+    /// out is one this run made (true for DestRoot itself), so that a file made in DestRoot gets
+    /// what one made there would (group, default permissions).
+    bool chainMadeByThisRun() const { return m_last.valid && m_last.chainMadeByRun; }
+    /// After a make() without error: the device of the folder handed out.
+    dev_t folderDevice() const { return m_last.chain.empty() ? m_rootDevice : m_last.chain.back().first; }
+    /// DestRoot, O_PATH; -1 when it could not be opened.
+    int rootFd() const { return m_rootFd; }
+
 private:
     Error makeAnew(const QString& GenreName, const QString& ArtistName, const QString& AlbumName,
                    const NamingBoxes& boxes, QString& DestDir, QString& folderKey);
     Error enter(QString& DestDir, const QString& name);
     QString spelling(const QString& DestDir, const QString& name);
     Error checkReal(const QString& folder) const;
+    bool openChain(const QString& DestDir);
+    bool chainHolds() const;
+    void closeChain();
 
     QString m_root;
     QString m_realRoot;    // DestRoot with links resolved, ending in "/"
@@ -86,12 +107,26 @@ private:
     QHash<QString, QHash<QString, QString>> m_listings;  // a folder -> its folders, case-folded -> name
     struct Made {                         // the last folder handed out, checked
         bool valid = false;
-        QString wanted;                   // the genre/artist/album path asked for
+        bool genre = false;               // the boxes and names asked for
+        bool artist = false;
+        bool album = false;
+        QString GenreName;
+        QString ArtistName;
+        QString AlbumName;
         QString DestDir;
         QString folderKey;
-        std::vector<std::pair<dev_t, ino_t>> chain;  // every folder below DestRoot, as checked
+        bool madeByRun = false;
+        bool chainMadeByRun = false;
+        // Every folder below DestRoot, as checked: its name in the folder above, an open
+        // descriptor (O_PATH) and its identity (device and inode).
+        std::vector<QByteArray> names;
+        std::vector<int> fds;
+        std::vector<std::pair<dev_t, ino_t>> chain;
+        int rootFd = -1;
+        int folderFd() const { return fds.empty() ? rootFd : fds.back(); }
     } m_last;
-    std::vector<std::pair<dev_t, ino_t>> m_chain;  // the chain as it is now (kept for its memory)
+    int m_rootFd = -1;  // DestRoot, O_PATH
+    dev_t m_rootDevice = 0;
 };
 
 /// The destination file name of a track: [artist - ][album - ][NN ]title, cleaned and made unique

@@ -5,11 +5,14 @@
 namespace quillet {
 
 CopyError copyFileViaTemporary(SourceFile& source, const QString& destination, ScratchRegistry* registry,
-                               bool allowUnnamed, const BeforeCommit& before)
+                               bool allowUnnamed, const BeforeCommit& before, int folderFd, bool replace)
 {
     ScratchFile scratch(registry);
-    if (CopyError error = scratch.create(QFileInfo(destination).absolutePath(), destination, allowUnnamed))
-        return error;
+    const QString folder = folderFd >= 0 ? destination.left(destination.lastIndexOf(QLatin1Char('/')))
+                                         : QFileInfo(destination).absolutePath();
+    if (!allowUnnamed || !scratch.createUnnamed(folder, folderFd))
+        if (CopyError error = scratch.createNamed(folder, destination))
+            return error;
     ByteMover mover(source.fd(), scratch.fd());
     qint64 copied = 0;
     if (const Error error = mover.copy(source.size(), copied)) {
@@ -20,7 +23,7 @@ CopyError copyFileViaTemporary(SourceFile& source, const QString& destination, S
         return error;
     if (CopyError error = finishCopy(source, scratch.fd(), before))
         return error;
-    return scratch.commit(destination);
+    return scratch.commit(destination, replace);
 }
 
 CopyError copyFileViaTemporary(const QString& source, const QString& destination, bool allowUnnamed)

@@ -16,8 +16,11 @@ namespace quillet {
 /// error, never a success. `allowUnnamed` false takes the hidden-name way that FAT and exFAT
 /// volumes need.
 /// `before` runs on the complete scratch file just before it takes its name (finishCopy).
+/// `folderFd`, an open descriptor of the destination's folder, spares looking its path up
+/// again; with `replace` false an existing destination is kept and the copy gives error 58.
 CopyError copyFileViaTemporary(SourceFile& source, const QString& destination, ScratchRegistry* registry,
-                               bool allowUnnamed = true, const BeforeCommit& before = {});
+                               bool allowUnnamed = true, const BeforeCommit& before = {}, int folderFd = -1,
+                               bool replace = true);
 
 /// The same for a source given by its path (opened without any check against an iPod's root).
 CopyError copyFileViaTemporary(const QString& source, const QString& destination, bool allowUnnamed = true);

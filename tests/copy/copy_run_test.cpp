@@ -656,6 +656,65 @@ TEST_F(CopyRunTest, SourcesInOtherLetterCaseOnTheDiskAreFoundBesideExactOnes)
     EXPECT_EQ(readFile(dest + QStringLiteral("/Abba/Gold/02 Other case.mp3")), QByteArray("other"));
 }
 
+TEST_F(CopyRunTest, SourceFoldersInOtherLetterCaseOrRenamedDuringTheRunServeEveryTrack)
+{
+    // A folder's spelling on the disk is looked up once for all of its files: a folder in other
+    // letter case serves every one of them, and one renamed after its first file was copied is
+    // looked up again for the rest.
+    for (int i = 0; i < 6; ++i)  // F00, F01, F02, F00, F01, F02
+        add("Abba", "Gold", QStringLiteral("Song %1").arg(i), i + 1, QByteArray::number(i));
+    const QString music = root + QStringLiteral("/iPod_Control/Music");
+    ASSERT_TRUE(QDir(music).rename(QStringLiteral("F01"), QStringLiteral("f01")));
+    showAndTickAll();
+    run->onFileCopied = [&](const QString& path) {
+        if (path.endsWith(QStringLiteral("03 Song 2.mp3"))) {
+            ASSERT_TRUE(QDir(music).rename(QStringLiteral("F02"), QStringLiteral("f02")));
+        }
+    };
+    run->cmdCopy_Click();
+    EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(readFile(dest + QStringLiteral("/Abba/Gold/%1 Song %2.mp3").arg(i + 1, 2, 10, QLatin1Char('0')).arg(i)),
+                  QByteArray::number(i));
+}
+
+TEST_F(CopyRunTest, AFileThatAppearsInAFolderTheRunMadeIsStillAskedAbout)
+{
+    // In a folder it made the run does not look for the file before copying, as only its own
+    // names are there; its copy never replaces one there, so a file that another program put
+    // there meanwhile is found then and asked about as anywhere else.
+    struct Case {
+        const char* what;
+        int answer;
+        QByteArray left;
+    };
+    for (const Case& c : {Case{"skip", OverwriteAnswer::Skip, "theirs"}, Case{"replace", OverwriteAnswer::Replace, "two"}}) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir scratch;
+        dest = scratch.path() + QStringLiteral("/dest");
+        QDir().mkpath(dest);
+        library = Library{};
+        prompter.shown.clear();
+        asker.questions.clear();
+        controls.txtDestination.setText(dest);
+        add("Abba", "Gold", "One", 1, "one");
+        add("Abba", "Gold", "Two", 2, "two");
+        showAndTickAll();
+        const QString second = dest + QStringLiteral("/Abba/Gold/02 Two.mp3");
+        run->onFileCopied = [&](const QString& path) {
+            if (path.endsWith(QStringLiteral("01 One.mp3")))
+                writeFile(second, "theirs");
+        };
+        asker.presses = {ScriptedOverwriteAsker::Press{c.answer, false}};
+        run->cmdCopy_Click();
+        EXPECT_EQ(asker.questions, QStringList{"File already exists: \"" + second + "\". Replace it?"});
+        EXPECT_EQ(readFile(second), c.left);
+        EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
+        EXPECT_EQ(run->lastRun().skippedExisting, c.answer == OverwriteAnswer::Skip ? 1 : 0);
+        EXPECT_EQ(run->lastRun().copiedFiles, c.answer == OverwriteAnswer::Skip ? 1 : 2);
+    }
+}
+
 TEST_F(CopyRunTest, AFolderOnTheIPodIsABadNameEvenWhenTheDestinationHoldsIt)
 {
     // The destination is the folder above the iPod; an artist named like the iPod's folder (in
