@@ -11,6 +11,7 @@ print their targets; this only gathers the rows.
 
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -19,7 +20,7 @@ SIZES = (10000, 40000, 100000)
 
 # work: (program, filter, our benchmark, anchor benchmark, anchor's name)
 WORK = [
-    ("iTunesDB load", "library_load_bench", "^(ITunesDBLoad|GpodItdbParse)(/|$)", "ITunesDBLoad", "GpodItdbParse",
+    ("iTunesDB load", "library_load_bench", "^(ITunesDBLoad|GpodItdbParse)(10k|100k)?$", "ITunesDBLoad", "GpodItdbParse",
      "itdb_parse"),
     ("list --tsv", "list_bench", "", "BM_QuilletCliListTsv", "BM_GpodReadAndPrint", "libgpod read and print"),
     ("window start", "window_start_bench", "", "BM_WindowStart", "BM_AnchorStart", "plain Qt lists"),
@@ -54,10 +55,14 @@ def times(rows):
         if row.get("run_type") != "iteration" or row.get("error_occurred"):
             continue
         parts = row["name"].split("/")
+        name = parts[0]
         tracks = next((int(p) for p in parts[1:] if p.isdigit()), None)
         if tracks is None:
-            continue
-        found[(parts[0], tracks)] = row["real_time"] * scale[row["time_unit"]]
+            # library_load_bench names its sizes ITunesDBLoad10k, ITunesDBLoad (the 40 000 of
+            # its targets) and ITunesDBLoad100k.
+            size = re.fullmatch(r"(.*?)(\d+)k", name)
+            name, tracks = (size.group(1), int(size.group(2)) * 1000) if size else (name, 40000)
+        found[(name, tracks)] = row["real_time"] * scale[row["time_unit"]]
     return found
 
 
