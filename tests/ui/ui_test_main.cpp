@@ -25,6 +25,16 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libfontconfig.so\n";
 }
 
+// The leak checker walks the dynamic TLS blocks it saw handed out by __tls_get_addr. GCC 12's
+// runtime keeps a wrong record of them under glibc 2.36 once the media stack's threads have come
+// and gone (a block "at" 0x1a45), and crashes while it reads it at exit, after every test passed,
+// depending only on how the libraries happen to be laid out. Without that record the leak check
+// still runs over every heap block, the stacks and the static TLS.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv)
 {
     QTemporaryDir screenConfigDir;
