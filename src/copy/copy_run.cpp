@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace quillet {
@@ -92,7 +93,10 @@ struct CopyRun::Run {
     bool scratchExisted = false;
     std::optional<DestinationFolders> folders;  // the artist and album folders of this run
     std::optional<DeviceSources> sources;       // opens the tracks' files on the iPod
-    std::optional<CopyAhead> ahead;             // works ahead on the small files (not with tags)
+    // Works ahead on the small files (not with tags). On the heap, so that each run's lock is new
+    // memory to the thread sanitizer: a std::mutex ends without a call it can see, and one made
+    // again in the same stack bytes by the next run looked to it like a destroyed lock.
+    std::unique_ptr<CopyAhead> ahead;
     size_t trackIndex = 0;                      // the track of the walk, counted from 0
     bool aheadTaken = false;                    // the work ahead on this track was taken
     bool aheadStopped = false;                  // no copies ahead any more (the drive was full)
@@ -205,8 +209,8 @@ void CopyRun::cmdCopy_Click()
                 for (const TrackRecord& track : album.Tracks)
                     if (artist.Checked && album.Checked && track.Checked)
                         jobs.push_back({track.Path.toString(), track.FileSize});
-        run.ahead.emplace(run.deviceRoot, run.realDeviceRoot, run.DestRoot, run.folders->rootFd(), &m_scratch,
-                          std::move(jobs));
+        run.ahead = std::make_unique<CopyAhead>(run.deviceRoot, run.realDeviceRoot, run.DestRoot,
+                                                run.folders->rootFd(), &m_scratch, std::move(jobs));
     }
     if (!run.scratchExisted)
         m_scratch.addFolder(run.DestRoot + kScratchFolder);  // removed at the end when left empty
