@@ -12,6 +12,7 @@
 // The libraries are written with libgpod once and cached under the build folder
 // (fixture-cache/); `library_load_bench --fixture-paths` prints their roots, for peak_memory.sh.
 
+#include "page_cache.h"
 #include "support/gpod_fixture.h"
 
 #include "library/itunesdb_reader.h"
@@ -72,6 +73,9 @@ Fixtures makeFixtures()
         quillet::test::GpodFormat::NanoSQLite, kTracks, kAlbums, kArtists, kPlaylists, kPlaylistLength, &error);
     if (f.sqliteRoot.isEmpty())
         std::fprintf(stderr, "library_load_bench: no SQLite library: %s\n", error.toUtf8().constData());
+    for (const QString& root : {f.itunesdbRoot, f.sqliteRoot})
+        if (!root.isEmpty())
+            quillet::bench::settleInPageCache(root);
     return f;
 }
 
@@ -92,6 +96,8 @@ QString growthFixture(int tracks)
     if (root.isEmpty())
         std::fprintf(stderr, "library_load_bench: no %d-track iTunesDB library: %s\n", tracks,
                      error.toUtf8().constData());
+    else
+        quillet::bench::settleInPageCache(root);
     return roots[tracks] = root;
 }
 
