@@ -183,6 +183,21 @@ protected:
         makeRun();
     }
 
+    /// For one case of a table: a new, empty destination in `scratch`, nothing asked yet, and a
+    /// library of two ticked tracks, Abba/Gold/One and Two, whose files hold `one` and `two`.
+    void startOverWithTwoTracks(const QTemporaryDir& scratch, const QByteArray& one, const QByteArray& two)
+    {
+        dest = scratch.path() + QStringLiteral("/dest");
+        QDir().mkpath(dest);
+        library = Library{};
+        prompter.shown.clear();
+        asker.questions.clear();
+        controls.txtDestination.setText(dest);
+        add("Abba", "Gold", "One", 1, one);
+        add("Abba", "Gold", "Two", 2, two);
+        showAndTickAll();
+    }
+
     /// Shows the library with the ticks already in the tree.
     void showAsTicked()
     {
@@ -598,16 +613,9 @@ TEST_F(CopyRunTest, AnAlbumFolderSwappedForALinkDuringTheRunIsCheckedAgain)
                           Case{"the artist folder moved out, a link to it", Swap::ArtistMovedOut}}) {
         SCOPED_TRACE(c.what);
         QTemporaryDir scratch;
-        dest = scratch.path() + QStringLiteral("/dest");
         const QString outside = scratch.path() + QStringLiteral("/outside");
-        QDir().mkpath(dest);
         QDir().mkpath(outside);
-        library = Library{};
-        prompter.shown.clear();
-        controls.txtDestination.setText(dest);
-        add("Abba", "Gold", "One", 1, "1");
-        add("Abba", "Gold", "Two", 2, "2");
-        showAndTickAll();
+        startOverWithTwoTracks(scratch, "1", "2");
         const QString album = dest + QStringLiteral("/Abba/Gold");
         bool swapped = false;
         run->onFileCopied = [&](const QString&) {
@@ -691,15 +699,7 @@ TEST_F(CopyRunTest, AFileThatAppearsInAFolderTheRunMadeIsStillAskedAbout)
     for (const Case& c : {Case{"skip", OverwriteAnswer::Skip, "theirs"}, Case{"replace", OverwriteAnswer::Replace, "two"}}) {
         SCOPED_TRACE(c.what);
         QTemporaryDir scratch;
-        dest = scratch.path() + QStringLiteral("/dest");
-        QDir().mkpath(dest);
-        library = Library{};
-        prompter.shown.clear();
-        asker.questions.clear();
-        controls.txtDestination.setText(dest);
-        add("Abba", "Gold", "One", 1, "one");
-        add("Abba", "Gold", "Two", 2, "two");
-        showAndTickAll();
+        startOverWithTwoTracks(scratch, "one", "two");
         const QString second = dest + QStringLiteral("/Abba/Gold/02 Two.mp3");
         run->onFileCopied = [&](const QString& path) {
             if (path.endsWith(QStringLiteral("01 One.mp3")))
