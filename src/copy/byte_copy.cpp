@@ -488,16 +488,27 @@ CopyError ScratchFile::commit(const QString& destination, bool replace)
         }
         if (m_named.isEmpty())
             return failed(Error::of(ErrorNumber::PermissionDenied));
-    } else if (!replace) {
-        // The hidden name is renamed, which would replace: whatever holds the name is kept.
-        struct stat info {};
-        if (::lstat(QFile::encodeName(destination).constData(), &info) == 0)
-            return failed(Error::of(ErrorNumber::FileAlreadyExists));
     }
     const Error closed = closeChecked(m_fd);
     m_fd = -1;
     if (closed)
         return failed(closed);
+    if (!replace) {
+        // A plain rename would replace whatever holds the name, also a file that another program
+        // put there after any look: the kernel is asked to keep it. A file system that cannot
+        // (some FUSE ones) gets the look just before the rename.
+        const QByteArray from = QFile::encodeName(m_named);
+        const QByteArray to = QFile::encodeName(destination);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+            if (m_registry)
+                m_registry->forgetFile(m_named);
+            m_named.clear();
+            return {};
+        }
+        struct stat info {};
+        if (errno == EEXIST || ::lstat(to.constData(), &info) == 0)
+            return failed(Error::of(ErrorNumber::FileAlreadyExists));
+    }
     if (const Error renamed = renameReplacing(m_named, destination))
         return failed(renamed);
     if (m_registry)

@@ -306,5 +306,30 @@ TEST(ScratchFile, NamedScratchIsRegisteredUntilCommittedAndRemovedByTheRegistry)
     EXPECT_EQ(entries(d.path("out")), (QStringList{"Song.mp3", "mine.mp3"}));
 }
 
+TEST(ScratchFile, ACommitThatMustNotReplaceKeepsAFileFoundUnderTheName)
+{
+    // The run's folders hold only its own names, so there a commit never replaces: a file that
+    // another program put under the name meanwhile stays, byte for byte, whichever kind of
+    // scratch file (unnamed, or the hidden name of FAT volumes) was to take it.
+    for (const bool allowUnnamed : {true, false}) {
+        SCOPED_TRACE(allowUnnamed ? "unnamed scratch file" : "hidden-name scratch file");
+        Dirs d;
+        ASSERT_TRUE(QDir().mkpath(d.path("out")));
+        ScratchRegistry registry;
+        for (const bool taken : {true, false}) {
+            const QString song = d.path(taken ? "out/Taken.mp3" : "out/Free.mp3");
+            ScratchFile scratch(&registry);
+            ASSERT_FALSE(scratch.create(d.path("out"), song, allowUnnamed));
+            ASSERT_EQ(::write(scratch.fd(), "ours", 4), 4);
+            if (taken)
+                writeFile(song, "theirs");
+            const CopyError error = scratch.commit(song, false);
+            EXPECT_EQ(error.number, taken ? ErrorNumber::FileAlreadyExists : ErrorNumber::None);
+            EXPECT_EQ(readFile(song), taken ? "theirs" : "ours");
+        }
+        EXPECT_EQ(entries(d.path("out")), (QStringList{"Free.mp3", "Taken.mp3"}));
+    }
+}
+
 }  // namespace
 }  // namespace quillet
