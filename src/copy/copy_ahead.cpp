@@ -136,7 +136,6 @@ void CopyAhead::work(const QString& deviceRoot, const QString& realDeviceRoot)
 CopyAhead::Result CopyAhead::prepare(size_t index, DeviceSources& sources)
 {
     Result result;
-    result.index = index;
     const Job& job = m_jobs[index];
     if (job.size > kMaxBytes)
         return result;

@@ -61,7 +61,6 @@ public:
 
 private:
     struct Result {
-        size_t index = 0;
         std::unique_ptr<SourceFile> source;  // null: not opened, or copied already
         int copyFd = -1;
     };

@@ -331,12 +331,7 @@ QString trackFileName(const TrackRecord& track, const QString& ArtistName, const
         FileName = AlbumName + QStringLiteral(" - ") + FileName;
     if (boxes.chkArtistName)
         FileName = ArtistName + QStringLiteral(" - ") + FileName;
-    const QString path = track.Path.toString();
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    // "." and the extension (extensionOf), taken in one piece.
-    const QString extension = dot < 0 || dot < slash ? QStringLiteral(".") : path.mid(dot);
-    return cleaner.CleanName(FileName, true, extension);
+    return cleaner.CleanName(FileName, true, QLatin1Char('.') + extensionOf(track.Path.toString()));
 }
 
 }  // namespace quillet

@@ -1,6 +1,7 @@
 #include "support/gpod_artwork_fixture.h"
 
-#include "support/quiet_output.h"
+#include "support/gpod_database.h"
+
 
 #include <QByteArray>
 #include <QDir>
@@ -145,12 +146,8 @@ GpodArtworkResult writeGpodArtworkIPod(const QString& root, GpodArtworkModel mod
     if (!result.error.isEmpty())
         return result;
 
-    Itdb_iTunesDB* itdb = itdb_new();
-    const QByteArray mountpoint = root.toUtf8();
-    itdb_set_mountpoint(itdb, mountpoint.constData());
-    Itdb_Playlist* mpl = itdb_playlist_new("Quillet Artwork iPod", FALSE);
-    itdb_playlist_set_mpl(mpl);
-    itdb_playlist_add(itdb, mpl, -1);
+    Itdb_Playlist* mpl = nullptr;
+    Itdb_iTunesDB* itdb = newGpodDatabase(root, "Quillet Artwork iPod", &mpl);
 
     std::vector<Itdb_Track*> added;
     std::vector<GdkPixbuf*> pictures(tracks.size(), nullptr);
@@ -183,17 +180,8 @@ GpodArtworkResult writeGpodArtworkIPod(const QString& root, GpodArtworkModel mod
             result.error = QStringLiteral("libgpod took no thumbnails for track %1").arg(i);
     }
 
-    GError* error = nullptr;
-    gboolean ok = FALSE;
-    if (result.error.isEmpty()) {
-        QuietOutput quiet;
-        ok = itdb_write(itdb, &error);
-    }
-    if (result.error.isEmpty() && !ok)
-        result.error = QStringLiteral("itdb_write failed: %1")
-                           .arg(error ? QString::fromUtf8(error->message) : QStringLiteral("no message"));
-    if (error)
-        g_error_free(error);
+    if (result.error.isEmpty())
+        result.error = writeGpodDatabase(itdb);
     for (Itdb_Track* track : added) {
         result.imageIds.push_back(track->mhii_link);
         result.dbids.push_back(track->dbid);

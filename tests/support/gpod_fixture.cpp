@@ -1,5 +1,7 @@
 #include "support/gpod_fixture.h"
 
+#include "support/gpod_database.h"
+
 #include "support/quiet_output.h"
 
 #include <QByteArray>
@@ -84,13 +86,8 @@ QString writeWithGpod(const QString& root, GpodFormat format, const std::vector<
             return QStringLiteral("cannot write the nano's device files under %1").arg(control);
     }
 
-    Itdb_iTunesDB* itdb = itdb_new();
-    const QByteArray mountpoint = root.toUtf8();
-    itdb_set_mountpoint(itdb, mountpoint.constData());
-
-    Itdb_Playlist* mpl = itdb_playlist_new("Quillet Test iPod", FALSE);
-    itdb_playlist_set_mpl(mpl);
-    itdb_playlist_add(itdb, mpl, -1);
+    Itdb_Playlist* mpl = nullptr;
+    Itdb_iTunesDB* itdb = newGpodDatabase(root, "Quillet Test iPod", &mpl);
 
     // Tracks go in at the front, last one first: libgpod appends by walking its whole list and
     // picks random ids by scanning all tracks, both quadratic; our own ids and prepends are not.
@@ -123,18 +120,7 @@ QString writeWithGpod(const QString& root, GpodFormat format, const std::vector<
         }
     }
 
-    GError* error = nullptr;
-    gboolean ok = FALSE;
-    {
-        QuietOutput quiet;
-        ok = itdb_write(itdb, &error);
-    }
-    QString message;
-    if (!ok)
-        message = QStringLiteral("itdb_write failed: %1")
-                      .arg(error ? QString::fromUtf8(error->message) : QStringLiteral("no message"));
-    if (error)
-        g_error_free(error);
+    QString message = writeGpodDatabase(itdb);
     itdb_free(itdb);
 
     if (message.isEmpty() && format == GpodFormat::NanoSQLite) {
@@ -283,5 +269,33 @@ QString cachedLibrary(GpodFormat format, int trackCount, int albumCount, int art
 }
 
 }  // namespace
+
+Itdb_iTunesDB* newGpodDatabase(const QString& root, const char* masterName, Itdb_Playlist** master)
+{
+    Itdb_iTunesDB* itdb = itdb_new();
+    const QByteArray mountpoint = root.toUtf8();
+    itdb_set_mountpoint(itdb, mountpoint.constData());  // copied
+    *master = itdb_playlist_new(masterName, FALSE);
+    itdb_playlist_set_mpl(*master);
+    itdb_playlist_add(itdb, *master, -1);
+    return itdb;
+}
+
+QString writeGpodDatabase(Itdb_iTunesDB* itdb)
+{
+    GError* error = nullptr;
+    gboolean ok = FALSE;
+    {
+        QuietOutput quiet;
+        ok = itdb_write(itdb, &error);
+    }
+    QString message;
+    if (!ok)
+        message = QStringLiteral("itdb_write failed: %1")
+                      .arg(error ? QString::fromUtf8(error->message) : QStringLiteral("no message"));
+    if (error)
+        g_error_free(error);
+    return message;
+}
 
 }  // namespace quillet::test

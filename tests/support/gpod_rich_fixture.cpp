@@ -1,5 +1,7 @@
 #include "support/gpod_rich_fixture.h"
 
+#include "support/gpod_database.h"
+
 #include "support/quiet_output.h"
 
 #include <QDateTime>
@@ -86,13 +88,8 @@ QString writeRich(const QString& root, GpodFormat format, const RichGpodLibrary&
     if (!prepared.isEmpty())
         return prepared;
 
-    Itdb_iTunesDB* itdb = itdb_new();
-    const QByteArray mountpoint = root.toUtf8();
-    itdb_set_mountpoint(itdb, mountpoint.constData());
-
-    Itdb_Playlist* mpl = itdb_playlist_new("Quillet Rich iPod", FALSE);
-    itdb_playlist_set_mpl(mpl);
-    itdb_playlist_add(itdb, mpl, -1);
+    Itdb_Playlist* mpl = nullptr;
+    Itdb_iTunesDB* itdb = newGpodDatabase(root, "Quillet Rich iPod", &mpl);
 
     std::vector<Itdb_Track*> tracks;
     tracks.reserve(library.tracks.size());
@@ -130,18 +127,7 @@ QString writeRich(const QString& root, GpodFormat format, const RichGpodLibrary&
         }
     }
 
-    GError* error = nullptr;
-    gboolean ok = FALSE;
-    {
-        QuietOutput quiet;
-        ok = itdb_write(itdb, &error);
-    }
-    QString message;
-    if (!ok)
-        message = QStringLiteral("itdb_write failed: %1")
-                      .arg(error ? QString::fromUtf8(error->message) : QStringLiteral("no message"));
-    if (error)
-        g_error_free(error);
+    const QString message = writeGpodDatabase(itdb);
     itdb_free(itdb);
     return message;
 }
