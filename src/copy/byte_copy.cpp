@@ -16,6 +16,7 @@
 #include <utility>
 #include <linux/openat2.h>
 #include <sys/sendfile.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -302,8 +303,8 @@ void ScratchRegistry::removeAll()
     for (const QByteArray& file : std::as_const(m_files))
         ::unlink(file.constData());
     m_files.clear();
-    for (const QByteArray& folder : std::as_const(m_folders))
-        ::rmdir(folder.constData());  // only when empty: a folder of the user's stays
+    for (qsizetype i = m_folders.size() - 1; i >= 0; --i)
+        ::rmdir(m_folders.at(i).constData());  // only when empty: a folder of the user's stays
     m_folders.clear();
     m_mutex.unlock();
 }
@@ -342,11 +343,16 @@ bool parseScratchFileName(const QString& name, qint64& pid)
     return ok && pid > 0;
 }
 
-void removeStaleScratchFiles(const QString& folder)
+void removeStaleScratchFiles(int folderFd)
 {
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
+    const int listed = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
         return;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
     const QByteArray prefix = kScratchPrefix.toLatin1();
     const qint64 self = ::getpid();
     while (const dirent* entry = ::readdir(dir)) {
@@ -366,13 +372,78 @@ void removeStaleScratchFiles(const QString& folder)
     ::closedir(dir);
 }
 
+namespace {
+
+/// The last component of a path: the name a file takes in its folder.
+QByteArray leafName(const QString& path)
+{
+    return QFile::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+}
+
+/// Errors of the commit's last steps that mean "the name is held by a folder": the file cannot
+/// be created there (70), whatever the call's own errno says.
+bool heldByFolder(int folderFd, const QByteArray& name)
+{
+    struct stat info {};
+    return ::fstatat(folderFd, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+}
+
+/// A rename that must not replace, on a file system that can neither rename without replacing
+/// nor make a second link (FAT through FUSE): the look and the rename are made under a lock on
+/// the folder, which every run of ours takes there, so that two runs never replace each other's
+/// files. (Another program that renames into the folder at that very moment is not held back.)
+int lockedRenameNoReplace(int folderFd, const char* from, const char* to)
+{
+    const int locked = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (locked < 0)
+        return -1;
+    while (::flock(locked, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat info {};
+    int result = -1;
+    int err = EEXIST;
+    if (::fstatat(folderFd, to, &info, AT_SYMLINK_NOFOLLOW) == 0)
+        err = EEXIST;
+    else if (errno != ENOENT)
+        err = errno;
+    else if ((result = ::renameat(folderFd, from, folderFd, to)) != 0)
+        err = errno;
+    ::close(locked);  // and the lock with it
+    errno = err;
+    return result;
+}
+
+}  // namespace
+
+void ScratchFile::closeOwnFolder()
+{
+    if (m_ownFolderFd >= 0)
+        ::close(m_ownFolderFd);
+    m_ownFolderFd = -1;
+}
+
 CopyError ScratchFile::create(const QString& folder, const QString& destination, bool allowUnnamed)
+{
+    discard();
+    closeOwnFolder();
+    m_ownFolderFd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_ownFolderFd < 0) {
+        const int err = errno;
+        return CopyError::at(CopySide::Destination,
+                             err == ENOENT || err == ENOTDIR ? Error::of(ErrorNumber::PathNotFound)
+                                                             : errorFromErrno(err),
+                             folder);
+    }
+    return createIn(m_ownFolderFd, folder, destination, allowUnnamed);
+}
+
+CopyError ScratchFile::createIn(int folderFd, const QString& folder, const QString& destination, bool allowUnnamed)
 {
     // Not on every file system (FAT, exFAT, FUSE, ...); trouble with the folder itself is
     // reported by the named way with its proper error.
-    if (allowUnnamed && createUnnamed(folder))
+    if (allowUnnamed && createUnnamed(folder, folderFd))
         return {};
-    return createNamed(folder, destination);
+    return createNamed(folderFd, folder, destination);
 }
 
 bool ScratchFile::createUnnamed(const QString& folder, int folderFd)
@@ -381,8 +452,7 @@ bool ScratchFile::createUnnamed(const QString& folder, int folderFd)
     m_folder = folder;
     m_folderFd = folderFd;
     // Readable too: tags are written into the finished scratch file, which means reading it.
-    const int fd = folderFd >= 0 ? ::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666)
-                                 : ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    const int fd = ::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     // It gets its name from its descriptor or else through /proc; where the first is known to
@@ -398,12 +468,12 @@ bool ScratchFile::createUnnamed(const QString& folder, int folderFd)
     return true;
 }
 
-int ScratchFile::linkUnnamed(int folderFd, const char* name)
+int ScratchFile::linkUnnamed(const char* name)
 {
     using Way = ScratchRegistry::EmptyPathLink;
     const Way known = m_registry ? m_registry->emptyPathLink() : Way::Unknown;
     if (known != Way::Refused) {
-        if (::linkat(m_fd, "", folderFd, name, AT_EMPTY_PATH) == 0) {
+        if (::linkat(m_fd, "", m_folderFd, name, AT_EMPTY_PATH) == 0) {
             if (m_registry && known == Way::Unknown)
                 m_registry->setEmptyPathLink(Way::Works);
             return 0;
@@ -414,36 +484,56 @@ int ScratchFile::linkUnnamed(int folderFd, const char* name)
             return -1;
     }
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-    const int linked = ::linkat(AT_FDCWD, self.constData(), folderFd, name, AT_SYMLINK_FOLLOW);
+    const int linked = ::linkat(AT_FDCWD, self.constData(), m_folderFd, name, AT_SYMLINK_FOLLOW);
     if (linked == 0 && m_registry && known == Way::Unknown)
         m_registry->setEmptyPathLink(Way::Refused);
     return linked;
 }
 
-CopyError ScratchFile::createNamed(const QString& folder, const QString& destination)
+CopyError ScratchFile::createNamed(int folderFd, const QString& folder, const QString& destination)
 {
     discard();
     m_folder = folder;
+    m_folderFd = folderFd;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = scratchFileName(folder, destination, ::getpid(), attempt);
-        Error error;
+        const QByteArray leaf = leafName(name);
         if (m_registry)
             m_registry->addFile(name);
-        const int fd = createNew(name, error);
+        const int fd = ::openat(folderFd, leaf.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_fd = fd;
             m_named = name;
+            m_namedLeaf = leaf;
             return {};
         }
+        const int err = errno;
         if (m_registry)
             m_registry->forgetFile(name);
-        if (error.number == ErrorNumber::FileAlreadyExists)
+        if (err == EEXIST)
             continue;
-        if (error.number == ErrorNumber::PathNotFound || error.number == ErrorNumber::FileNotFound)
+        if (err == ENOENT || err == ENOTDIR)
             return CopyError::at(CopySide::Destination, Error::of(ErrorNumber::PathNotFound), folder);
-        return CopyError::at(CopySide::Destination, error, destination);
+        return CopyError::at(CopySide::Destination, errorFromErrno(err), destination);
     }
     return CopyError::at(CopySide::Destination, Error::of(ErrorNumber::PermissionDenied), destination);
+}
+
+int ScratchFile::renameNoReplace(const QByteArray& name)
+{
+    if (::renameat2(m_folderFd, m_namedLeaf.constData(), m_folderFd, name.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return -1;  // EEXIST among them: the name is taken
+    // A file system that does not know the flag: a second link cannot replace either, and the
+    // hidden name then goes.
+    if (::linkat(m_folderFd, m_namedLeaf.constData(), m_folderFd, name.constData(), 0) == 0) {
+        ::unlinkat(m_folderFd, m_namedLeaf.constData(), 0);
+        return 0;
+    }
+    if (errno == EEXIST)
+        return -1;
+    return lockedRenameNoReplace(m_folderFd, m_namedLeaf.constData(), name.constData());
 }
 
 CopyError ScratchFile::commit(const QString& destination, bool replace)
@@ -452,32 +542,35 @@ CopyError ScratchFile::commit(const QString& destination, bool replace)
         discard();
         return CopyError::at(CopySide::Destination, error, destination);
     };
-    if (m_fd < 0)
+    if (m_fd < 0 || m_folderFd < 0)
         return failed(Error::of(ErrorNumber::PermissionDenied));
+    const QByteArray target = leafName(destination);
+    const auto takenFailure = [&](int err) {
+        if (heldByFolder(m_folderFd, target))
+            return failed(Error::of(ErrorNumber::PermissionDenied));
+        if (err == EEXIST)
+            return failed(Error::of(ErrorNumber::FileAlreadyExists));
+        return failed(errorFromErrnoAt(err, destination));
+    };
     if (!isNamed()) {
-        // Relative to the folder's descriptor the kernel looks up one name, not the whole path.
-        const bool relative = m_folderFd >= 0;
-        const QByteArray target = QFile::encodeName(
-            relative ? destination.mid(destination.lastIndexOf(QLatin1Char('/')) + 1) : destination);
-        if (linkUnnamed(relative ? m_folderFd : AT_FDCWD, target.constData()) == 0) {
+        if (linkUnnamed(target.constData()) == 0) {
             const Error closed = closeChecked(m_fd);
             m_fd = -1;
             if (closed)
-                QFile::remove(destination);
+                ::unlinkat(m_folderFd, target.constData(), 0);
             return closed ? CopyError::at(CopySide::Destination, closed, destination) : CopyError{};
         }
-        if (errno != EEXIST)
-            return failed(errno == EISDIR ? Error::of(ErrorNumber::PermissionDenied)
-                                          : errorFromErrnoAt(errno, destination));
-        if (!replace)
-            return failed(Error::of(ErrorNumber::FileAlreadyExists));
+        if (errno != EEXIST || !replace)
+            return takenFailure(errno);
         // An existing destination is replaced in one step: a hidden name first, then a rename.
         for (int attempt = 0; attempt < 100 && m_named.isEmpty(); ++attempt) {
             const QString name = scratchFileName(m_folder, destination, ::getpid(), attempt);
+            const QByteArray leaf = leafName(name);
             if (m_registry)
                 m_registry->addFile(name);
-            if (linkUnnamed(AT_FDCWD, QFile::encodeName(name).constData()) == 0) {
+            if (linkUnnamed(leaf.constData()) == 0) {
                 m_named = name;
+                m_namedLeaf = leaf;
                 break;
             }
             const int err = errno;
@@ -493,27 +586,16 @@ CopyError ScratchFile::commit(const QString& destination, bool replace)
     m_fd = -1;
     if (closed)
         return failed(closed);
-    if (!replace) {
-        // A plain rename would replace whatever holds the name, also a file that another program
-        // put there after any look: the kernel is asked to keep it. A file system that cannot
-        // (some FUSE ones) gets the look just before the rename.
-        const QByteArray from = QFile::encodeName(m_named);
-        const QByteArray to = QFile::encodeName(destination);
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
-            if (m_registry)
-                m_registry->forgetFile(m_named);
-            m_named.clear();
-            return {};
-        }
-        struct stat info {};
-        if (errno == EEXIST || ::lstat(to.constData(), &info) == 0)
-            return failed(Error::of(ErrorNumber::FileAlreadyExists));
+    const int renamed = replace ? ::renameat(m_folderFd, m_namedLeaf.constData(), m_folderFd, target.constData())
+                                : renameNoReplace(target);
+    if (renamed != 0) {
+        const int err = errno;
+        return takenFailure(err == ENOTEMPTY || err == EISDIR ? EISDIR : err);
     }
-    if (const Error renamed = renameReplacing(m_named, destination))
-        return failed(renamed);
     if (m_registry)
         m_registry->forgetFile(m_named);
     m_named.clear();
+    m_namedLeaf.clear();
     return {};
 }
 
@@ -539,29 +621,30 @@ void ScratchFile::discard()
         ::close(m_fd);
     m_fd = -1;
     if (!m_named.isEmpty()) {
-        ::unlink(QFile::encodeName(m_named).constData());
+        ::unlinkat(m_folderFd, m_namedLeaf.constData(), 0);
         if (m_registry)
             m_registry->forgetFile(m_named);
     }
     m_named.clear();
-    m_folderFd = -1;
+    m_namedLeaf.clear();
+    m_folderFd = m_ownFolderFd;
 }
 
-int openForReading(const QString& path, Error& error)
+CopyError writeWholeFileIn(int folderFd, const QString& folder, const QString& destination, const QByteArray& data,
+                           bool replace, ScratchRegistry* registry)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        error = errorFromErrnoAt(errno, path);
-    return fd;
-}
-
-int createNew(const QString& path, Error& error)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        error = errorFromErrnoAt(errno, path);
-    return fd;
+    ScratchFile scratch(registry);
+    if (CopyError error = scratch.createIn(folderFd, folder, destination))
+        return error;
+    for (qsizetype written = 0; written < data.size();) {
+        const ssize_t put = ::write(scratch.fd(), data.constData() + written, static_cast<size_t>(data.size() - written));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return CopyError::at(CopySide::Destination, errorFromErrno(put < 0 ? errno : EIO), destination);
+        written += put;
+    }
+    return scratch.commit(destination, replace);
 }
 
 Error closeChecked(int fd)
@@ -569,28 +652,6 @@ Error closeChecked(int fd)
     if (::close(fd) != 0 && errno != EINTR)
         return errorFromErrno(errno);
     return {};
-}
-
-Error renameReplacing(const QString& from, const QString& to)
-{
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return {};
-    const int err = errno;
-    if (err == EEXIST || err == ENOTEMPTY || err == EISDIR)
-        return Error::of(ErrorNumber::PermissionDenied);
-    return errorFromErrnoAt(err, to);
-}
-
-Error createFolderIfMissing(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode))
-        return {};
-    if (::mkdir(native.constData(), 0777) == 0)
-        return {};
-    // mkdir reports a missing folder above the new one as ENOENT: that is a path not found.
-    return errorFromErrno(errno == ENOENT ? ENOTDIR : errno);
 }
 
 }  // namespace quillet

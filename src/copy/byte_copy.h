@@ -108,8 +108,8 @@ CopyError finishCopy(SourceFile& source, int scratchFd, const BeforeCommit& befo
 /// tagging that failed half-way leaves the copy as the iPod's file after all).
 CopyError copyAgain(SourceFile& source, int fd, const QString& destination);
 
-/// The named scratch files and the scratch folders of one run, so that a clean-up from another
-/// thread (the command line's second Ctrl-C) removes exactly this run's own and nothing else.
+/// The named scratch files and the folders of one run, so that a clean-up from another thread
+/// (the command line's second Ctrl-C) removes exactly this run's own and nothing else.
 class ScratchRegistry {
 public:
     /// Whether an unnamed scratch file can be given its name from its descriptor alone
@@ -121,8 +121,11 @@ public:
 
     void addFile(const QString& path);
     void forgetFile(const QString& path);
+    /// A folder the run made; registered in the order made, so a folder comes after the one
+    /// that holds it.
     void addFolder(const QString& path);
-    /// Removes every registered file and then every registered folder that is empty.
+    /// Removes every registered file and then every registered folder that is empty, the last
+    /// made first (an album folder before its artist's).
     void removeAll();
 
 private:
@@ -137,49 +140,71 @@ private:
 /// dies; else a hidden name in the same folder that says it is Quillet's and which process and
 /// which file it belongs to (".quillet-PID-N-NAME.part"), so that a later run can remove it once
 /// that process is gone. Discarded (never left behind) unless committed.
+///
+/// Everything happens relative to an open descriptor of the destination's folder, the one the
+/// run checked: the scratch file is made there, and it takes its name there, so a folder that
+/// is swapped for a link meanwhile cannot send the file anywhere else. No name is followed: a
+/// link under the destination name is a name taken like any other, and replacing it (only when
+/// asked to) replaces the link, never what it points to.
 class ScratchFile {
 public:
     explicit ScratchFile(ScratchRegistry* registry = nullptr) : m_registry(registry) {}
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
-    ~ScratchFile() { discard(); }
+    ~ScratchFile() { discard(); closeOwnFolder(); }
 
-    /// Creates the scratch file for `destination` in `folder` (on the destination's volume).
-    /// `allowUnnamed` false takes the hidden-name way, as on FAT and exFAT volumes.
+    /// Creates the scratch file for `destination` in its folder `folder`, which is opened by its
+    /// path (for callers that have no checked descriptor of it). `allowUnnamed` false takes the
+    /// hidden-name way, as on FAT and exFAT volumes.
     CopyError create(const QString& folder, const QString& destination, bool allowUnnamed = true);
-    /// The unnamed way alone; false where the file system (or a missing /proc) does not allow it.
-    /// With `folderFd` (an open descriptor of `folder`, O_PATH will do) the file is made and
-    /// later named relative to it: no path is looked up again for either.
-    bool createUnnamed(const QString& folder, int folderFd = -1);
-    /// The hidden-name way alone.
-    CopyError createNamed(const QString& folder, const QString& destination);
+    /// The same in the open folder `folderFd` (O_PATH will do), whose path is `folder`; the
+    /// caller keeps the descriptor open until the commit.
+    CopyError createIn(int folderFd, const QString& folder, const QString& destination, bool allowUnnamed = true);
+    /// The unnamed way alone, in the open folder `folderFd`; false where the file system (or a
+    /// missing /proc) does not allow it.
+    bool createUnnamed(const QString& folder, int folderFd);
+    /// The hidden-name way alone, in the open folder `folderFd`.
+    CopyError createNamed(int folderFd, const QString& folder, const QString& destination);
     int fd() const { return m_fd; }
     /// Gives the unnamed file up to the caller, who closes it; the scratch file is then empty.
     int release();
     /// Takes over `fd`, an unnamed file made by another ScratchFile of the run on the same volume,
-    /// to be committed into `folder` (with its descriptor `folderFd`, or -1).
+    /// to be committed into `folder` (with its descriptor `folderFd`).
     void adoptUnnamed(int fd, const QString& folder, int folderFd);
     bool isNamed() const { return !m_named.isEmpty(); }
-    /// The hidden name, empty for an unnamed file.
+    /// The hidden name's path, empty for an unnamed file.
     const QString& name() const { return m_named; }
 
-    /// Closes the file and gives it the name `destination`, replacing an existing file in one
-    /// step. An error discards it. With `replace` false whatever holds the name is kept: that gives
-    /// error 58 (file already exists).
-    CopyError commit(const QString& destination, bool replace = true);
+    /// Closes the file and gives it the name of `destination` (a path in the scratch file's
+    /// folder) in that folder. With `replace` false whatever holds the name is kept, also a file
+    /// that another program puts there at the last moment: that gives error 58 (file already
+    /// exists). With `replace` true an existing file (or link) is replaced in one step. A folder
+    /// under the name gives 70. An error discards the scratch file.
+    CopyError commit(const QString& destination, bool replace);
     void discard();
 
 private:
-    /// Links the unnamed file as `name` relative to `folderFd` (AT_FDCWD for a full path):
-    /// from its descriptor where the kernel allows it, else through /proc.
-    int linkUnnamed(int folderFd, const char* name);
+    /// Links the unnamed file as `name` in the folder: from its descriptor where the kernel
+    /// allows it, else through /proc. Never replaces.
+    int linkUnnamed(const char* name);
+    /// Gives the hidden name the name `name` without replacing anything.
+    int renameNoReplace(const QByteArray& name);
+    void closeOwnFolder();
 
     ScratchRegistry* m_registry;
     int m_fd = -1;
-    int m_folderFd = -1;  // not owned
+    int m_folderFd = -1;     // the folder the file is made and named in
+    int m_ownFolderFd = -1;  // that folder, when opened here by its path
     QString m_folder;
-    QString m_named;
+    QString m_named;         // the hidden name's path
+    QByteArray m_namedLeaf;  // the hidden name in the folder
 };
+
+/// Writes `data` whole into a new file `destination` in the open folder `folderFd` (its path
+/// `folder`) through a scratch file committed as ScratchFile::commit says: a playlist or cover is
+/// never seen half-written, and never written through a link.
+CopyError writeWholeFileIn(int folderFd, const QString& folder, const QString& destination, const QByteArray& data,
+                           bool replace, ScratchRegistry* registry);
 
 /// The hidden name of attempt `attempt` of process `pid` for a scratch of `destination` in
 /// `folder`, kept within the file system's 255-byte limit.
@@ -188,25 +213,11 @@ QString scratchFileName(const QString& folder, const QString& destination, qint6
 /// Whether `name` is a scratch file name of ours; `pid` gets its process.
 bool parseScratchFileName(const QString& name, qint64& pid);
 
-/// Removes from `folder` the scratch files of processes that no longer exist, and only those.
-void removeStaleScratchFiles(const QString& folder);
-
-/// Opens `path` for reading; returns the descriptor or -1 with `error` set (53, or 76 when the
-/// folder is missing).
-int openForReading(const QString& path, Error& error);
-
-/// Creates `path` as a new file for writing, mode 0666 less the umask, failing if it exists.
-int createNew(const QString& path, Error& error);
+/// Removes from the open folder `folderFd` (O_PATH will do) the scratch files of processes that
+/// no longer exist, and only those.
+void removeStaleScratchFiles(int folderFd);
 
 /// Closes a descriptor, reporting a failure of the final write-back as an error.
 Error closeChecked(int fd);
-
-/// Gives `from` the name `to`, replacing an existing file in one step. A name held by a folder
-/// gives 70 (the destination cannot be created) where the plain errno would say otherwise.
-Error renameReplacing(const QString& from, const QString& to);
-
-/// Creates the folder `path` (mode 0777 less the umask) unless a folder stands there already.
-/// A missing folder above it gives 76 (path not found).
-Error createFolderIfMissing(const QString& path);
 
 }  // namespace quillet

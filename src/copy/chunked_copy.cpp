@@ -8,36 +8,28 @@ namespace {
 
 constexpr qint64 kMoveAlignment = qint64(1) << 20;
 
-NewCopyResult failed(CopyError error)
+NewCopyResult failed(CopyError error, bool replace = true)
 {
-    if (error.number == ErrorNumber::FileAlreadyExists)
+    // Asked to replace, a name that still cannot be taken is held by something that cannot be.
+    if (replace && error.number == ErrorNumber::FileAlreadyExists)
         static_cast<Error&>(error) = Error::of(ErrorNumber::PermissionDenied);
     return NewCopyResult{true, error};
 }
 
 }  // namespace
 
-NewCopyResult NewCopy(SourceFile& source, const QString& Destination, const QString& Base, qint64 BytesAtOnce,
+NewCopyResult NewCopy(SourceFile& source, const QString& Destination, int folderFd, qint64 BytesAtOnce,
                       const ChunkDone& afterChunk, ScratchRegistry* registry, bool allowUnnamed,
-                      const BeforeCommit& before)
+                      const BeforeCommit& before, bool replace)
 {
-    // An unnamed scratch file lives beside the destination and needs no scratch folder: another
-    // run into the same destination may remove that folder whenever it looks empty, which an
-    // unnamed file inside does not keep it from. A named one lives in the scratch folder `Base`,
-    // made again should such a run remove it just before the file is created.
+    // The scratch file lives beside the destination, made and later named in the very folder
+    // the caller checked: a folder swapped for a link during a long copy cannot send it anywhere
+    // else.
     ScratchFile scratch(registry);
-    if (!allowUnnamed || !scratch.createUnnamed(QFileInfo(Destination).absolutePath())) {
-        const QString folder = Base.endsWith(QLatin1Char('/')) ? Base.chopped(1) : Base;
-        for (int attempt = 0;; ++attempt) {
-            if (const Error error = createFolderIfMissing(folder))
-                return failed(CopyError::at(CopySide::Destination, error, folder));
-            CopyError error = scratch.createNamed(folder, Destination);
-            if (!error)
-                break;
-            if (error.number != ErrorNumber::PathNotFound || attempt == 2)
-                return failed(error);
-        }
-    }
+    const QString folder = QFileInfo(Destination).absolutePath();
+    if (CopyError error = folderFd >= 0 ? scratch.createIn(folderFd, folder, Destination, allowUnnamed)
+                                        : scratch.create(folder, Destination, allowUnnamed))
+        return failed(error);
 
     ByteMover mover(source.fd(), scratch.fd());
     const auto moveFailed = [&](const Error& error) {
@@ -59,8 +51,8 @@ NewCopyResult NewCopy(SourceFile& source, const QString& Destination, const QStr
                 return failed(error);
             if (CopyError error = finishCopy(source, scratch.fd(), before))
                 return failed(error);
-            if (CopyError error = scratch.commit(Destination))
-                return failed(error);
+            if (CopyError error = scratch.commit(Destination, replace))
+                return failed(error, replace);
             return {};
         }
         qint64 copied = 0;
@@ -79,13 +71,13 @@ NewCopyResult NewCopy(SourceFile& source, const QString& Destination, const QStr
     }
 }
 
-NewCopyResult NewCopy(const QString& Source, const QString& Destination, const QString& Base,
-                      qint64 BytesAtOnce, const ChunkDone& afterChunk)
+NewCopyResult NewCopy(const QString& Source, const QString& Destination, qint64 BytesAtOnce,
+                      const ChunkDone& afterChunk)
 {
     SourceFile source;
     if (CopyError error = source.open(Source))
         return failed(error);
-    return NewCopy(source, Destination, Base, BytesAtOnce, afterChunk);
+    return NewCopy(source, Destination, -1, BytesAtOnce, afterChunk);
 }
 
 }  // namespace quillet

@@ -24,18 +24,21 @@ struct NewCopyResult {
 using ChunkDone = std::function<bool(qint64 done)>;
 
 /// Copies the opened `source` to `Destination` in chunks of `BytesAtOnce` bytes through a
-/// scratch file of this run in the folder `Base` (ending in "/", created when missing; see
-/// ScratchFile), which takes the destination name only when complete, replacing an existing file
-/// in that one step. A stopped copy leaves the destination untouched and removes its scratch file.
-/// Error 58 (the destination name is taken by something that cannot be replaced) comes back as
-/// 70. A source that holds fewer or more bytes than its size at open is an error.
+/// scratch file of this run beside it (see ScratchFile), made and named in the open folder
+/// `folderFd` (the one the caller checked; -1 opens the folder by its path), which takes the
+/// destination name only when complete. A stopped copy leaves the destination untouched and
+/// removes its scratch file. With `replace` false a file found under the name is kept and the
+/// copy gives error 58; with `replace` true it is replaced in that one step, and a name that
+/// cannot be replaced (a folder) gives 70. A source that holds fewer or more bytes than its size
+/// at open is an error.
 /// `before` runs on the complete scratch file just before it takes its name (finishCopy).
-NewCopyResult NewCopy(SourceFile& source, const QString& Destination, const QString& Base, qint64 BytesAtOnce,
+NewCopyResult NewCopy(SourceFile& source, const QString& Destination, int folderFd, qint64 BytesAtOnce,
                       const ChunkDone& afterChunk, ScratchRegistry* registry = nullptr, bool allowUnnamed = true,
-                      const BeforeCommit& before = {});
+                      const BeforeCommit& before = {}, bool replace = true);
 
-/// The same for a source given by its path (opened without any check against an iPod's root).
-NewCopyResult NewCopy(const QString& Source, const QString& Destination, const QString& Base,
-                      qint64 BytesAtOnce, const ChunkDone& afterChunk);
+/// The same for a source given by its path (opened without any check against an iPod's root),
+/// replacing an existing destination.
+NewCopyResult NewCopy(const QString& Source, const QString& Destination, qint64 BytesAtOnce,
+                      const ChunkDone& afterChunk);
 
 }  // namespace quillet

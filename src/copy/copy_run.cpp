@@ -18,10 +18,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,7 +32,6 @@ namespace quillet {
 
 namespace {
 
-const QString kScratchFolder = QStringLiteral("tmp");
 constexpr qint64 kPaintIntervalMs = 40;
 
 QString quoted(const QString& text)
@@ -90,7 +89,6 @@ struct CopyRun::Run {
     QSet<QString> sweptFolders;  // folders already cleared of dead processes' scratch files
     qint64 FileNumber = 0;  // 64-bit: a 160 GB iPod holds more than 32767 songs
     qint64 TrackTotal = 0;
-    bool scratchExisted = false;
     std::optional<DestinationFolders> folders;  // the artist and album folders of this run
     std::optional<DeviceSources> sources;       // opens the tracks' files on the iPod
     // Works ahead on the small files (not with tags). On the heap, so that each run's lock is new
@@ -192,9 +190,8 @@ void CopyRun::cmdCopy_Click()
 
     Run run;
     run.DestRoot = destination.endsWith(QLatin1Char('/')) ? destination : destination + QLatin1Char('/');
-    run.scratchExisted = QFileInfo(run.DestRoot + kScratchFolder).exists();
     run.deviceRoot = m_c.window.deviceRoot();
-    run.folders.emplace(run.DestRoot, run.deviceRoot);
+    run.folders.emplace(run.DestRoot, run.deviceRoot, &m_scratch);
     run.extras = m_c.window.copyExtras();
     if (!run.deviceRoot.isEmpty()) {
         const QString real = QFileInfo(run.deviceRoot).canonicalFilePath();
@@ -212,8 +209,6 @@ void CopyRun::cmdCopy_Click()
         run.ahead = std::make_unique<CopyAhead>(run.deviceRoot, run.realDeviceRoot, run.DestRoot,
                                                 run.folders->rootFd(), &m_scratch, std::move(jobs));
     }
-    if (!run.scratchExisted)
-        m_scratch.addFolder(run.DestRoot + kScratchFolder);  // removed at the end when left empty
     m_browser.setAsideFilteredView();  // the run always copies from the full library
     run.TrackTotal = m_browser.GetSelSongCount();
     m_c.prgCopy.setMaximum(static_cast<float>(m_browser.state().SelectedSize));
@@ -372,25 +367,30 @@ CopyRun::Flow CopyRun::onError(const CopyError& error, const Run& run)
     }
 }
 
-void CopyRun::sweepScratch(Run& run, const QString& folder)
+void CopyRun::sweepScratch(Run& run)
 {
     // Once per folder and run: scratch files of programs that were killed meanwhile go. A folder
     // this run made holds none.
+    const QString& folder = run.DestDir;
     if (!run.sweptFolders.contains(folder)) {
-        if (run.folders->madeByThisRun(folder + QLatin1Char('/'))) {
-            run.sweptFolders.insert(folder);
-            return;
-        }
         run.sweptFolders.insert(folder);
-        removeStaleScratchFiles(folder);
+        if (!run.folders->madeByThisRun(folder))
+            removeStaleScratchFiles(run.folders->folderFd());
     }
 }
 
-CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, bool& stopped, bool& quit)
+CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, bool& stopped, bool& quit,
+                           qint64& bytes)
 {
     stopped = false;
     quit = false;
+    bytes = 0;
     const QString destination = run.DestDir + run.FileName;
+    // Every file is made and named in the folder the run checked, held open: a folder that is
+    // swapped for a link meanwhile cannot lead the copy out of the destination.
+    if (run.folders->folderFd() < 0)
+        if (const Error error = run.folders->openChecked(run.DestDir))
+            return CopyError::at(CopySide::Destination, error, run.DestDir);
     SourceFile source;
     int copied = -1;  // the file copied ahead, unnamed
     if (run.ahead && !run.aheadTaken) {  // a retry opens and copies afresh
@@ -401,6 +401,8 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
         // Named where it is: only in folders the run made, on the volume it was made on.
         if (track.FileSize <= kChunkBytes && run.folders->chainMadeByThisRun() && run.folders->folderFd() >= 0
             && run.folders->folderDevice() == run.ahead->device()) {
+            struct stat info {};
+            bytes = ::fstat(copied, &info) == 0 ? info.st_size : track.FileSize;
             ScratchFile scratch(&m_scratch);
             scratch.adoptUnnamed(copied, run.DestDir.chopped(1), run.folders->folderFd());
             return scratch.commit(destination, replace);
@@ -430,13 +432,14 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
     // The database's size decides only when the file is not larger: a file far larger than the
     // database says still goes in chunks, so that the window keeps answering.
     if (std::max<qint64>(track.FileSize, source.size()) > kChunkBytes) {
+        // Not worth minutes of copying to find the name taken at the end (which the commit
+        // still makes sure of).
         if (!replace && destinationFileExists(destination))
             return CopyError::at(CopySide::Destination, Error::of(ErrorNumber::FileAlreadyExists), destination);
-        const QString base = run.DestRoot + kScratchFolder;
-        sweepScratch(run, base);
-        sweepScratch(run, parentFolder(destination));
+        sweepScratch(run);
+        bytes = source.size();
         const NewCopyResult result =
-            NewCopy(source, destination, base + QLatin1Char('/'), kChunkBytes,
+            NewCopy(source, destination, run.folders->folderFd(), kChunkBytes,
                     [&](qint64 done) {
                         m_c.prgCopy.setValue(static_cast<float>(static_cast<double>(done) + BytesCopied));
                         m_c.eventPump.processEvents();
@@ -451,11 +454,12 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
                         }
                         return false;
                     },
-                    &m_scratch, true, tagCopy);
+                    &m_scratch, true, tagCopy, replace);
         stopped = !result.Ok;
         return result.error;
     }
-    sweepScratch(run, parentFolder(destination));
+    sweepScratch(run);
+    bytes = source.size();
     return copyFileViaTemporary(source, destination, &m_scratch, true, tagCopy, run.folders->folderFd(), replace);
 }
 
@@ -503,8 +507,10 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
             break;
         }
         const Flow flow = onError(CopyError::at(CopySide::Destination, error, QDir::cleanPath(run.DestDir)), run);
-        if (flow == Flow::Retry)
+        if (flow == Flow::Retry) {
+            run.folders->refresh();
             continue;
+        }
         if (flow != Flow::Skip)
             return flow;
         if (error.number == ErrorNumber::BadFileName)
@@ -526,16 +532,18 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
 
     const QString destination = run.DestDir + run.FileName;
     bool copy = true;
-    // In a folder this run made lie only this run's files, under names unique there: the name is
-    // free unless another program took it meanwhile, which the copy then finds, as it never
-    // replaces a file there unasked. Elsewhere the question comes first.
-    bool checked = !run.folders->folderMadeByThisRun();
+    // A file found under the name is replaced only on the user's answer. Every commit keeps what
+    // it finds unless that answer was given, so a file another program (or a second run) puts
+    // there while the song is copied is asked about, or skipped, like one that was there before.
+    bool replace = false;
     const auto skipExisting = [&] {
         ++m_summary.skippedExisting;
         place(run, track);  // the file there is taken to be this track: the playlists name it
     };
-    if (checked) {
-        if (const Flow asked = askBeforeReplacing(destination, copy); asked != Flow::Next)
+    // In a folder this run made lie only this run's files, under names unique there: nothing to
+    // ask first. Elsewhere the question comes before the copy.
+    if (!run.folders->folderMadeByThisRun()) {
+        if (const Flow asked = askBeforeReplacing(destination, copy, replace); asked != Flow::Next)
             return asked;
         if (!copy)
             skipExisting();
@@ -544,21 +552,21 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     while (copy) {
         bool stopped = false;
         bool quit = false;
+        qint64 bytes = 0;
         run.tagged = 0;
         run.keptOwnTags = 0;
         run.embeddedCovers = 0;
-        CopyError error = copyOne(run, track, checked, stopped, quit);
+        CopyError error = copyOne(run, track, replace, stopped, quit, bytes);
         // Copies made ahead take room: a full destination is only full once they are gone.
         if (!stopped && error.number == ErrorNumber::DiskFull && run.ahead && !run.aheadStopped) {
             run.aheadStopped = true;
             run.ahead->stopCopies();
-            error = copyOne(run, track, checked, stopped, quit);
+            error = copyOne(run, track, replace, stopped, quit, bytes);
         }
         if (stopped)
             return quit ? Flow::Quit : Flow::EndRun;
-        if (!checked && error.number == ErrorNumber::FileAlreadyExists && error.side == CopySide::Destination) {
-            checked = true;
-            if (const Flow asked = askBeforeReplacing(destination, copy); asked != Flow::Next)
+        if (!replace && error.number == ErrorNumber::FileAlreadyExists && error.side == CopySide::Destination) {
+            if (const Flow asked = askBeforeReplacing(destination, copy, replace); asked != Flow::Next)
                 return asked;
             if (!copy)
                 skipExisting();
@@ -566,7 +574,7 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
         }
         if (!error) {
             ++m_summary.copiedFiles;
-            m_summary.copiedBytes += track.FileSize;
+            m_summary.copiedBytes += bytes;  // the file's own size: the database's may be wrong
             m_summary.tagged += run.tagged;
             m_summary.keptOwnTags += run.keptOwnTags;
             m_summary.covers += run.embeddedCovers;
@@ -579,8 +587,11 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
             break;
         }
         const Flow flow = onError(error, run);
-        if (flow == Flow::Retry)
+        if (flow == Flow::Retry) {
+            if (error.side == CopySide::Destination)
+                run.folders->refresh();
             continue;
+        }
         if (flow != Flow::Skip)
             return flow;
         ++m_summary.failed;
@@ -590,9 +601,11 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     return Flow::Next;
 }
 
-CopyRun::Flow CopyRun::askBeforeReplacing(const QString& path, bool& write)
+CopyRun::Flow CopyRun::askBeforeReplacing(const QString& path, bool& write, bool& replace)
 {
     write = true;
+    // "Replace" for all stands also for a file that turns up later; nothing else replaces.
+    replace = m_overwrite.OverwriteForAll && m_overwrite.OverwriteChoice == OverwriteAnswer::Replace;
     if (!destinationFileExists(path))
         return Flow::Next;
     if (!m_overwrite.OverwriteForAll) {
@@ -601,9 +614,12 @@ CopyRun::Flow CopyRun::askBeforeReplacing(const QString& path, bool& write)
         m_overwrite.ask();  // until a button is pressed the answer is Cancel
         m_c.overwrite.askOverwrite(m_overwrite);
     }
-    if (m_overwrite.OverwriteChoice == OverwriteAnswer::Replace)
+    if (m_overwrite.OverwriteChoice == OverwriteAnswer::Replace) {
+        replace = true;
         return Flow::Next;
+    }
     write = false;
+    replace = false;
     if (m_overwrite.OverwriteChoice == OverwriteAnswer::Skip)
         return Flow::Next;
     // Cancel: not quitting leaves the file as it is, it was never agreed to replace it.
@@ -644,39 +660,60 @@ CopyRun::Flow CopyRun::savePlaylists(Run& run)
             if (!error)
                 break;
             const Flow flow = onError(CopyError::at(CopySide::Destination, error, QDir::cleanPath(run.DestDir)), run);
-            if (flow == Flow::Retry)
+            if (flow == Flow::Retry) {
+                run.folders->refresh();
                 continue;
+            }
             return flow == Flow::Skip ? Flow::Next : flow;  // Ignore: no playlists without their folder
         }
         m_names.useFolder(folderKey);
         run.FileName = m_names.CleanName(playlist.Name, true, QStringLiteral(".m3u8"));
         const QString path = run.DestDir + run.FileName;
         bool write = true;
-        if (const Flow asked = askBeforeReplacing(path, write); asked != Flow::Next)
+        bool replace = false;
+        if (const Flow asked = askBeforeReplacing(path, write, replace); asked != Flow::Next)
             return asked;
-        if (!write)
-            continue;
         bool written = false;
-        if (const Flow flow = writeSmallFile(run, path, text, written); flow != Flow::Next)
-            return flow;
+        while (write) {
+            bool taken = false;
+            if (const Flow flow = writeSmallFile(run, path, text, replace, written, taken); flow != Flow::Next)
+                return flow;
+            if (!taken)
+                break;
+            // Someone put a file there since the question: it is asked about in its turn.
+            if (const Flow asked = askBeforeReplacing(path, write, replace); asked != Flow::Next)
+                return asked;
+        }
         if (written)
             ++m_summary.playlistsWritten;
     }
     return Flow::Next;
 }
 
-CopyRun::Flow CopyRun::writeSmallFile(Run& run, const QString& path, const QByteArray& data, bool& written)
+CopyRun::Flow CopyRun::writeSmallFile(Run& run, const QString& path, const QByteArray& data, bool replace,
+                                      bool& written, bool& taken)
 {
     written = false;
+    taken = false;
     for (;;) {
-        const Error error = writeWholeFile(path, data);
+        CopyError error;
+        if (run.folders->folderFd() < 0)
+            error = CopyError::at(CopySide::Destination, run.folders->openChecked(run.DestDir), run.DestDir);
+        if (!error)
+            error = writeWholeFileIn(run.folders->folderFd(), run.DestDir.chopped(1), path, data, replace, &m_scratch);
         if (!error) {
             written = true;
             return Flow::Next;
         }
-        const Flow flow = onError(CopyError::at(CopySide::Destination, error, path), run);
-        if (flow == Flow::Retry)
+        if (!replace && error.number == ErrorNumber::FileAlreadyExists) {
+            taken = true;
+            return Flow::Next;
+        }
+        const Flow flow = onError(error, run);
+        if (flow == Flow::Retry) {
+            run.folders->refresh();
             continue;
+        }
         if (flow != Flow::Skip)
             return flow;
         ++m_summary.failed;  // Ignore: the run goes on without it
@@ -707,32 +744,13 @@ CopyRun::Flow CopyRun::writeCoverFile(Run& run, const TrackRecord& track)
         return Flow::Next;
     run.FileName = kCoverFileName;  // what a message about it names
     bool written = false;
-    const Flow flow = writeSmallFile(run, folder + kCoverFileName, jpeg, written);
+    bool taken = false;  // a cover file turned up meanwhile: it is kept
+    const Flow flow = writeSmallFile(run, folder + kCoverFileName, jpeg, false, written, taken);
     if (written)
         ++m_summary.covers;
-    else if (flow == Flow::Next)
+    else if (flow == Flow::Next && !taken)
         ++run.coverFilesFailed;
     return flow;
-}
-
-Error CopyRun::writeWholeFile(const QString& path, const QByteArray& data)
-{
-    // Written beside its place and renamed over it when complete, as the music is: a playlist
-    // file is never seen half-written.
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return errorFromErrnoAt(errno ? errno : EACCES, path);
-    errno = 0;
-    if (file.write(data) != data.size()) {
-        const int err = errno ? errno : EIO;
-        file.cancelWriting();
-        return errorFromErrnoAt(err, path);
-    }
-    errno = 0;
-    if (!file.commit())
-        return errorFromErrnoAt(errno ? errno : EIO, path);
-    return {};
 }
 
 void CopyRun::removeScratch(const Run& run)

@@ -120,23 +120,26 @@ private:
     Flow cancelDecision();
     Flow onError(const CopyError& error, const Run& run);
     /// Copies the track's file to run.DestDir + run.FileName; with `replace` false a file found
-    /// there is kept and the copy gives error 58.
-    CopyError copyOne(Run& run, const TrackRecord& track, bool replace, bool& stopped, bool& quit);
-    void sweepScratch(Run& run, const QString& folder);
+    /// there is kept and the copy gives error 58. `bytes` is the size of the file copied.
+    CopyError copyOne(Run& run, const TrackRecord& track, bool replace, bool& stopped, bool& quit, qint64& bytes);
+    void sweepScratch(Run& run);
     void finishSummary(const Run& run);
     QString genreFolderName(const TrackRecord& track);
     const TrackDetails* trackDetails(const TrackRecord& track) const;
     /// The overwrite question for a file that exists at `path` (nothing to ask when none does):
-    /// `write` says whether to write over it; a flow other than Next ends the run.
-    Flow askBeforeReplacing(const QString& path, bool& write);
+    /// `write` says whether to write, `replace` whether a file found under the name may be
+    /// replaced (only on the user's answer); a flow other than Next ends the run.
+    Flow askBeforeReplacing(const QString& path, bool& write, bool& replace);
     void place(Run& run, const TrackRecord& track);
     Flow savePlaylists(Run& run);
     QByteArray albumCoverJpeg(Run& run, const TrackRecord& track);
     Flow writeCoverFile(Run& run, const TrackRecord& track);
-    static Error writeWholeFile(const QString& path, const QByteArray& data);
-    /// A playlist or cover file of the run written through writeWholeFile, a failure asked about
-    /// as a song's is; `written` says whether it landed (Ignore counts it as failed).
-    Flow writeSmallFile(Run& run, const QString& path, const QByteArray& data, bool& written);
+    /// A playlist or cover file of the run written into the folder run.DestDir as it was
+    /// checked, a failure asked about as a song's is; `written` says whether it landed (Ignore
+    /// counts it as failed). With `replace` false a file found under the name is kept and
+    /// `taken` set, for the caller's existing-file rule.
+    Flow writeSmallFile(Run& run, const QString& path, const QByteArray& data, bool replace, bool& written,
+                        bool& taken);
     void flashUnlessActive();
     void removeScratch(const Run& run);
     void endOfRun(const Run* run);

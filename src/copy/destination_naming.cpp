@@ -1,5 +1,6 @@
 #include "copy/destination_naming.h"
 
+#include "copy/byte_copy.h"
 #include "copy/clean_name.h"
 #include "library/library_tree.h"
 
@@ -90,8 +91,8 @@ bool isSingleName(const QString& name)
            && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
 }
 
-DestinationFolders::DestinationFolders(const QString& DestRoot, const QString& deviceRoot)
-    : m_root(DestRoot), m_realRoot(realFolder(DestRoot))
+DestinationFolders::DestinationFolders(const QString& DestRoot, const QString& deviceRoot, ScratchRegistry* registry)
+    : m_root(DestRoot), m_realRoot(realFolder(DestRoot)), m_registry(registry)
 {
     if (!deviceRoot.isEmpty())
         m_realDevice = realFolder(deviceRoot);
@@ -107,6 +108,23 @@ DestinationFolders::~DestinationFolders()
     closeChain();
     if (m_rootFd >= 0)
         ::close(m_rootFd);
+    for (const int fd : m_retiredFds)
+        ::close(fd);
+}
+
+void DestinationFolders::refresh()
+{
+    m_last.valid = false;
+    closeChain();
+    if (m_rootFd >= 0)
+        m_retiredFds.push_back(m_rootFd);  // the work ahead may still make files through it
+    m_realRoot = realFolder(m_root);
+    m_rootFd = ::open(QFile::encodeName(m_root).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    m_last.rootFd = m_rootFd;
+    struct stat info {};
+    if (m_rootFd >= 0 && ::fstat(m_rootFd, &info) == 0)
+        m_rootDevice = info.st_dev;
+    m_listings.clear();
 }
 
 bool DestinationFolders::openChain(const QString& DestDir)
@@ -149,6 +167,9 @@ bool DestinationFolders::chainHolds() const
 
 void DestinationFolders::closeChain()
 {
+    if (m_followedFd >= 0)
+        ::close(m_followedFd);
+    m_followedFd = -1;
     for (const int fd : m_last.fds)
         ::close(fd);
     m_last.fds.clear();
@@ -198,7 +219,38 @@ Error DestinationFolders::make(const QString& GenreName, const QString& ArtistNa
             closeChain();
         }
     }
+    // A link on the way (one the user made between folders of the destination, say) cannot be
+    // held folder by folder: the folder it leads to is opened and checked as a whole instead.
+    if (!error && !m_last.valid)
+        return openChecked(DestDir);
     return error;
+}
+
+Error DestinationFolders::openChecked(const QString& DestDir)
+{
+    if (m_followedFd >= 0)
+        ::close(m_followedFd);
+    m_followedFd = -1;
+    const int fd = ::open(QFile::encodeName(DestDir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Error::of(errno == ENOENT || errno == ENOTDIR ? ErrorNumber::PathNotFound : ErrorNumber::PermissionDenied);
+    // Checked on what was opened, by the kernel's own name for it: a swap after this check
+    // cannot move the descriptor.
+    char buffer[PATH_MAX];
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = ::readlink(self.constData(), buffer, sizeof buffer);
+    QString real = length > 0 && static_cast<size_t>(length) < sizeof buffer && buffer[0] == '/'
+                       ? QFile::decodeName(QByteArray(buffer, length))
+                       : QString();
+    if (!real.endsWith(QLatin1Char('/')))
+        real += QLatin1Char('/');
+    if (real.size() < 2 || !real.startsWith(m_realRoot)
+        || (!m_realDevice.isEmpty() && real.startsWith(m_realDevice))) {
+        ::close(fd);
+        return Error::of(ErrorNumber::BadFileName);
+    }
+    m_followedFd = fd;
+    return {};
 }
 
 Error DestinationFolders::makeAnew(const QString& GenreName, const QString& ArtistName, const QString& AlbumName,
@@ -293,6 +345,8 @@ Error DestinationFolders::enter(QString& DestDir, const QString& name)
         if (::mkdir(native.constData(), 0777) == 0) {
             m_created << path;
             m_createdSet.insert(path);
+            if (m_registry)
+                m_registry->addFolder(path);
         } else {
             const int err = errno;
             // EEXIST with a folder there: another program made it meanwhile, and it is not ours.

@@ -16,6 +16,7 @@ namespace quillet {
 
 struct TrackRecord;
 class NameCleaner;
+class ScratchRegistry;
 
 /// The six naming boxes of the window, each true only when its box is ticked (a greyed box
 /// counts as not ticked). "Sort by Folders:" gives chkArtist, chkAlbum and chkGenre (a genre
@@ -52,7 +53,9 @@ bool isSingleName(const QString& name);
 class DestinationFolders {
 public:
     /// `DestRoot` ends in "/" and exists; `deviceRoot` is the loaded iPod's root (may be empty).
-    DestinationFolders(const QString& DestRoot, const QString& deviceRoot);
+    /// Each folder made is also told to `registry` (when given), so that a clean-up from another
+    /// thread can remove the empty ones when the program must end at once.
+    DestinationFolders(const QString& DestRoot, const QString& deviceRoot, ScratchRegistry* registry = nullptr);
     ~DestinationFolders();
     DestinationFolders(const DestinationFolders&) = delete;
     DestinationFolders& operator=(const DestinationFolders&) = delete;
@@ -74,9 +77,19 @@ public:
     bool madeByThisRun(const QString& DestDir) const;
 
     /// After a make() without error: an open descriptor (O_PATH) of the folder it handed out,
-    /// checked as that folder, for copying into it without looking its path up again; -1 when
-    /// there is none (a link on the way). Valid until the next make().
-    int folderFd() const { return m_last.valid ? m_last.folderFd() : -1; }
+    /// checked to lie inside the destination and outside the iPod, in which every file of the
+    /// folder is made and named, whatever its path leads to later; -1 after an error. Valid
+    /// until the next make().
+    int folderFd() const { return m_last.valid ? m_last.folderFd() : m_followedFd; }
+    /// After the user fixed a fault of the destination and asked to try again (a disk mounted
+    /// afresh, say): the destination and its folders are opened again by their paths, so that
+    /// the next make() or openChecked() sees them as they are now. Descriptors handed out before
+    /// stay open until the end of the run.
+    void refresh();
+    /// Opens and checks the folder `DestDir` (ending in "/") by its path, links followed, for
+    /// folderFd(): after a make() whose error was ignored, the folder may be there by now. 76 when
+    /// it is missing, 52 when it lies outside the destination or inside the iPod.
+    Error openChecked(const QString& DestDir);
     /// After a make() without error: whether this run made the folder it handed out.
     bool folderMadeByThisRun() const { return m_last.valid && m_last.madeByRun; }
     /// After a make() without error: whether every folder below DestRoot down to the one handed
@@ -126,7 +139,10 @@ private:
         int folderFd() const { return fds.empty() ? rootFd : fds.back(); }
     } m_last;
     int m_rootFd = -1;  // DestRoot, O_PATH
+    int m_followedFd = -1;  // the folder handed out, opened through a link on the way and checked
+    std::vector<int> m_retiredFds;  // earlier descriptors of DestRoot, which others may still hold
     dev_t m_rootDevice = 0;
+    ScratchRegistry* m_registry = nullptr;
 };
 
 /// The destination file name of a track: [artist - ][album - ][NN ]title, cleaned and made unique

@@ -10,9 +10,9 @@ CopyError copyFileViaTemporary(SourceFile& source, const QString& destination, S
     ScratchFile scratch(registry);
     const QString folder = folderFd >= 0 ? destination.left(destination.lastIndexOf(QLatin1Char('/')))
                                          : QFileInfo(destination).absolutePath();
-    if (!allowUnnamed || !scratch.createUnnamed(folder, folderFd))
-        if (CopyError error = scratch.createNamed(folder, destination))
-            return error;
+    if (CopyError error = folderFd >= 0 ? scratch.createIn(folderFd, folder, destination, allowUnnamed)
+                                        : scratch.create(folder, destination, allowUnnamed))
+        return error;
     ByteMover mover(source.fd(), scratch.fd());
     qint64 copied = 0;
     if (const Error error = mover.copy(source.size(), copied)) {

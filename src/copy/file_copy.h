@@ -16,8 +16,10 @@ namespace quillet {
 /// error, never a success. `allowUnnamed` false takes the hidden-name way that FAT and exFAT
 /// volumes need.
 /// `before` runs on the complete scratch file just before it takes its name (finishCopy).
-/// `folderFd`, an open descriptor of the destination's folder, spares looking its path up
-/// again; with `replace` false an existing destination is kept and the copy gives error 58.
+/// `folderFd`, an open descriptor of the destination's folder (the one the run checked), is
+/// where the file is made and named, whatever its path leads to by then; without one the folder
+/// is opened by its path. With `replace` false an existing destination is kept and the copy
+/// gives error 58.
 CopyError copyFileViaTemporary(SourceFile& source, const QString& destination, ScratchRegistry* registry,
                                bool allowUnnamed = true, const BeforeCommit& before = {}, int folderFd = -1,
                                bool replace = true);

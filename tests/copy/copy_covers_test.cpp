@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
 #include <memory>
 #include <optional>
 
@@ -153,11 +155,21 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
         controls.lstArtists.setChecked(0, true);
         CopyRun run(library, browser, controls.copyControls(prompter, asker, &volume));
 
+        // The destination is a file system of its own, made read-only after the first song: the
+        // run writes through the folders it holds open, which a mount laid over a folder would
+        // not reach.
+        auto destVolume = test::ScopedMount::tmpfs(dest, 16 * 1024 * 1024);
+        if (!destVolume.ok())
+            GTEST_SKIP() << destVolume.reason().toStdString();
         const QString one = dest + QStringLiteral("/Artist/One");
-        std::optional<test::ScopedMount> readOnly;
+        const QByteArray target = QFile::encodeName(dest);
+        const auto remount = [&](unsigned long readOnly) {
+            return ::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | readOnly, nullptr) == 0;
+        };
+        bool madeReadOnly = false;
         run.onFileCopied = [&](const QString&) {
-            if (!readOnly)
-                readOnly.emplace(test::ScopedMount::readOnlyBind(one, one));
+            if (!madeReadOnly)
+                madeReadOnly = remount(MS_RDONLY);
         };
         int asked = 0;
         prompter.responder = [&](const RecordingPrompter::Shown& shown) -> std::optional<MessageResult> {
@@ -167,7 +179,7 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
             EXPECT_EQ(shown.text,
                       QStringLiteral("Unable to create file: \"%1/cover.jpg\" at the destination").arg(one));
             EXPECT_EQ(shown.buttons, MessageButtons::AbortRetryIgnore);
-            readOnly->unmount(); // the fault lasts for this one file only
+            EXPECT_TRUE(remount(0)); // the fault lasts for this one file only
             switch (c.answer) {
             case Answer::RetryOnceWritable:
                 return MessageResult::Retry;
@@ -182,10 +194,8 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
             return std::nullopt;
         };
         run.cmdCopy_Click();
-        ASSERT_TRUE(readOnly);
-        if (!readOnly->reason().isEmpty())
-            GTEST_SKIP() << readOnly->reason().toStdString();
-        readOnly->unmount();
+        ASSERT_TRUE(madeReadOnly);
+        remount(0);
 
         EXPECT_EQ(asked, 1);
         const CopyRunSummary& summary = run.lastRun();

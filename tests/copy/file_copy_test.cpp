@@ -156,12 +156,12 @@ TEST(NewCopy, MovesTheBarAfterFullChunksOnly)
         const QByteArray data = randomBytes(c.size, static_cast<quint32>(c.size));
         writeFile(d.path("source"), data);
         ChunkRecord record;
-        const auto result = NewCopy(d.path("source"), d.path("dest.m4v"), d.path("tmp/"), 1000, record.callback());
+        const auto result = NewCopy(d.path("source"), d.path("dest.m4v"), 1000, record.callback());
         EXPECT_TRUE(result.Ok);
         EXPECT_FALSE(result.error);
         EXPECT_EQ(record.done, c.progress);
         EXPECT_EQ(readFile(d.path("dest.m4v")), data);
-        EXPECT_TRUE(entries(d.path("tmp")).isEmpty());
+        EXPECT_EQ(entries(d.dir.path()), (QStringList{"dest.m4v", "source"}));
     }
 }
 
@@ -173,7 +173,7 @@ TEST(NewCopy, ChunksOfMebibytesLandWhole)
     const QByteArray data = randomBytes(7500001, 11);
     writeFile(d.path("source"), data);
     ChunkRecord record;
-    const auto result = NewCopy(d.path("source"), d.path("dest"), d.path("tmp/"), 3000000, record.callback());
+    const auto result = NewCopy(d.path("source"), d.path("dest"), 3000000, record.callback());
     EXPECT_TRUE(result.Ok);
     EXPECT_EQ(record.done, (std::vector<qint64>{3000000, 6000000}));
     EXPECT_EQ(readFile(d.path("dest")), data);
@@ -186,12 +186,13 @@ TEST(NewCopy, CancelLeavesTheDestinationUntouched)
     writeFile(d.path("dest.m4v"), "old content");
     ChunkRecord record;
     record.stopAt = 1;  // during the second chunk of three
-    const auto result = NewCopy(d.path("source"), d.path("dest.m4v"), d.path("tmp/"), 1000, record.callback());
+    const auto result = NewCopy(d.path("source"), d.path("dest.m4v"), 1000, record.callback());
     EXPECT_FALSE(result.Ok);
     EXPECT_FALSE(result.error);
     EXPECT_EQ(record.done, (std::vector<qint64>{1000, 2000}));
     EXPECT_EQ(readFile(d.path("dest.m4v")), "old content");
-    EXPECT_TRUE(entries(d.path("tmp")).isEmpty());  // the stopped copy removed its scratch file
+    // The stopped copy removed its scratch file.
+    EXPECT_EQ(entries(d.dir.path()), (QStringList{"dest.m4v", "source"}));
 }
 
 TEST(NewCopy, LeftoverTemporaryDoesNotLeakItsTail)
@@ -201,7 +202,7 @@ TEST(NewCopy, LeftoverTemporaryDoesNotLeakItsTail)
     writeFile(d.path("tmp/copy.tmp"), QByteArray(5000, 'X'));
     writeFile(d.path("source"), "short");
     ChunkRecord record;
-    EXPECT_TRUE(NewCopy(d.path("source"), d.path("dest"), d.path("tmp/"), 1000, record.callback()).Ok);
+    EXPECT_TRUE(NewCopy(d.path("source"), d.path("dest"), 1000, record.callback()).Ok);
     EXPECT_EQ(readFile(d.path("dest")), "short");
 }
 
@@ -211,17 +212,16 @@ TEST(NewCopy, ErrorsComeBackNumbered)
     writeFile(d.path("source"), randomBytes(2500, 4));
     ASSERT_TRUE(QDir().mkpath(d.path("taken/inside")));
     ChunkRecord record;
-    auto result = NewCopy(d.path("gone"), d.path("dest"), d.path("tmp/"), 1000, record.callback());
+    auto result = NewCopy(d.path("gone"), d.path("dest"), 1000, record.callback());
     EXPECT_EQ(result.error.number, ErrorNumber::FileNotFound);
-    result = NewCopy(d.path("F00/gone"), d.path("dest"), d.path("tmp/"), 1000, record.callback());
+    result = NewCopy(d.path("F00/gone"), d.path("dest"), 1000, record.callback());
     EXPECT_EQ(result.error.number, ErrorNumber::PathNotFound);
     // The final move meets a folder under the destination name: all data was written first.
     record.done.clear();
-    result = NewCopy(d.path("source"), d.path("taken"), d.path("tmp/"), 1000, record.callback());
+    result = NewCopy(d.path("source"), d.path("taken"), 1000, record.callback());
     EXPECT_EQ(result.error.number, ErrorNumber::PermissionDenied);
     EXPECT_EQ(record.done, (std::vector<qint64>{1000, 2000}));
-    EXPECT_TRUE(entries(d.path("tmp")).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(d.path("dest")));
+    EXPECT_EQ(entries(d.dir.path()), (QStringList{"source", "taken"}));
 }
 
 TEST(NewCopy, FullDiskGivesDiskFullAndNoDestinationFile)
@@ -233,11 +233,10 @@ TEST(NewCopy, FullDiskGivesDiskFullAndNoDestinationFile)
         GTEST_SKIP() << mount.reason().toStdString();
     writeFile(d.path("source"), randomBytes(1024 * 1024, 5));
     ChunkRecord record;
-    const auto result = NewCopy(d.path("source"), d.path("full/video.m4v"), d.path("full/tmp/"), 100 * 1024,
+    const auto result = NewCopy(d.path("source"), d.path("full/video.m4v"), 100 * 1024,
                                 record.callback());
     EXPECT_EQ(result.error.number, ErrorNumber::DiskFull);
-    EXPECT_FALSE(QFileInfo::exists(d.path("full/video.m4v")));
-    EXPECT_TRUE(entries(d.path("full/tmp")).isEmpty());
+    EXPECT_TRUE(entries(d.path("full")).isEmpty());
 }
 
 TEST(SourceFile, AByteCountOtherThanTheSizeAtOpenIsAnError)
@@ -269,15 +268,14 @@ TEST(SourceFile, AByteCountOtherThanTheSizeAtOpenIsAnError)
         CopyError error;
         if (c.chunked) {
             ChunkRecord record;
-            error = NewCopy(source, d.path("dest"), d.path("tmp/"), 1000, record.callback()).error;
+            error = NewCopy(source, d.path("dest"), -1, 1000, record.callback()).error;
         } else {
             error = copyFileViaTemporary(source, d.path("dest"), nullptr);
         }
         EXPECT_EQ(error.number, c.number);
         EXPECT_EQ(error.side, CopySide::Source);
         EXPECT_EQ(error.path, d.path("source"));
-        EXPECT_FALSE(QFileInfo::exists(d.path("dest")));
-        EXPECT_TRUE(entries(d.path("tmp")).isEmpty());
+        EXPECT_EQ(entries(d.dir.path()), QStringList{"source"});
     }
 }
 
@@ -300,7 +298,7 @@ TEST(ScratchFile, NamedScratchIsRegisteredUntilCommittedAndRemovedByTheRegistry)
     ScratchFile scratch(&registry);
     ASSERT_FALSE(scratch.create(d.path("out"), d.path("out/Song.mp3"), false));
     ASSERT_EQ(::write(scratch.fd(), "abc", 3), 3);
-    ASSERT_FALSE(scratch.commit(d.path("out/Song.mp3")));
+    ASSERT_FALSE(scratch.commit(d.path("out/Song.mp3"), false));
     registry.removeAll();  // a committed file is no longer scratch
     EXPECT_EQ(readFile(d.path("out/Song.mp3")), "abc");
     EXPECT_EQ(entries(d.path("out")), (QStringList{"Song.mp3", "mine.mp3"}));
