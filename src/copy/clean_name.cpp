@@ -2,6 +2,8 @@
 
 #include "library/library_tree.h"
 
+#include <QFile>
+#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -80,9 +82,19 @@ bool unusableName(const QString& name)
     return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == u'.'; });
 }
 
+/// `name` (cleaned and shortened) as a name to give out: "UNKNOWN" for dots only, and "_" in place
+/// of a leading dot, so that no artist, album or song is hidden from the file manager and from
+/// players that skip hidden entries ("...And Justice for All" gives "_..And Justice for All").
 QString usableName(const QString& name)
 {
-    return unusableName(name) ? kUnknown : name;
+    if (unusableName(name))
+        return kUnknown;
+    if (name.startsWith(u'.')) {
+        QString visible = name;
+        visible[0] = u'_';
+        return visible;
+    }
+    return name;
 }
 
 }  // namespace
@@ -96,7 +108,23 @@ QString cleanNameText(const QString& RawName)
     qsizetype written = 0;
     qsizetype kept = 0;
     bool started = false;
-    for (const QChar c : RawName) {
+    const qsizetype size = RawName.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = RawName.at(i);
+        if (c.isSurrogate()) {
+            // The encoder writes every lone half of a pair as the same bytes, so "A" + U+D800 and
+            // "A" + U+DC00 would be one file although their texts differ: each becomes U+FFFD
+            // here, the very character those bytes read back as.
+            if (c.isHighSurrogate() && i + 1 < size && RawName.at(i + 1).isLowSurrogate()) {
+                out[written++] = c;
+                out[written++] = RawName.at(++i);
+            } else {
+                out[written++] = QChar(QChar::ReplacementCharacter);
+            }
+            kept = written;
+            started = true;
+            continue;
+        }
         if (isDropped(c))
             continue;
         if (c == u' ') {
@@ -115,6 +143,16 @@ QString cleanNameText(const QString& RawName)
         return kUnknown;
     result.truncate(kept);
     return result;
+}
+
+QString nameKey(const QString& name)
+{
+    // Decoded keeping a leading U+FEFF, which QFile::decodeName would drop although its bytes are
+    // part of the name.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString text = utf8(QFile::encodeName(name));
+    return text.toCaseFolded();
 }
 
 QString shortenName(const QString& name, int maxBytes)
@@ -154,7 +192,7 @@ NameCleaner::NameCleaner(int maxNameBytes) : m_maxNameBytes(maxNameBytes) {}
 
 QString NameCleaner::fitted(const QString& stem, const QString& suffixes, const QString& extension) const
 {
-    const QString whole = stem + suffixes + extension;
+    const QString whole = usableName(stem) + suffixes + extension;
     if (utf8Length(whole) <= m_maxNameBytes)
         return whole;
     // The extension and the numbering are kept; the cleaned name gives way. An extension that
@@ -187,17 +225,17 @@ QString NameCleaner::CleanName(const QString& RawName, bool MakeUnique, const QS
     QString suffixes;
     QString candidate = fitted(stem, suffixes, Extension);
     if (ResetNames) {
-        usedNames.insert(candidate.toCaseFolded(), 2);
+        usedNames.insert(nameKey(candidate), 2);
         ResetNames = false;
         return candidate;
     }
     // Every name in the list is unique, so a hash lookup finds the one entry that the candidate
     // matches; the number taken from it is appended and the new candidate is looked up again.
     for (;;) {
-        QString folded = candidate.toCaseFolded();
-        const auto entry = usedNames.find(folded);
+        QString key = nameKey(candidate);
+        const auto entry = usedNames.find(key);
         if (entry == usedNames.end()) {
-            usedNames.insert(std::move(folded), 2);
+            usedNames.insert(std::move(key), 2);
             return candidate;
         }
         suffixes += QStringLiteral(" (%1)").arg(entry.value());

@@ -19,12 +19,14 @@ public:
     NameCleaner(const NameCleaner&) = delete;  // it points into its own lists
     NameCleaner& operator=(const NameCleaner&) = delete;
 
-    /// Drops the characters a file name cannot hold (the eight of Windows, NUL and the other
-    /// control characters), writes double quotes as apostrophes, drops leading spaces and
-    /// trailing spaces and dots. A name too long for the file system is shortened at a character
-    /// boundary; "UNKNOWN" when nothing or only dots is left. With `MakeUnique`, the name is made
-    /// unique among the names given out in the current folder, ignoring letter case (" (2)",
-    /// " (3)", ...), and `Extension` ("." plus the extension, or empty) is appended.
+    /// Writes a lone half of a surrogate pair as U+FFFD, drops the characters a file name cannot
+    /// hold (the eight of Windows, NUL and the other control characters), writes double quotes
+    /// as apostrophes, drops leading spaces and trailing spaces and dots. A name too long for the
+    /// file system is shortened at a character boundary; "UNKNOWN" when nothing or only dots is
+    /// left; a name that would start with a dot (a hidden file or folder) starts with "_" in its
+    /// place. With `MakeUnique`, the name is made unique among the names given out in the current
+    /// folder, as nameKey compares them (" (2)", " (3)", ...), and `Extension` ("." plus the
+    /// extension, or empty) is appended.
     QString CleanName(const QString& RawName, bool MakeUnique, const QString& Extension);
 
     /// The folder whose list the next CleanName calls with `MakeUnique` use; `folderKey` names
@@ -39,8 +41,7 @@ private:
 
     int m_maxNameBytes;
     QString m_folder;
-    // Per folder: the names given out (folded for a case-blind comparison) -> the number to try
-    // next for them.
+    // Per folder: the names given out (by their nameKey) -> the number to try next for them.
     QHash<QString, QHash<QString, qint64>> m_usedNames;
     // The list of the folder last used and its key: m_usedNames only grows between resets, and
     // only CleanName adds to it, right here, so the pointer stays good until then.
@@ -48,9 +49,15 @@ private:
     QString m_currentFolder;
 };
 
-/// Removes the characters a name cannot hold, as CleanName does, without shortening or
-/// numbering; "UNKNOWN" when nothing is left.
+/// Removes the characters a name cannot hold and writes lone surrogates as U+FFFD, as CleanName
+/// does, without shortening, numbering or replacing a leading dot (that comes after the
+/// shortening, which may leave dots only); "UNKNOWN" when nothing is left.
 QString cleanNameText(const QString& RawName);
+
+/// What decides whether two names are one name at the destination: the bytes the file system is
+/// given (QFile::encodeName), read back as text and case-folded. Two names equal as bytes always
+/// have one key, whatever their QStrings hold (every lone surrogate is written as the same bytes).
+QString nameKey(const QString& name);
 
 /// Shortens `name` to at most `maxBytes` bytes of UTF-8 at a character (grapheme) boundary,
 /// dropping spaces and dots that the cut leaves at its end; a character that alone is longer

@@ -275,14 +275,16 @@ Error DestinationFolders::makeAnew(const QString& GenreName, const QString& Arti
     // The name lists follow the folder itself, by its real path: a link to it must not hand out
     // one name twice. (Inode numbers would be shorter, but FAT drivers renumber a folder that
     // dropped out of the cache, which would start its list afresh in the middle of a run.)
-    folderKey = realFolder(DestDir).toCaseFolded();
+    folderKey = nameKey(realFolder(DestDir));
     return error;
 }
 
 QString DestinationFolders::spelling(const QString& DestDir, const QString& name)
 {
+    // Keyed as the file system sees the path: two spellings that are one path in bytes are one
+    // folder here too.
     const QString wanted = DestDir + name;
-    const QString key = wanted.toCaseFolded();
+    const QString key = nameKey(wanted);
     if (const auto known = m_spellings.constFind(key); known != m_spellings.constEnd())
         return known.value();
     QString chosen = wanted;
@@ -300,11 +302,11 @@ QString DestinationFolders::spelling(const QString& DestDir, const QString& name
             const QStringList entries = QDir(DestDir).entryList(
                 QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
             for (const QString& entry : entries)
-                if (const QString folded = entry.toCaseFolded(); !byFolded.contains(folded))
+                if (const QString folded = nameKey(entry); !byFolded.contains(folded))
                     byFolded.insert(folded, entry);  // the first in name order wins
             listed = m_listings.insert(DestDir, byFolded);
         }
-        if (const auto match = listed->constFind(name.toCaseFolded()); match != listed->constEnd())
+        if (const auto match = listed->constFind(nameKey(name)); match != listed->constEnd())
             chosen = DestDir + match.value();
     }
     m_spellings.insert(key, chosen);

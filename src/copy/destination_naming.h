@@ -61,10 +61,10 @@ public:
     DestinationFolders& operator=(const DestinationFolders&) = delete;
 
     /// The folder of a track (DestRoot, then GenreName/, ArtistName/ and AlbumName/ as the boxes say), made
-    /// when missing. `DestDir` (ending in "/") and `folderKey` (the folder's real path ignoring
-    /// case, the same for every path of one folder, for the name lists) are set even when an error comes back: 52 for a folder that
-    /// would lie outside the destination or inside the iPod, otherwise what mkdir met (58 when a
-    /// file holds the name, 76 when a folder above is missing).
+    /// when missing. `DestDir` (ending in "/") and `folderKey` (the nameKey of the folder's real
+    /// path, the same for every path of one folder, for the name lists) are set even when an error
+    /// comes back: 52 for a folder that would lie outside the destination or inside the iPod,
+    /// otherwise what mkdir met (58 when a file holds the name, 76 when a folder above is missing).
     Error make(const QString& GenreName, const QString& ArtistName, const QString& AlbumName,
                const NamingBoxes& boxes, QString& DestDir, QString& folderKey);
 
@@ -114,10 +114,10 @@ private:
     QString m_root;
     QString m_realRoot;    // DestRoot with links resolved, ending in "/"
     QString m_realDevice;  // the iPod's root with links resolved, ending in "/"; empty when none
-    QHash<QString, QString> m_spellings;  // a folder path, case-folded -> the path used for it
+    QHash<QString, QString> m_spellings;  // a folder path's nameKey -> the path used for it
     QStringList m_created;                // in the order made
     QSet<QString> m_createdSet;           // the same, to look up
-    QHash<QString, QHash<QString, QString>> m_listings;  // a folder -> its folders, case-folded -> name
+    QHash<QString, QHash<QString, QString>> m_listings;  // a folder -> its folders, nameKey -> name
     struct Made {                         // the last folder handed out, checked
         bool valid = false;
         bool genre = false;               // the boxes and names asked for

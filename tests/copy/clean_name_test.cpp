@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSet>
 #include <QStringList>
 
 namespace quillet {
@@ -21,13 +23,20 @@ TEST(CleanName, CleansLikeAWindowsFileName)
     const CleanCase cases[] = {
         {"AC/DC: Live", "ACDC Live"},
         {"  Hello.  ", "Hello"},
-        {"...And Justice", "...And Justice"},
+        {"...And Justice", "_..And Justice"},  // never a hidden folder: the first dot gives way
+        {".38 Special", "_38 Special"},
+        {" .hack", "_hack"},               // the dot that starts the cleaned name
+        {":.x", "_x"},
+        {". x .", "_ x"},
+        {"a.b", "a.b"},                    // a dot further in stays
+        {"_x", "_x"},
         {"What?", "What"},
         {"Say \"Hi\"", "Say 'Hi'"},
         {"a\\b*c<d>e|f", "abcdef"},
         {"one  . two", "one  . two"},   // runs between kept characters stay as they were
         {"   ", "UNKNOWN"},
         {"...", "UNKNOWN"},
+        {".", "UNKNOWN"},
         {". . .", "UNKNOWN"},
         {"?*:", "UNKNOWN"},
         {"", "UNKNOWN"},
@@ -66,6 +75,94 @@ TEST(CleanName, DropsNulAndControlCharactersLikeTheOthers)
     }
 }
 
+TEST(CleanName, WritesLoneSurrogatesAsReplacementCharacters)
+{
+    struct Case {
+        const char* name;
+        QString raw;
+        QString clean;
+    };
+    const QChar high(0xD800);
+    const QChar low(0xDC00);
+    const QChar fffd(QChar::ReplacementCharacter);
+    const QString guitar = QString::fromUtf8("\xF0\x9F\x8E\xB8");  // a pair, kept as it is
+    const Case cases[] = {
+        {"a high half alone", QStringLiteral("A") + high + QStringLiteral("B"),
+         QStringLiteral("A") + fffd + QStringLiteral("B")},
+        {"a low half alone, last", QStringLiteral("A") + low, QStringLiteral("A") + fffd},
+        {"halves the wrong way round", QString(low) + high, QString(2, fffd)},
+        {"a dropped character does not join halves", QString(high) + QStringLiteral(":") + low,
+         QString(2, fffd)},
+        {"a pair stays", QStringLiteral("A") + guitar, QStringLiteral("A") + guitar},
+        {"a pair after a lone half", QString(high) + guitar, QString(fffd) + guitar},
+        {"it starts the name and keeps what follows", QStringLiteral("  ") + high + QStringLiteral(" ."),
+         QString(fffd)},
+        {"it keeps the dots before it", QStringLiteral("a..") + low, QStringLiteral("a..") + fffd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NameCleaner cleaner;
+        EXPECT_EQ(cleaner.CleanName(c.raw, false, QString()), c.clean);
+        EXPECT_EQ(cleanNameText(c.raw), c.clean);
+    }
+}
+
+TEST(CleanName, NamesThatAreOneInBytesAreOneName)
+{
+    // Every lone half of a surrogate pair is written to the disk as the bytes of U+FFFD: these
+    // four titles would be one file, so they are numbered as one name is. (In lower case: case
+    // folding leaves such a name as it is; with a capital in it, it may write U+FFFD itself.)
+    const QChar fffd(QChar::ReplacementCharacter);
+    NameCleaner cleaner;
+    cleaner.ResetNames = true;
+    QStringList names;
+    for (const QChar c : {QChar(0xD800), QChar(0xDC00), QChar(0xDBFF), fffd})
+        names << cleaner.CleanName(QStringLiteral("song") + c, true, QStringLiteral(".mp3"));
+    const QString song = QStringLiteral("song") + fffd;
+    EXPECT_EQ(names, (QStringList{song + ".mp3", song + " (2).mp3", song + " (3).mp3", song + " (4).mp3"}));
+    QSet<QByteArray> bytes;
+    for (const QString& name : names)
+        bytes.insert(QFile::encodeName(name));
+    EXPECT_EQ(bytes.size(), names.size());
+    // Letter case is ignored as before.
+    EXPECT_EQ(cleaner.CleanName(QStringLiteral("SONG") + QChar(0xDFFF), true, QStringLiteral(".MP3")),
+              QStringLiteral("SONG") + fffd + " (5).MP3");
+}
+
+TEST(CleanName, ALeadingDotGivesWayBeforeTheNameIsMadeUnique)
+{
+    NameCleaner cleaner;
+    cleaner.ResetNames = true;
+    QStringList names;
+    for (const char* title :
+         {".38 Special", "_38 Special", "...And Justice for All", " .38 special", ".", "..mp3"})
+        names << cleaner.CleanName(QString::fromLatin1(title), true, QStringLiteral(".mp3"));
+    EXPECT_EQ(names, (QStringList{"_38 Special.mp3", "_38 Special (2).mp3", "_..And Justice for All.mp3",
+                                  "_38 special (3).mp3", "UNKNOWN.mp3", "_.mp3.mp3"}));
+}
+
+TEST(NameKey, IsOneForNamesThatAreOneInBytes)
+{
+    struct Case {
+        QString a;
+        QString b;
+        bool same;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ABBA"), QStringLiteral("abba"), true},
+        {QStringLiteral("A") + QChar(0xD800), QStringLiteral("a") + QChar(0xDC00), true},
+        {QStringLiteral("A") + QChar(0xD800), QStringLiteral("A") + QChar(QChar::ReplacementCharacter), true},
+        {QStringLiteral("A") + QChar(0xD800), QStringLiteral("A?"), false},
+        // A byte-order mark that starts a name is part of its bytes, not to be read past.
+        {QString(QChar(0xFEFF)) + QStringLiteral("Intro"), QStringLiteral("Intro"), false},
+        {QStringLiteral("Ab"), QStringLiteral("Ab "), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a.toStdString() + " / " + c.b.toStdString());
+        EXPECT_EQ(nameKey(c.a) == nameKey(c.b), c.same);
+    }
+}
+
 /// A single character of `marks` + 1 code points: "e" under that many combining acute accents
 /// (one byte and two bytes each in UTF-8).
 QString heavyCharacter(int marks)
@@ -86,8 +183,12 @@ TEST(CleanName, NothingOrDotsLeftAfterShorteningIsUnknown)
     const QString largeTitle = heavyCharacter(124);  // 249 bytes: fits alone beside ".mp3"
     const Case cases[] = {
         // A character over the limit is cut inside rather than dropped, so its dots keep a name.
-        {"dots then a huge character", QStringLiteral("..") + huge, false, QStringLiteral("..") + heavyCharacter(126)},
-        {"one dot then it", QStringLiteral(".") + huge, false, QStringLiteral(".") + heavyCharacter(126)},
+        // Not hidden either: "_" takes the first dot's place (one byte as well).
+        {"dots then a huge character", QStringLiteral("..") + huge, false,
+         QStringLiteral("_.") + heavyCharacter(126)},
+        {"one dot then it", QStringLiteral(".") + huge, false, QStringLiteral("_") + heavyCharacter(126)},
+        {"one dot then it as a title", QStringLiteral(".") + huge, true,
+         QStringLiteral("_") + heavyCharacter(124) + QStringLiteral(".mp3")},
         {"a title of it", huge, true, heavyCharacter(125) + QStringLiteral(".mp3")},
         // A character that fits alone but not after the dots is dropped whole: dots only remain.
         {"dots left as a folder", QStringLiteral("...") + large, false, QStringLiteral("UNKNOWN")},
@@ -249,6 +350,8 @@ TEST(TrackFileName, FollowsTheNameBoxes)
         {none, track("No extension", 1, "/ipod/F00.d/ABCD"), "No extension."},
         {none, track("Dots", 1, "/ipod/F00/a.b.ogg"), "Dots.ogg"},
         {none, track("What: \"now\"?", 1, "/i/a.mp3"), "What 'now'.mp3"},
+        {none, track(".Intro", 1, "/i/a.mp3"), "_Intro.mp3"},
+        {numberOnly, track(".Intro", 1, "/i/a.mp3"), "01 .Intro.mp3"},  // the name starts with the number
     };
     for (const auto& c : cases) {
         NameCleaner cleaner;

@@ -442,8 +442,9 @@ TEST_F(CopyRunTest, NamesShortenedToDotsStayInsideTheDestination)
     showAndTickAll();
     run->cmdCopy_Click();
     EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
-    const QString first = QStringLiteral("..") + heavyCharacter(126) + QStringLiteral("/Album/01 Song.mp3");
-    const QString second = QStringLiteral(".") + heavyCharacter(126) + QStringLiteral("/Album2/")
+    // The dots kept are not the first character either: "_" takes its place, never a hidden folder.
+    const QString first = QStringLiteral("_.") + heavyCharacter(126) + QStringLiteral("/Album/01 Song.mp3");
+    const QString second = QStringLiteral("_") + heavyCharacter(126) + QStringLiteral("/Album2/")
                            + heavyCharacter(125) + QStringLiteral(".mp3");
     EXPECT_EQ(filesUnder(dest), (QStringList{first, second}));
     EXPECT_EQ(readFile(dest + "/" + first), "one");
