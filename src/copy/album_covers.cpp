@@ -1,6 +1,7 @@
 #include "copy/album_covers.h"
 
 #include "copy/cover_jpeg.h"
+#include "copy/cover_scale.h"
 #include "library/library_tree.h"
 
 #include <QDir>
@@ -40,7 +41,8 @@ QByteArray AlbumCovers::jpegOf(const Library& library, const TrackRecord& track,
     for (const auto& [seen, encoded] : m_pictures)
         if (seen.width == picture->width && seen.height == picture->height && seen.rgb == picture->rgb)
             return jpeg = encoded;
-    jpeg = encodeCoverJpeg(*picture);
+    const std::optional<CoverImage> smaller = shrunkToFit(*picture, kMaxCoverSide);
+    jpeg = encodeCoverJpeg(smaller ? *smaller : *picture);
     ++m_encoded;
     if (!jpeg.isEmpty())
         m_pictures.emplace_back(*picture, jpeg);

@@ -22,12 +22,18 @@ inline const QString kCoverFileName = QStringLiteral("cover.jpg");
 /// link): then it has a cover of its own, which is kept.
 bool holdsCoverFile(const QString& folder);
 
+/// The most pixels a side of a cover written by a copy run has, in its tags and in cover.jpg alike.
+/// Larger pictures are scaled down to fit, keeping their aspect ratio: players show covers far
+/// smaller, and every copy of an album carries its own.
+inline constexpr int kMaxCoverSide = 1000;
+
 /// The covers a copy run with "Write tags" puts into its copies and album folders, taken from the
-/// iPod's artwork database. The run copies album by album, so the JPEG of each picture is kept
-/// while its album is copied and encoded once for all its tracks (even where the artwork database
-/// holds one image record per track); moving on to another album lets the last one go, so that a
-/// long run holds one album's covers at a time. Artwork that cannot be read or decoded gives no
-/// cover, for the tracks it concerns only. One instance per run, used on the run's thread.
+/// iPod's artwork database and at most kMaxCoverSide pixels a side. The run copies album by
+/// album, so the JPEG of each picture is kept while its album is copied and encoded once for all
+/// its tracks (even where the artwork database holds one image record per track); moving on to
+/// another album lets the last one go, so that a long run holds one album's covers at a time.
+/// Artwork that cannot be read or decoded gives no cover, for the tracks it concerns only. One
+/// instance per run, used on the run's thread.
 class AlbumCovers {
   public:
     /// The JPEG of `track`'s cover on the iPod at `deviceRoot`, or empty when it has none.

@@ -391,10 +391,21 @@ const std::vector<ArtworkFormat>& builtInArtworkFormats()
     return formats;
 }
 
+bool withinThumbnailLimits(const ArtworkThumbnail& thumb, const ArtworkFormat& format)
+{
+    // Every product in 64 bits: 32767 x 32767 x 2 does not fit in 32.
+    constexpr qint64 kBytesPerPixel = 2;  // 5-6-5, the only kind decoded
+    const qint64 frameBytes =
+        static_cast<qint64>(format.frameWidth) * static_cast<qint64>(format.frameHeight) * kBytesPerPixel;
+    return format.frameWidth <= kMaxThumbnailSide && format.frameHeight <= kMaxThumbnailSide
+           && thumb.width <= kMaxThumbnailSide && thumb.height <= kMaxThumbnailSide
+           && frameBytes <= kMaxThumbnailBytes && static_cast<qint64>(thumb.byteSize) <= kMaxThumbnailBytes;
+}
+
 std::optional<CoverImage> decodeThumbnail(const ArtworkThumbnail& thumb, const ArtworkFormat& format,
                                           const QByteArray& pixels)
 {
-    if (format.pixels != ArtworkPixelFormat::Rgb565LittleEndian)
+    if (format.pixels != ArtworkPixelFormat::Rgb565LittleEndian || !withinThumbnailLimits(thumb, format))
         return std::nullopt;
     const qint64 frameW = format.frameWidth;
     const qint64 frameH = format.frameHeight;
@@ -483,7 +494,7 @@ std::optional<CoverImage> ArtworkDB::cover(quint32 imageId) const
         return std::nullopt;
     const State& s = state();
 
-    // Largest picture first; a damaged or undecodable one gives way to the next.
+    // Largest picture first; a damaged, undecodable or oversized one gives way to the next.
     std::vector<const ArtworkThumbnail*> order;
     for (const ArtworkThumbnail& t : record->thumbnails)
         order.push_back(&t);
@@ -494,6 +505,9 @@ std::optional<CoverImage> ArtworkDB::cover(quint32 imageId) const
     for (const ArtworkThumbnail* t : order) {
         const auto f = s.formats.find(t->formatId);
         if (f == s.formats.end() || f->second.pixels != ArtworkPixelFormat::Rgb565LittleEndian)
+            continue;
+        // Before anything is opened or read: an absurd format gives way to the next smaller one.
+        if (!withinThumbnailLimits(*t, f->second))
             continue;
         const auto listed = s.index.fileImageSizes.find(t->formatId);
         if (listed != s.index.fileImageSizes.end() && listed->second != t->byteSize)

@@ -78,8 +78,21 @@ std::vector<ArtworkFormat> parseAlbumArtFormats(const QByteArray& sysInfoExtende
 /// classic and the nanos up to the 4th generation), all 5-6-5 little-endian.
 const std::vector<ArtworkFormat>& builtInArtworkFormats();
 
+/// The largest thumbnail decoded, in pixels a side and in bytes of stored pixels. The real formats
+/// are a few hundred pixels square; a device description or database that claims far more
+/// (32767 x 32767 is 2 GB a picture) is damaged or hostile, and decoding it would take gigabytes
+/// and minutes for a cover that is then too big to use.
+inline constexpr qint32 kMaxThumbnailSide = 2048;
+inline constexpr qint64 kMaxThumbnailBytes = 16 * 1024 * 1024;
+
+/// Whether a thumbnail is small enough to be decoded: the format's frame and the stored width
+/// and height at most kMaxThumbnailSide, and the frame's pixels as well as the byte size the
+/// database gives at most kMaxThumbnailBytes. Asked before any of its pixels are read.
+bool withinThumbnailLimits(const ArtworkThumbnail& thumb, const ArtworkFormat& format);
+
 /// Decodes one thumbnail out of `pixels` (exactly its stored bytes) into RGB888, padding cut off.
-/// Nothing when the format is not 5-6-5 little-endian or the numbers do not fit together.
+/// Nothing when the format is not 5-6-5 little-endian, the thumbnail is beyond the limits above,
+/// or the numbers do not fit together.
 std::optional<CoverImage> decodeThumbnail(const ArtworkThumbnail& thumb, const ArtworkFormat& format,
                                           const QByteArray& pixels);
 
@@ -96,7 +109,8 @@ public:
     const QString& root() const { return m_root; }
 
     /// The largest decodable thumbnail of image record `imageId`, or nothing (no such record,
-    /// no artwork database, damage, or only formats that are not 5-6-5 little-endian).
+    /// no artwork database, damage, or only formats that are not 5-6-5 little-endian or are
+    /// beyond the thumbnail limits). A thumbnail beyond the limits is passed over unread.
     std::optional<CoverImage> cover(quint32 imageId) const;
 
     /// The image record `imageId` as read, or nullptr.

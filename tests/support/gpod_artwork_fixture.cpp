@@ -63,10 +63,10 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 }
 
 
-QByteArray nanoSysInfoExtended()
+QByteArray nanoSysInfoExtended(std::span<const NanoAlbumArtFormat> albumArt)
 {
     QByteArray formats;
-    for (const NanoAlbumArtFormat& f : kNanoAlbumArtFormats)
+    for (const NanoAlbumArtFormat& f : albumArt)
         formats += QByteArray("\t\t<dict>\n\t\t\t<key>FormatId</key>\n\t\t\t<integer>") + QByteArray::number(f.id)
                    + "</integer>\n\t\t\t<key>RenderWidth</key>\n\t\t\t<integer>" + QByteArray::number(f.width)
                    + "</integer>\n\t\t\t<key>RenderHeight</key>\n\t\t\t<integer>" + QByteArray::number(f.height)
@@ -114,7 +114,8 @@ GdkPixbuf* pixbufOf(const GpodCover& cover)
     return pixbuf;
 }
 
-QString prepareDevice(const QString& root, GpodArtworkModel model)
+QString prepareDevice(const QString& root, GpodArtworkModel model,
+                      std::span<const NanoAlbumArtFormat> nanoFormats)
 {
     const QString control = root + QStringLiteral("/iPod_Control");
     if (!QDir().mkpath(control + QStringLiteral("/iTunes")) || !QDir().mkpath(control + QStringLiteral("/Device")))
@@ -129,7 +130,7 @@ QString prepareDevice(const QString& root, GpodArtworkModel model)
                        "ModelNumStr: xB029\nFirewireGuid: 0x000A2700138B2F2E\n");
         break;
     case GpodArtworkModel::NanoSQLite:
-        ok = writeFile(control + QStringLiteral("/Device/SysInfoExtended"), nanoSysInfoExtended())
+        ok = writeFile(control + QStringLiteral("/Device/SysInfoExtended"), nanoSysInfoExtended(nanoFormats))
              && writeFile(control + QStringLiteral("/Device/HashInfo"), nanoHashInfo());
         break;
     }
@@ -139,10 +140,11 @@ QString prepareDevice(const QString& root, GpodArtworkModel model)
 }  // namespace
 
 GpodArtworkResult writeGpodArtworkIPod(const QString& root, GpodArtworkModel model,
-                                       const std::vector<GpodArtworkTrack>& tracks)
+                                       const std::vector<GpodArtworkTrack>& tracks,
+                                       std::span<const NanoAlbumArtFormat> nanoFormats)
 {
     GpodArtworkResult result;
-    result.error = prepareDevice(root, model);
+    result.error = prepareDevice(root, model, nanoFormats);
     if (!result.error.isEmpty())
         return result;
 
@@ -199,7 +201,8 @@ GpodArtworkResult writeGpodArtworkIPod(const QString& root, GpodArtworkModel mod
 
 #else
 
-GpodArtworkResult writeGpodArtworkIPod(const QString&, GpodArtworkModel, const std::vector<GpodArtworkTrack>&)
+GpodArtworkResult writeGpodArtworkIPod(const QString&, GpodArtworkModel, const std::vector<GpodArtworkTrack>&,
+                                       std::span<const NanoAlbumArtFormat>)
 {
     GpodArtworkResult result;
     result.error = QStringLiteral("this build has no libgpod");

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quillet::test {
@@ -69,8 +70,10 @@ struct GpodArtworkResult {
 };
 
 /// Writes `tracks` and their covers with libgpod under `root` for `model`. Image ids come from
-/// libgpod's own track data after the write.
-GpodArtworkResult writeGpodArtworkIPod(const QString& root, GpodArtworkModel model,
-                                       const std::vector<GpodArtworkTrack>& tracks);
+/// libgpod's own track data after the write. The nano's device description lists `nanoFormats`
+/// as its AlbumArt (the other models ignore them).
+GpodArtworkResult writeGpodArtworkIPod(
+    const QString& root, GpodArtworkModel model, const std::vector<GpodArtworkTrack>& tracks,
+    std::span<const NanoAlbumArtFormat> nanoFormats = kNanoAlbumArtFormats);
 
 }  // namespace quillet::test
