@@ -1,5 +1,6 @@
 #include "copy/tag_writer.h"
 
+#include "copy/checked_tag_stream.h"
 #include "library/library_tree.h"
 
 #include <aifffile.h>
@@ -13,11 +14,8 @@
 #include <mp4tag.h>
 #include <mpegfile.h>
 #include <popularimeterframe.h>
-#include <tfilestream.h>
 #include <tpropertymap.h>
 #include <wavfile.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -222,25 +220,17 @@ TagOutcome writeTags(int fd, const QString& extension, const TagValues& values, 
     const Format format = formatOf(extension);
     if (format == Format::Unknown)
         return TagOutcome::KeptOwnTags;
-    // TagLib's stream closes what it is given: hand it a duplicate so that the caller's
-    // descriptor (perhaps of an unnamed file not linked yet) stays open.
-    const int own = ::dup(fd);
-    if (own < 0)
+    // Our own stream over the caller's descriptor: it leaves the descriptor open (perhaps an
+    // unnamed file not linked yet) and its offset alone, and reads from the file's start.
+    CheckedTagStream stream(fd);
+    if (!stream.isOpen() || stream.readOnly())
         return TagOutcome::KeptOwnTags;
-    // The copy has just been written, so the shared file offset stands at its end; some of
-    // TagLib's readers (AIFF's) start reading where the stream stands.
-    if (::lseek(own, 0, SEEK_SET) != 0) {
-        ::close(own);
-        return TagOutcome::KeptOwnTags;
-    }
-    TagLib::FileStream stream(own, false);
-    if (!stream.isOpen() || stream.readOnly()) {
-        if (!stream.isOpen())
-            ::close(own);
-        return TagOutcome::KeptOwnTags;
-    }
     bool coverAdded = false;
-    const TagOutcome outcome = tagStream(stream, format, values, coverAdded);
+    TagOutcome outcome = tagStream(stream, format, values, coverAdded);
+    // TagLib takes every write for done: one the stream saw fail (a full disk) means the copy may be
+    // cut off or half-moved, whatever save() said.
+    if (outcome == TagOutcome::Tagged && stream.failure() != 0)
+        outcome = TagOutcome::SaveFailed;
     if (coverEmbedded)
         *coverEmbedded = outcome == TagOutcome::Tagged && coverAdded;
     return outcome;
