@@ -42,7 +42,10 @@ QString numberPair(qint32 number, const std::optional<qint32>& count)
 /// The file's own properties with the library's values put over them, field by field.
 TagLib::PropertyMap withLibraryValues(TagLib::PropertyMap properties, const TagValues& values)
 {
-    const auto set = [&properties](const char* key, const QString& value) {
+    const auto set = [&properties](const char* key, QString value) {
+        // TagLib splits a text at NUL into several values (ID3v2.4 keeps lists that way): a NUL
+        // in a title would make it two titles.
+        value.remove(QChar(u'\0'));
         if (!value.isEmpty())
             properties.replace(key, TagLib::StringList(taglibString(value)));
     };
@@ -94,7 +97,7 @@ bool applyToId3v2(TagLib::ID3v2::Tag& tag, const TagLib::PropertyMap& own, const
         if (d->Rating)
             popm->setRating(popmRatingOfStars(*d->Rating));
         if (d->PlayCount)
-            popm->setCounter(static_cast<unsigned int>(std::max(0, *d->PlayCount)));
+            popm->setCounter(*d->PlayCount);
     }
     if (!values.frontCoverJpeg.isEmpty() && tag.frameList("APIC").isEmpty()) {
         auto* picture = new TagLib::ID3v2::AttachedPictureFrame();
@@ -124,7 +127,7 @@ bool applyToMp4(TagLib::MP4::Tag& tag, const TagValues& values)
                     TagLib::StringList(TagLib::String::number(std::clamp(*d->Rating, 0, 5) * 20)));
     if (d && d->PlayCount)
         tag.setItem(kMp4PlayCountAtom,
-                    TagLib::StringList(TagLib::String::number(std::max(0, *d->PlayCount))));
+                    TagLib::StringList(taglibString(QString::number(*d->PlayCount))));
     if (!values.frontCoverJpeg.isEmpty() && !tag.contains("covr")) {
         TagLib::MP4::CoverArtList covers;
         covers.append(TagLib::MP4::CoverArt(TagLib::MP4::CoverArt::JPEG, bytesOf(values.frontCoverJpeg)));

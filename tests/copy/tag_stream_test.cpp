@@ -4,6 +4,7 @@
 #include "copy/checked_tag_stream.h"
 #include "copy/copy_run.h"
 #include "copy/headless_controls.h"
+#include "copy/tag_writer.h"
 
 #include "browser/browser.h"
 #include "library/library_tree.h"
@@ -20,7 +21,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <id3v2tag.h>
+#include <mp4file.h>
+#include <mpegfile.h>
+#include <popularimeterframe.h>
 #include <tfilestream.h>
+#include <tpropertymap.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -191,6 +197,57 @@ TEST(CheckedTagStream, AFailedWriteIsRecorded)
         stream.writeBlock("later");
         EXPECT_EQ(stream.failure(), c.error);
         EXPECT_EQ(readFile(path).left(5), bytes.left(5));
+    }
+}
+
+/// The values of `key` in the tags of an MP3 or M4A file.
+std::vector<std::string> propertyValues(const QString& path, const char* key)
+{
+    const QByteArray name = QFile::encodeName(path);
+    TagLib::PropertyMap properties;
+    if (path.endsWith(QStringLiteral(".mp3")))
+        properties = TagLib::MPEG::File(name.constData()).properties();
+    else
+        properties = TagLib::MP4::File(name.constData()).properties();
+    std::vector<std::string> values;
+    for (const TagLib::String& value : properties[key])
+        values.push_back(value.to8Bit(true));
+    return values;
+}
+
+TEST(TagValues, ANulInATextGivesOneValueAndTheLargestPlayCountStays)
+{
+    QTemporaryDir dir;
+    TrackDetails details;
+    details.PlayCount = 4294967295u;
+    details.Genre = QString::fromUtf8("Synth\0pop", 9);
+    for (const char* ext : {"mp3", "m4a"}) {
+        SCOPED_TRACE(ext);
+        const QString path = dir.filePath(QStringLiteral("song.") + QLatin1String(ext));
+        ASSERT_NO_FATAL_FAILURE(writeTone(path));
+        const TagValues values{QString::fromUtf8("Dancing\0Queen", 13), QString::fromUtf8("\0ABBA", 5),
+                               QStringLiteral("Arrival"), 1, &details, {}};
+        {
+            Fd fd(path);
+            ASSERT_EQ(writeTags(fd.fd, QLatin1String(ext), values), TagOutcome::Tagged);
+        }
+        EXPECT_EQ(propertyValues(path, "TITLE"), std::vector<std::string>{"DancingQueen"});
+        EXPECT_EQ(propertyValues(path, "ARTIST"), std::vector<std::string>{"ABBA"});
+        EXPECT_EQ(propertyValues(path, "GENRE"), std::vector<std::string>{"Synthpop"});
+        const QByteArray name = QFile::encodeName(path);
+        if (QLatin1String(ext) == u"mp3") {
+            TagLib::MPEG::File f(name.constData());
+            ASSERT_TRUE(f.ID3v2Tag());
+            const auto frames = f.ID3v2Tag()->frameList("POPM");
+            ASSERT_EQ(frames.size(), 1u);
+            const auto& popm = dynamic_cast<TagLib::ID3v2::PopularimeterFrame&>(*frames.front());
+            EXPECT_EQ(popm.counter(), 4294967295u);
+        } else {
+            TagLib::MP4::File f(name.constData());
+            ASSERT_TRUE(f.tag());
+            EXPECT_EQ(f.tag()->item("----:com.apple.iTunes:PLAYCOUNT").toStringList().toString().to8Bit(),
+                      "4294967295");
+        }
     }
 }
 
