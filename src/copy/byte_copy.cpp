@@ -241,7 +241,19 @@ CopyError copyAgain(SourceFile& source, int fd, const QString& destination)
         const bool sourceFailed = mover.failedSide() == CopySide::Source;
         return CopyError::at(mover.failedSide(), error, sourceFailed ? source.path() : destination);
     }
-    return source.checkWhole(copied);
+    if (CopyError error = source.checkWhole(copied))
+        return error;
+    // The copy stands in for the iPod's file after all: nothing of the failed tagging may be left
+    // past its end.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return CopyError::at(CopySide::Destination, errorFromErrno(errno), destination);
+    if (info.st_size != source.size())
+        return CopyError::at(CopySide::Destination,
+                             Error::of(ErrorNumber::PathFileAccessError,
+                                       QStringLiteral("The copy is not the size of the iPod's file")),
+                             destination);
+    return {};
 }
 
 void SourceFile::takeFrom(SourceFile& other)

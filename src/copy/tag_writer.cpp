@@ -1,5 +1,6 @@
 #include "copy/tag_writer.h"
 
+#include "copy/checked_tag_stream.h"
 #include "library/library_tree.h"
 
 #include <aifffile.h>
@@ -13,11 +14,8 @@
 #include <mp4tag.h>
 #include <mpegfile.h>
 #include <popularimeterframe.h>
-#include <tfilestream.h>
 #include <tpropertymap.h>
 #include <wavfile.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -44,7 +42,10 @@ QString numberPair(qint32 number, const std::optional<qint32>& count)
 /// The file's own properties with the library's values put over them, field by field.
 TagLib::PropertyMap withLibraryValues(TagLib::PropertyMap properties, const TagValues& values)
 {
-    const auto set = [&properties](const char* key, const QString& value) {
+    const auto set = [&properties](const char* key, QString value) {
+        // TagLib splits a text at NUL into several values (ID3v2.4 keeps lists that way): a NUL
+        // in a title would make it two titles.
+        value.remove(QChar(u'\0'));
         if (!value.isEmpty())
             properties.replace(key, TagLib::StringList(taglibString(value)));
     };
@@ -96,7 +97,7 @@ bool applyToId3v2(TagLib::ID3v2::Tag& tag, const TagLib::PropertyMap& own, const
         if (d->Rating)
             popm->setRating(popmRatingOfStars(*d->Rating));
         if (d->PlayCount)
-            popm->setCounter(static_cast<unsigned int>(std::max(0, *d->PlayCount)));
+            popm->setCounter(*d->PlayCount);
     }
     if (!values.frontCoverJpeg.isEmpty() && tag.frameList("APIC").isEmpty()) {
         auto* picture = new TagLib::ID3v2::AttachedPictureFrame();
@@ -126,7 +127,7 @@ bool applyToMp4(TagLib::MP4::Tag& tag, const TagValues& values)
                     TagLib::StringList(TagLib::String::number(std::clamp(*d->Rating, 0, 5) * 20)));
     if (d && d->PlayCount)
         tag.setItem(kMp4PlayCountAtom,
-                    TagLib::StringList(TagLib::String::number(std::max(0, *d->PlayCount))));
+                    TagLib::StringList(taglibString(QString::number(*d->PlayCount))));
     if (!values.frontCoverJpeg.isEmpty() && !tag.contains("covr")) {
         TagLib::MP4::CoverArtList covers;
         covers.append(TagLib::MP4::CoverArt(TagLib::MP4::CoverArt::JPEG, bytesOf(values.frontCoverJpeg)));
@@ -222,25 +223,17 @@ TagOutcome writeTags(int fd, const QString& extension, const TagValues& values, 
     const Format format = formatOf(extension);
     if (format == Format::Unknown)
         return TagOutcome::KeptOwnTags;
-    // TagLib's stream closes what it is given: hand it a duplicate so that the caller's
-    // descriptor (perhaps of an unnamed file not linked yet) stays open.
-    const int own = ::dup(fd);
-    if (own < 0)
+    // Our own stream over the caller's descriptor: it leaves the descriptor open (perhaps an
+    // unnamed file not linked yet) and its offset alone, and reads from the file's start.
+    CheckedTagStream stream(fd);
+    if (!stream.isOpen() || stream.readOnly())
         return TagOutcome::KeptOwnTags;
-    // The copy has just been written, so the shared file offset stands at its end; some of
-    // TagLib's readers (AIFF's) start reading where the stream stands.
-    if (::lseek(own, 0, SEEK_SET) != 0) {
-        ::close(own);
-        return TagOutcome::KeptOwnTags;
-    }
-    TagLib::FileStream stream(own, false);
-    if (!stream.isOpen() || stream.readOnly()) {
-        if (!stream.isOpen())
-            ::close(own);
-        return TagOutcome::KeptOwnTags;
-    }
     bool coverAdded = false;
-    const TagOutcome outcome = tagStream(stream, format, values, coverAdded);
+    TagOutcome outcome = tagStream(stream, format, values, coverAdded);
+    // TagLib takes every write for done: one the stream saw fail (a full disk) means the copy may be
+    // cut off or half-moved, whatever save() said.
+    if (outcome == TagOutcome::Tagged && stream.failure() != 0)
+        outcome = TagOutcome::SaveFailed;
     if (coverEmbedded)
         *coverEmbedded = outcome == TagOutcome::Tagged && coverAdded;
     return outcome;

@@ -582,11 +582,6 @@ void readHeaderDetails(const char* header, quint32 headerLength, const DeviceClo
             return std::nullopt;
         return static_cast<qint32>(v);
     };
-    const auto count = [](quint32 v) -> std::optional<qint32> {
-        if (v > static_cast<quint32>(std::numeric_limits<qint32>::max()))
-            return std::nullopt;
-        return static_cast<qint32>(v);
-    };
     if (has(30, 1) && byteAt(30) <= 1)
         d.Compilation = byteAt(30) == 1;
     if (has(31, 1))
@@ -599,7 +594,7 @@ void readHeaderDetails(const char* header, quint32 headerLength, const DeviceClo
     if (has(52, 4) && u32At(52) <= 9999)
         d.Year = positive(u32At(52));
     if (has(80, 4))
-        d.PlayCount = count(u32At(80));
+        d.PlayCount = u32At(80);
     if (has(88, 4))
         d.LastPlayed = clock.fromMacTime(u32At(88));
     if (has(92, 4))
@@ -609,7 +604,7 @@ void readHeaderDetails(const char* header, quint32 headerLength, const DeviceClo
     if (has(104, 4))
         d.DateAdded = clock.fromMacTime(u32At(104));
     if (has(156, 4))
-        d.SkipCount = count(u32At(156));
+        d.SkipCount = u32At(156);
     if (has(208, 4))
         d.MediaType = u32At(208);
     if (has(352, 4) && u32At(352) != 0)

@@ -90,7 +90,8 @@ using ArtistList = std::vector<ArtistRecord>;
 /// order, so that the tree and its filtered copies stay small; a TrackRecord finds its entry
 /// through DetailIndex. An empty string or an empty optional means the database gave nothing.
 /// The texts are SharedTexts and the numbers OptionalNumbers (ordered widest first), so that a
-/// full iPod's details take half the memory QStrings and std::optional's padding would.
+/// full iPod's details take half the memory QStrings and std::optional's padding would; only the
+/// 32-bit fields whose every value means something keep a std::optional.
 struct TrackDetails {
     SharedText Genre;
     SharedText Composer;
@@ -103,8 +104,9 @@ struct TrackDetails {
     OptionalNumber<qint32> DiscCount;
     OptionalNumber<qint32> TrackCount;  // tracks on the album
     OptionalNumber<qint32> Rating;      // stars, 0 to 5
-    OptionalNumber<qint32> PlayCount;
-    OptionalNumber<qint32> SkipCount;
+    // The device's unsigned 32-bit counts: 0 and 2^32 - 1 are counts like any other.
+    std::optional<quint32> PlayCount;
+    std::optional<quint32> SkipCount;
     std::optional<quint32> MediaType;  // the database's media-kind bits (1 music, 2 movie, ...)
     std::optional<quint32> ArtworkId;  // the artwork database's image record (mhii) id
     std::optional<bool> Compilation;

@@ -24,12 +24,12 @@ quint32 le32At(const QByteArray& bytes, qsizetype at)
 }
 
 /// `base` + `more` as a count, unset when it does not fit.
-std::optional<qint32> addCounts(std::optional<qint32> base, quint32 more)
+std::optional<quint32> addCounts(std::optional<quint32> base, quint32 more)
 {
-    const qint64 sum = qint64{base.value_or(0)} + more;
-    if (sum > std::numeric_limits<qint32>::max())
+    const quint64 sum = quint64{base.value_or(0)} + more;
+    if (sum > std::numeric_limits<quint32>::max())
         return std::nullopt;
-    return static_cast<qint32>(sum);
+    return static_cast<quint32>(sum);
 }
 
 }  // namespace

@@ -425,12 +425,12 @@ private:
     }
 
     /// A count: 0 is a count like any other; negative or oversized values are unset.
-    static std::optional<qint32> countOf(sqlite3_stmt* statement, int column)
+    static std::optional<quint32> countOf(sqlite3_stmt* statement, int column)
     {
         const std::optional<qint64> value = integerOf(statement, column);
-        if (!value || *value < 0 || *value > std::numeric_limits<qint32>::max())
+        if (!value || *value < 0 || *value > std::numeric_limits<quint32>::max())
             return std::nullopt;
-        return static_cast<qint32>(*value);
+        return static_cast<quint32>(*value);
     }
 
     /// A date counted from 2001 as seconds since 1970; 0, NULL and dates before 1970 (libgpod

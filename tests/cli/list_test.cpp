@@ -142,6 +142,20 @@ TEST_F(CliList, TsvOfALargeLibraryIsEveryLineWholeAcrossItsBlocks)
     }
 }
 
+TEST_F(CliList, JsonGivesTheCountsAsTheIPodStoresThem)
+{
+    // The device's counts are unsigned 32-bit fields: the largest are counts, not -1 or nothing.
+    std::vector<ITunesTrack> tracks = mixedTracks();
+    tracks[0].playCount = 4294967295u;
+    tracks[0].skipCount = 2147483648u;
+    const QString r = writeITunesDB(tracks);
+    const CliRun run = runQuilletCli({QStringLiteral("list"), QStringLiteral("--json"), r});
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    const QByteArray first = run.out.left(run.out.indexOf('\n'));
+    EXPECT_TRUE(first.contains("\"title\":\"One\"")) << first.constData();
+    EXPECT_TRUE(first.contains(",\"play_count\":4294967295,\"skip_count\":2147483648")) << first.constData();
+}
+
 TEST_F(CliList, ListingThatCannotBeWrittenExitsWithOne)
 {
     const QString r = writeITunesDB(mixedTracks());

@@ -280,15 +280,17 @@ TEST_P(DetailsTest, ShortHeadersAndOutOfRangeValuesLeaveFieldsUnset)
              EXPECT_EQ(d.Rating, std::nullopt);
              EXPECT_EQ(d.Compilation, std::nullopt);
          }},
-        {"year 10000, counts past 2^31", 0x184,
+        {"year 10000, numbers past 2^31; counts are unsigned", 0x184,
          [](ITunesTrack& x) {
              x.year = 10000;
-             x.playCount = 0x80000000u;
+             x.playCount = 0xFFFFFFFFu;
+             x.skipCount = 0x80000000u;
              x.discNumber = 0xFFFFFFFFu;
          },
          [](const TrackDetails& d) {
              EXPECT_EQ(d.Year, std::nullopt);
-             EXPECT_EQ(d.PlayCount, std::nullopt);
+             EXPECT_EQ(d.PlayCount, 0xFFFFFFFFu);
+             EXPECT_EQ(d.SkipCount, 0x80000000u);
              EXPECT_EQ(d.DiscNumber, std::nullopt);
          }},
     };

@@ -618,15 +618,16 @@ TEST_F(SqliteReaderTest, DetailsAreReadBesideTheTree)
     unset.genreId = 99;  // no such genre
     unset.artworkCacheId = 0;
     unset.dateCreated = -978307200;  // libgpod's "no date"
-    lib.rows = {full, bare, unset, song("A", "X", "no stats row")};
+    lib.rows = {full, bare, unset, song("A", "X", "no stats row"), song("A", "X", "largest counts")};
     lib.writeDynamic = true;
     lib.stats = {{sqlitePid(0), 80, 12, 3, k2020From2001},
                  {sqlitePid(1), 0, 0, 0, -978307200},
-                 {sqlitePid(2), 150, -4, QVariant(), 0}};
+                 {sqlitePid(2), 150, -4, QVariant(), 0},
+                 {sqlitePid(4), QVariant(), qint64{4294967295}, qint64{4294967296}, 0}};
     write(lib);
     load();
     EXPECT_TRUE(m_host.errors.isEmpty()) << m_host.errors.join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(m_library.Details.size(), 4u);
+    ASSERT_EQ(m_library.Details.size(), 5u);
 
     const TrackDetails* d = detailsOf(m_library, "full");
     ASSERT_NE(d, nullptr);
@@ -663,6 +664,12 @@ TEST_F(SqliteReaderTest, DetailsAreReadBesideTheTree)
     d = detailsOf(m_library, "no stats row");
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(detailText(*d), detailText(TrackDetails{}));
+
+    d = detailsOf(m_library, "largest counts");
+    ASSERT_NE(d, nullptr);
+    TrackDetails largest;  // the device's counts are unsigned 32-bit: 2^32 - 1 is one, 2^32 is none
+    largest.PlayCount = 4294967295u;
+    EXPECT_EQ(detailText(*d), detailText(largest));
 }
 
 TEST_F(SqliteReaderTest, LibrariesWithoutTheDetailTablesOrColumnsStillLoad)

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/types.h>
+#include <tiostream.h>
+
+namespace quillet {
+
+/// The stream TagLib reads and writes a copy's tags through: the caller's open descriptor (not
+/// owned, its file offset untouched), every read and write checked. TagLib's own FileStream drops
+/// write errors, so a save onto a full disk reported success over a cut-off file; this one keeps
+/// the first failure's errno, and after it writes nothing more (the copy is made again anyway).
+class CheckedTagStream : public TagLib::IOStream {
+public:
+    /// `name` is only what TagLib's messages call the file.
+    explicit CheckedTagStream(int fd, const QByteArray& name = {});
+
+    /// The errno of the first read, write, move, truncation or seek that failed; 0 while none has.
+    int failure() const { return m_failure; }
+
+    TagLib::FileName name() const override;
+    TagLib::ByteVector readBlock(unsigned long length) override;
+    void writeBlock(const TagLib::ByteVector& data) override;
+    void insert(const TagLib::ByteVector& data, unsigned long start = 0, unsigned long replace = 0) override;
+    void removeBlock(unsigned long start = 0, unsigned long length = 0) override;
+    bool readOnly() const override;
+    bool isOpen() const override;
+    void seek(long offset, Position p = Beginning) override;
+    void clear() override;
+    long tell() const override;
+    long length() override;
+    void truncate(long length) override;
+
+private:
+    void fail(int error);
+    /// Open for writing and nothing failed yet; a write to a read-only stream is a failure.
+    bool writable();
+    bool readAt(char* data, size_t length, off_t at, size_t& got);
+    bool writeAt(const char* data, size_t length, off_t at);
+    /// Moves the `count` bytes at `from` to `to`, in the order that reads each before it is
+    /// overwritten (from the end when they move up, from the start when they move down).
+    bool moveBytes(off_t from, off_t count, off_t to);
+    /// `start` + `extra` as a file offset; a failure when it cannot be one.
+    bool offsetOf(unsigned long start, unsigned long extra, off_t& offset);
+
+    int m_fd;
+    QByteArray m_name;
+    bool m_readOnly = true;
+    off_t m_position = 0;
+    int m_failure = 0;
+};
+
+}  // namespace quillet
