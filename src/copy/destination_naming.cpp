@@ -233,7 +233,7 @@ Error DestinationFolders::openChecked(const QString& DestDir)
     m_followedFd = -1;
     const int fd = ::open(QFile::encodeName(DestDir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return Error::of(errno == ENOENT || errno == ENOTDIR ? ErrorNumber::PathNotFound : ErrorNumber::PermissionDenied);
+        return errno == ENOENT || errno == ENOTDIR ? Error::of(ErrorNumber::PathNotFound) : errorFromErrno(errno);
     // Checked on what was opened, by the kernel's own name for it: a swap after this check
     // cannot move the descriptor.
     char buffer[PATH_MAX];

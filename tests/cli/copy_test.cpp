@@ -2,6 +2,7 @@
 
 #include "support/cli_runner.h"
 #include "support/file_helpers.h"
+#include "support/fuse_fat_mount.h"
 #include "support/itunesdb_writer.h"
 #include "support/qt_printers.h"
 #include "support/scoped_mount.h"
@@ -311,11 +312,12 @@ protected:
 
     /// Starts a copy that replaces the film and stops the program (SIGSTOP) once the chunked copy
     /// is under way: its temporary file exists and is not complete.
-    bool startAndCatchMidCopy(QProcess& process, const QString& ipod = QString())
+    bool startAndCatchMidCopy(QProcess& process, const QString& ipod = QString(),
+                              const QString& folders = QStringLiteral("--folders=none"))
     {
         process.setStandardInputFile(QProcess::nullDevice());
-        process.start(test::quilletCliPath(), {"copy", ipod.isEmpty() ? root : ipod, dest, "--folders=none",
-                                               "--name=none", "--existing=replace"});
+        process.start(test::quilletCliPath(), {"copy", ipod.isEmpty() ? root : ipod, dest, folders, "--name=none",
+                                               "--existing=replace"});
         if (!process.waitForStarted())
             return false;
         QElapsedTimer timer;
@@ -417,6 +419,23 @@ TEST_F(CliChunkedTest, ASecondSignalEndsAtOnceWithoutScratchFiles)
     }
 }
 
+TEST_F(CliChunkedTest, ASecondSignalLeavesNoFolderTheRunMade)
+{
+    // The second signal ends the program at once, from another thread than the copy's: the
+    // artist and album folders made for the film go with its scratch file.
+    QProcess process;
+    const bool caught = startAndCatchMidCopy(process, QString(), QStringLiteral("--folders=artist,album"));
+    const auto pid = static_cast<pid_t>(process.processId());
+    ::kill(pid, SIGINT);
+    ::kill(pid, SIGINT);
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_TRUE(caught) << "the copy finished before it could be caught in the middle";
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Film.m4v"});
+}
+
 /// Whether the main thread of `pid` blocks SIGINT and SIGTERM, read from /proc/PID/status.
 bool blocksStopSignals(pid_t pid)
 {
@@ -473,49 +492,13 @@ TEST_F(CliCopyTest, SpecialFilesOnTheIPodNeitherHangNorCopy)
     EXPECT_EQ(filesUnder(dest), (QStringList{"Thunder.m4a", "Waterloo Clip.m4v"}));
 }
 
-/// A FAT image mounted through fusefat, the way an iPod's disk is often seen; `ok()` is false
-/// where mkfs.vfat, fusefat or FUSE are missing. `daemon()` is the process serving the mount:
-/// stopping it stalls the volume as a hung device does.
-class FuseFatMount {
-public:
-    FuseFatMount(const QString& image, const QString& mountPoint, int megabytes) : m_mountPoint(mountPoint)
-    {
-        if (QProcess::execute("mkfs.vfat", {"-C", image, QString::number(megabytes * 1024)}) != 0
-            || QProcess::execute("fusefat", {"-o", "rw+", image, mountPoint}) != 0)
-            return;
-        m_mounted = true;
-        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-            QFile cmdline("/proc/" + entry + "/cmdline");
-            if (cmdline.open(QIODevice::ReadOnly)) {
-                const QByteArray args = cmdline.readAll();
-                if (args.split('\0').value(0).endsWith("fusefat") && args.contains(QFile::encodeName(mountPoint)))
-                    m_daemon = static_cast<pid_t>(entry.toInt());
-            }
-        }
-    }
-    ~FuseFatMount()
-    {
-        if (m_daemon > 0)
-            ::kill(m_daemon, SIGCONT);
-        if (m_mounted)
-            QProcess::execute("fusermount", {"-u", "-z", m_mountPoint});
-    }
-    bool ok() const { return m_mounted && m_daemon > 0; }
-    pid_t daemon() const { return m_daemon; }
-
-private:
-    QString m_mountPoint;
-    bool m_mounted = false;
-    pid_t m_daemon = 0;
-};
-
 TEST(CliStalledIPod, ASecondInterruptEndsACommandStuckOnAStalledIPod)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + "/ipod";
     const QString dest = dir.path() + "/dest";
     ASSERT_TRUE(QDir().mkpath(root) && QDir().mkpath(dest));
-    FuseFatMount fat(dir.path() + "/ipod.img", root, 32);
+    test::FuseFatMount fat(dir.path() + "/ipod.img", root, 32);
     if (!fat.ok())
         GTEST_SKIP() << "needs mkfs.vfat, fusefat and FUSE";
     ASSERT_TRUE(test::writeIPodFolder(
@@ -550,7 +533,7 @@ TEST(CliFatDestination, AScratchFileLeftByAKilledRunNamesItsProcessAndTheNextRun
     const QString root = dir.path() + "/ipod";
     const QString dest = dir.path() + "/fat";
     ASSERT_TRUE(QDir().mkpath(dest));
-    FuseFatMount fat(dir.path() + "/fat.img", dest, 128);
+    test::FuseFatMount fat(dir.path() + "/fat.img", dest, 128);
     if (!fat.ok())
         GTEST_SKIP() << "needs mkfs.vfat, fusefat and FUSE";
     const QByteArray media(45 * 1000 * 1000, 'm');  // one call, under the chunk threshold

@@ -1351,5 +1351,71 @@ TEST_F(ChunkedCopyRunTest, AFileLargerThanTheDatabaseSaysIsCopiedInChunks)
     EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Cancelled);
 }
 
+TEST_F(ChunkedCopyRunTest, AFolderSwappedForALinkDuringALargeCopyKeepsTheFileInside)
+{
+    // The album folder is moved aside and a link to a folder outside the destination takes its
+    // name while the film is copied: the film lands in the folder the run checked, wherever that
+    // is now, and nothing is written outside.
+    add("Band", "Films", "video", 0, big, "m4v");
+    showAndTickAll();
+    const QString outside = dir.path() + QStringLiteral("/backup");
+    QDir().mkpath(outside);
+    const QString album = dest + QStringLiteral("/Band/Films");
+    int pumps = 0;
+    controls.eventPump.onProcessEvents = [&] {
+        if (++pumps != 2)  // the pump after the first chunk
+            return;
+        ASSERT_TRUE(QDir().rename(album, dest + QStringLiteral("/Band/Films moved")));
+        ASSERT_TRUE(QFile::link(outside, album));
+    };
+    run->cmdCopy_Click();
+    ASSERT_GE(pumps, 2);
+    EXPECT_EQ(run->lastRun().copiedFiles, 1);
+    EXPECT_TRUE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_EQ(readFile(dest + QStringLiteral("/Band/Films moved/video.m4v")), big);
+}
+
+TEST_F(ChunkedCopyRunTest, AFileThatTurnsUpDuringALargeCopyIsNotReplacedUnasked)
+{
+    // Another program puts a file under the film's name while it is copied. Skip keeps it and
+    // counts it skipped, whether the run made the folder or found it; Replace, asked only now,
+    // replaces it.
+    struct Case {
+        const char* name;
+        bool folderThere;
+        int answer;
+    };
+    for (const Case& c : {Case{"a folder the run made, skip", false, OverwriteAnswer::Skip},
+                          Case{"a folder that was there, skip", true, OverwriteAnswer::Skip},
+                          Case{"a folder that was there, replace", true, OverwriteAnswer::Replace}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        dest = scratch.path() + QStringLiteral("/dest");
+        QDir().mkpath(dest);
+        controls.txtDestination.setText(dest);
+        library = Library{};
+        add("Band", "Films", "video", 0, big, "m4v");
+        showAndTickAll();
+        if (c.folderThere)
+            QDir().mkpath(dest + QStringLiteral("/Band/Films"));
+        const QString film = dest + QStringLiteral("/Band/Films/video.m4v");
+        asker.questions.clear();
+        asker.presses = {ScriptedOverwriteAsker::Press{c.answer, false}};
+        int pumps = 0;
+        controls.eventPump.onProcessEvents = [&] {
+            if (++pumps == 2)
+                writeFile(film, "theirs");
+        };
+        run->cmdCopy_Click();
+        ASSERT_GE(pumps, 2);
+        EXPECT_EQ(asker.questions.size(), 1u);
+        const bool replaced = c.answer == OverwriteAnswer::Replace;
+        EXPECT_EQ(run->lastRun().copiedFiles, replaced ? 1 : 0);
+        EXPECT_EQ(run->lastRun().skippedExisting, replaced ? 0 : 1);
+        EXPECT_EQ(readFile(film), replaced ? big : QByteArray("theirs"));
+        EXPECT_EQ(filesUnder(dest), QStringList{"Band/Films/video.m4v"});
+    }
+}
+
 }  // namespace
 }  // namespace quillet
