@@ -422,16 +422,19 @@ TEST_F(CliChunkedTest, ASecondSignalEndsAtOnceWithoutScratchFiles)
 TEST_F(CliChunkedTest, ASecondSignalLeavesNoFolderTheRunMade)
 {
     // The second signal ends the program at once, from another thread than the copy's: the
-    // artist and album folders made for the film go with its scratch file.
+    // artist and album folders made for the film go with its scratch file. Two different signals,
+    // so that the stopped process has both pending (a second SIGINT would merge with the first).
     QProcess process;
     const bool caught = startAndCatchMidCopy(process, QString(), QStringLiteral("--folders=artist,album"));
     const auto pid = static_cast<pid_t>(process.processId());
     ::kill(pid, SIGINT);
-    ::kill(pid, SIGINT);
+    ::kill(pid, SIGTERM);
     ::kill(pid, SIGCONT);
     ASSERT_TRUE(process.waitForFinished(60000));
     ASSERT_TRUE(caught) << "the copy finished before it could be caught in the middle";
-    EXPECT_EQ(process.exitCode(), 130);
+    // Ended by the second at once, or (when the copy reached its cancel point between the two)
+    // by the first: either way nothing of the run stays.
+    EXPECT_TRUE(process.exitCode() == 128 + SIGTERM || process.exitCode() == 128 + SIGINT) << process.exitCode();
     EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"Film.m4v"});
 }
