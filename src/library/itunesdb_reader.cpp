@@ -10,6 +10,7 @@
 #include "library/library_tree.h"
 #include "library/play_counts.h"
 #include "library/reader_host.h"
+#include "library/regular_file.h"
 
 #include <QFile>
 #include <QHash>
@@ -167,35 +168,6 @@ private:
     bool m_atEnd = false;  // the end of the file has been read and the 0 byte put after it
     Error m_error;
 };
-
-/// Opens the database for reading. Only a regular file is read: a folder or a device node in
-/// its place (a FIFO would block, a character device never end) is refused with a message.
-struct OpenedDatabase {
-    int fd = -1;
-    struct stat info {};
-    Error error;
-};
-
-OpenedDatabase openDatabase(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {-1, {}, errorFromErrno(errno)};
-    struct stat info {};
-    int refused = 0;
-    if (::fstat(fd, &info) != 0)
-        refused = errno;
-    else if (S_ISDIR(info.st_mode))
-        refused = EISDIR;
-    else if (!S_ISREG(info.st_mode))
-        refused = EINVAL;
-    if (refused != 0) {
-        ::close(fd);
-        return {-1, {}, errorFromErrno(refused)};
-    }
-    return {fd, info, {}};
-}
 
 /// Whether two looks at the database show the same file unchanged: the same file (not one
 /// renamed over it), of the same size, last modified at the same moment.
@@ -1336,21 +1308,27 @@ Error loadInto(const QString& root, Library& library, ReaderHost& host, const de
     const std::optional<QString> path = locateOnDevice(root, options.relative);
     if (!path)
         return Error::of(ErrorNumber::FileNotFound);
-    const OpenedDatabase opened = openDatabase(*path);
-    if (opened.error)
-        return opened.error;
+    // Only a regular file is read: a FIFO in its place would block, a character device never end.
+    RegularFile opened;
+    if (Error error = opened.open(*path)) {
+        if (error.number == ErrorNumber::PathFileAccessError)
+            error.description += QStringLiteral(": ") + *path;
+        return error;
+    }
+    const struct stat openedInfo = opened.info();
+    const int fd = opened.release();  // the stream takes it over
     const DeviceClock clock;
     Error error;
     {
-        DatabaseFile file(openITunesDBStream(opened.fd, options.inflatedLimit), options.blockSize);
+        DatabaseFile file(openITunesDBStream(fd, options.inflatedLimit), options.blockSize);
         ITunesDBWalk walk(file, root, library, host, clock, options.details);
         error = walk.run();
         // A database written or replaced while it was read may hold half of each version: the
         // load says so, whatever the walk made of it.
         struct stat now {};
         struct stat named {};
-        if (::fstat(opened.fd, &now) != 0 || !sameFile(opened.info, now)
-            || ::stat(QFile::encodeName(*path).constData(), &named) != 0 || !sameFile(opened.info, named))
+        if (::fstat(fd, &now) != 0 || !sameFile(openedInfo, now)
+            || ::stat(QFile::encodeName(*path).constData(), &named) != 0 || !sameFile(openedInfo, named))
             error = Error::of(ErrorNumber::InputPastEndOfFile);
     }
     if (options.details)
