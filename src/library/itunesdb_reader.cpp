@@ -43,6 +43,8 @@ namespace quillet {
 
 namespace {
 
+/// The longest database header taken seriously; real ones are a few hundred bytes.
+constexpr quint32 kLongestDatabaseHeader = 64 * 1024;
 
 /// The database as the walk sees it: positions 0 to L-1 hold its bytes and position L holds a 0
 /// byte, L being its length (for a compressed database, the length of the header and the
@@ -168,6 +170,42 @@ private:
     bool m_atEnd = false;  // the end of the file has been read and the 0 byte put after it
     Error m_error;
 };
+
+/// A database begins with its header: "mhbd", the header's length, the file's length, and the
+/// rest of the header. A file too short to hold it, or that begins with anything else, is a
+/// damaged database rather than an empty iPod, and nothing of it is read. The error names the
+/// file. An empty file is no database at all and passes.
+Error checkDatabaseHeader(DatabaseFile& file, const QString& path)
+{
+    const QString unreadable = QStringLiteral("the iPod's database could not be read: ");
+    const auto tooShort = [&] {
+        const qint64 size = file.stream().knownSize();
+        return Error::of(ErrorNumber::InputPastEndOfFile,
+                         describeError(ErrorNumber::InputPastEndOfFile) + QStringLiteral(": ") + unreadable + path
+                             + (size >= 0 ? QStringLiteral(" holds %1 bytes, too few for its header").arg(size)
+                                          : QStringLiteral(" ends inside its header")));
+    };
+    const auto failed = [&] {
+        // A read error is the read's own; an inflated stream that ended early is one more cut file.
+        const Error& error = file.error();
+        return error && error.number != ErrorNumber::InputPastEndOfFile ? error : tooShort();
+    };
+    if (!file.ensure(0, 11)) {
+        // An empty file holds no database to be damaged: there is nothing to read.
+        if (!file.error() && file.atEnd() && file.end() == 1)
+            return {};
+        return failed();
+    }
+    if (!file.signatureAt(0, "mhbd"))
+        return Error::of(ErrorNumber::TypeMismatch,
+                         describeError(ErrorNumber::TypeMismatch) + QStringLiteral(": ") + unreadable + path
+                             + QStringLiteral(" does not begin with a database header (mhbd)"));
+    // The header's own length, where it is one a database could have.
+    const quint32 headerLength = file.u32(4);
+    if (headerLength > 12 && headerLength <= kLongestDatabaseHeader && !file.ensure(0, headerLength - 1))
+        return failed();
+    return {};
+}
 
 /// Whether two looks at the database show the same file unchanged: the same file (not one
 /// renamed over it), of the same size, last modified at the same moment.
@@ -1321,8 +1359,11 @@ Error loadInto(const QString& root, Library& library, ReaderHost& host, const de
     Error error;
     {
         DatabaseFile file(openITunesDBStream(fd, options.inflatedLimit), options.blockSize);
-        ITunesDBWalk walk(file, root, library, host, clock, options.details);
-        error = walk.run();
+        error = checkDatabaseHeader(file, *path);
+        if (!error) {
+            ITunesDBWalk walk(file, root, library, host, clock, options.details);
+            error = walk.run();
+        }
         // A database written or replaced while it was read may hold half of each version: the
         // load says so, whatever the walk made of it.
         struct stat now {};
