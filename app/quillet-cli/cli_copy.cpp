@@ -17,6 +17,7 @@
 #include "device/library_load.h"
 #include "library/library_tree.h"
 #include "library/prompter.h"
+#include "library/sqlite_private_copy.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -520,6 +521,9 @@ int runCopy(const QStringList& args)
 
     Library library;
     int loadStatus = 0;
+    // A second signal during the load ends the program there: the private copy that the load of
+    // a half-written SQLite library may be reading from goes with it.
+    stopSignals.onSecondSignal([] { SqlitePrivateCopy::removeOwn(); });
     {
         TerminalReaderHost host(stderr, !options.quiet);
         const LibraryLoadResult result = loadLibrary(options.root, library, host);

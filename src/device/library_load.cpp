@@ -4,6 +4,7 @@
 #include "library/itunesdb_reader.h"
 #include "library/itunesdb_stream.h"
 #include "library/library_files.h"
+#include "library/sqlite_private_copy.h"
 #include "library/sqlite_reader.h"
 
 #include <QFileInfo>
@@ -64,6 +65,9 @@ LibraryLoadResult loadLibrary(const QString& root, Library& library, ReaderHost&
     QString base = root;
     while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
         base.chop(1);
+    // A program killed while it read a half-written SQLite library leaves its private copy
+    // behind, tens of megabytes of it: whichever load comes next removes it.
+    SqlitePrivateCopy::removeStale();
     if (!hasTrackDatabase(base))
         return LibraryLoadResult::MissingDatabase;
     if (hasSQLiteLibrary(base)) {

@@ -2,8 +2,8 @@
 
 #include "library/device_path.h"
 #include "library/library_tree.h"
+#include "library/regular_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
@@ -284,15 +284,6 @@ std::optional<ArtworkFormat> albumArtFormat(QXmlStreamReader& xml)
     return f;
 }
 
-QByteArray readSmallFile(const QString& path, qint64 limit)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
-        return {};
-    // Asked for its own size, not the limit: a read of `limit` bytes reserves all of them first.
-    return file.read(file.size());
-}
-
 qint64 pictureArea(const ArtworkThumbnail& t)
 {
     return static_cast<qint64>(t.width - t.horizontalPadding) * (t.height - t.verticalPadding);
@@ -460,11 +451,11 @@ const ArtworkDB::State& ArtworkDB::state() const
             s->formats[f.id] = f;
         // The device's own description, where it has one, knows its formats best.
         if (const std::optional<QString> path = locateOnDevice(m_root, kSysInfoExtendedRelative))
-            for (const ArtworkFormat& f : parseAlbumArtFormats(readSmallFile(*path, kMaxSysInfoBytes)))
+            for (const ArtworkFormat& f : parseAlbumArtFormats(readSmallRegularFile(*path, kMaxSysInfoBytes)))
                 s->formats[f.id] = f;
         if (const std::optional<QString> path =
                 locateOnDevice(m_root, kArtworkFolderRelative + QStringLiteral("/ArtworkDB")))
-            s->index = parseArtworkDB(readSmallFile(*path, kMaxArtworkDBBytes));
+            s->index = parseArtworkDB(readSmallRegularFile(*path, kMaxArtworkDBBytes));
         m_state = std::move(s);
         m_read.store(true, std::memory_order_release);
     });
@@ -518,13 +509,14 @@ std::optional<CoverImage> ArtworkDB::cover(quint32 imageId) const
         const std::optional<QString> path = locateOnDevice(m_root, kArtworkFolderRelative + QLatin1Char('/') + *name);
         if (!path)
             continue;
-        QFile file(*path);
-        if (!file.open(QIODevice::ReadOnly))
+        // Only a regular file is read: a FIFO in the artwork folder must not hold a copy for ever.
+        RegularFile file;
+        if (file.open(*path))
             continue;
         const qint64 end = static_cast<qint64>(t->offset) + static_cast<qint64>(t->byteSize);
-        if (t->byteSize == 0 || end > file.size() || !file.seek(t->offset))
+        QByteArray pixels;
+        if (t->byteSize == 0 || end > file.size() || file.readAt(t->offset, t->byteSize, pixels))
             continue;
-        const QByteArray pixels = file.read(t->byteSize);
         if (std::optional<CoverImage> cover = decodeThumbnail(*t, f->second, pixels))
             return cover;
     }

@@ -10,6 +10,7 @@
 #include "library/library_tree.h"
 #include "library/play_counts.h"
 #include "library/reader_host.h"
+#include "library/regular_file.h"
 
 #include <QFile>
 #include <QHash>
@@ -42,6 +43,8 @@ namespace quillet {
 
 namespace {
 
+/// The longest database header taken seriously; real ones are a few hundred bytes.
+constexpr quint32 kLongestDatabaseHeader = 64 * 1024;
 
 /// The database as the walk sees it: positions 0 to L-1 hold its bytes and position L holds a 0
 /// byte, L being its length (for a compressed database, the length of the header and the
@@ -168,33 +171,40 @@ private:
     Error m_error;
 };
 
-/// Opens the database for reading. Only a regular file is read: a folder or a device node in
-/// its place (a FIFO would block, a character device never end) is refused with a message.
-struct OpenedDatabase {
-    int fd = -1;
-    struct stat info {};
-    Error error;
-};
-
-OpenedDatabase openDatabase(const QString& path)
+/// A database begins with its header: "mhbd", the header's length, the file's length, and the
+/// rest of the header. A file too short to hold it, or that begins with anything else, is a
+/// damaged database rather than an empty iPod, and nothing of it is read. The error names the
+/// file. An empty file is no database at all and passes.
+Error checkDatabaseHeader(DatabaseFile& file, const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {-1, {}, errorFromErrno(errno)};
-    struct stat info {};
-    int refused = 0;
-    if (::fstat(fd, &info) != 0)
-        refused = errno;
-    else if (S_ISDIR(info.st_mode))
-        refused = EISDIR;
-    else if (!S_ISREG(info.st_mode))
-        refused = EINVAL;
-    if (refused != 0) {
-        ::close(fd);
-        return {-1, {}, errorFromErrno(refused)};
+    const QString unreadable = QStringLiteral("the iPod's database could not be read: ");
+    const auto tooShort = [&] {
+        const qint64 size = file.stream().knownSize();
+        return Error::of(ErrorNumber::InputPastEndOfFile,
+                         describeError(ErrorNumber::InputPastEndOfFile) + QStringLiteral(": ") + unreadable + path
+                             + (size >= 0 ? QStringLiteral(" holds %1 bytes, too few for its header").arg(size)
+                                          : QStringLiteral(" ends inside its header")));
+    };
+    const auto failed = [&] {
+        // A read error is the read's own; an inflated stream that ended early is one more cut file.
+        const Error& error = file.error();
+        return error && error.number != ErrorNumber::InputPastEndOfFile ? error : tooShort();
+    };
+    if (!file.ensure(0, 11)) {
+        // An empty file holds no database to be damaged: there is nothing to read.
+        if (!file.error() && file.atEnd() && file.end() == 1)
+            return {};
+        return failed();
     }
-    return {fd, info, {}};
+    if (!file.signatureAt(0, "mhbd"))
+        return Error::of(ErrorNumber::TypeMismatch,
+                         describeError(ErrorNumber::TypeMismatch) + QStringLiteral(": ") + unreadable + path
+                             + QStringLiteral(" does not begin with a database header (mhbd)"));
+    // The header's own length, where it is one a database could have.
+    const quint32 headerLength = file.u32(4);
+    if (headerLength > 12 && headerLength <= kLongestDatabaseHeader && !file.ensure(0, headerLength - 1))
+        return failed();
+    return {};
 }
 
 /// Whether two looks at the database show the same file unchanged: the same file (not one
@@ -1331,21 +1341,30 @@ Error loadInto(const QString& root, Library& library, ReaderHost& host, const de
     const std::optional<QString> path = locateOnDevice(root, options.relative);
     if (!path)
         return Error::of(ErrorNumber::FileNotFound);
-    const OpenedDatabase opened = openDatabase(*path);
-    if (opened.error)
-        return opened.error;
+    // Only a regular file is read: a FIFO in its place would block, a character device never end.
+    RegularFile opened;
+    if (Error error = opened.open(*path)) {
+        if (error.number == ErrorNumber::PathFileAccessError)
+            error.description += QStringLiteral(": ") + *path;
+        return error;
+    }
+    const struct stat openedInfo = opened.info();
+    const int fd = opened.release();  // the stream takes it over
     const DeviceClock clock;
     Error error;
     {
-        DatabaseFile file(openITunesDBStream(opened.fd, options.inflatedLimit), options.blockSize);
-        ITunesDBWalk walk(file, root, library, host, clock, options.details);
-        error = walk.run();
+        DatabaseFile file(openITunesDBStream(fd, options.inflatedLimit), options.blockSize);
+        error = checkDatabaseHeader(file, *path);
+        if (!error) {
+            ITunesDBWalk walk(file, root, library, host, clock, options.details);
+            error = walk.run();
+        }
         // A database written or replaced while it was read may hold half of each version: the
         // load says so, whatever the walk made of it.
         struct stat now {};
         struct stat named {};
-        if (::fstat(opened.fd, &now) != 0 || !sameFile(opened.info, now)
-            || ::stat(QFile::encodeName(*path).constData(), &named) != 0 || !sameFile(opened.info, named))
+        if (::fstat(fd, &now) != 0 || !sameFile(openedInfo, now)
+            || ::stat(QFile::encodeName(*path).constData(), &named) != 0 || !sameFile(openedInfo, named))
             error = Error::of(ErrorNumber::InputPastEndOfFile);
     }
     if (options.details)

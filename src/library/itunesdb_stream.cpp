@@ -1,7 +1,8 @@
 #include "library/itunesdb_stream.h"
 
+#include "library/regular_file.h"
+
 #include <QByteArray>
-#include <QFile>
 
 #include <zlib.h>
 
@@ -11,7 +12,6 @@
 #include <limits>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,17 +251,11 @@ bool looksCompressed(const char* head, qsizetype size)
 
 bool isCompressedITunesDB(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    RegularFile file;
+    if (file.open(path))
         return false;
-    struct stat info {};
-    bool compressed = false;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        const QByteArray head = headOf(fd);
-        compressed = looksCompressed(head.constData(), head.size());
-    }
-    ::close(fd);
-    return compressed;
+    const QByteArray head = headOf(file.fd());
+    return looksCompressed(head.constData(), head.size());
 }
 
 std::unique_ptr<ITunesDBStream> openITunesDBStream(int fd, qint64 inflatedLimit)

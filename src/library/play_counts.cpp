@@ -3,9 +3,7 @@
 #include "library/device_path.h"
 #include "library/device_time.h"
 #include "library/library_tree.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "library/regular_file.h"
 
 #include <cstring>
 #include <limits>
@@ -66,13 +64,8 @@ std::vector<PlayCountsEntry> readPlayCounts(const QString& root)
     const std::optional<QString> path = locateOnDevice(root, QStringLiteral("iPod_Control/iTunes/Play Counts"));
     if (!path)
         return {};
-    const QFileInfo info(*path);
-    if (!info.isFile() || info.size() > kLargestPlayCounts)
-        return {};
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parsePlayCounts(file.read(kLargestPlayCounts));
+    // A FIFO or a device in its place is no Play Counts file: left unread, never waited on.
+    return parsePlayCounts(readSmallRegularFile(*path, kLargestPlayCounts));
 }
 
 void mergePlayCounts(const std::vector<PlayCountsEntry>& entries, std::vector<TrackDetails>& details,

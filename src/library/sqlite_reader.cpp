@@ -6,6 +6,8 @@
 #include "library/library_loading.h"
 #include "library/library_tree.h"
 #include "library/reader_host.h"
+#include "library/regular_file.h"
+#include "library/sqlite_file_check.h"
 #include "library/sqlite_handles.h"
 #include "library/sqlite_private_copy.h"
 
@@ -105,6 +107,14 @@ public:
     {
         if (Error error = open())
             return error;
+        const Error error = readContents();
+        // A damaged file explains whatever else went wrong; the tracks read stay either way.
+        return m_damage ? m_damage : error;
+    }
+
+private:
+    Error readContents()
+    {
         if (Error error = readKindNames())
             return error;
         if (Error error = readBasePath())
@@ -118,7 +128,6 @@ public:
         return readPlaylists();
     }
 
-private:
     Error sqliteError() const
     {
         QString message = QString::fromUtf8(sqlite3_errmsg(m_db.get()));
@@ -197,7 +206,15 @@ private:
         const std::optional<QString> dynamicPath = locateOnDevice(m_root, folder + kDynamicItdb);
         if (!libraryPath || !locationsPath || !dynamicPath)
             return Error::of(ErrorNumber::PathNotFound);
-        const bool haveDynamic = QFileInfo(*dynamicPath).isFile();
+        // SQLite opens its files with a plain open(), which a FIFO in a database's place would
+        // hold for ever: only regular files are handed to it. A missing one is left to SQLite,
+        // whose message names it. Dynamic.itdb is optional: anything but a regular file is none.
+        for (const QString& path : {*libraryPath, *locationsPath}) {
+            RegularFile file;
+            if (Error error = file.open(path); error && error.number != ErrorNumber::FileNotFound)
+                return Error::of(error.number, QStringLiteral("%1: %2").arg(error.description, path));
+        }
+        const bool haveDynamic = !RegularFile().open(*dynamicPath);
 
         // A library left in the middle of a write is read from a private copy, where SQLite may
         // roll the journal back or apply the log; otherwise in place, read-only and immutable.
@@ -205,12 +222,35 @@ private:
         if (haveDynamic)
             files << *dynamicPath;
         const bool inPlace = !SqlitePrivateCopy::needed(files);
-        if (!inPlace)
-            if (Error error = m_copy.make(files, m_root))
-                return error;
+        if (inPlace) {
+            for (const QString& path : files)
+                checkLength(path);
+        } else if (Error error = m_copy.make(files, m_root)) {
+            return error;
+        }
+        if (Error error = openAndAttach(*libraryPath, *locationsPath, haveDynamic ? *dynamicPath : QString(),
+                                        inPlace))
+            return m_damage ? m_damage : error;  // a file cut inside its header is no database to SQLite
 
+        // Attaching read every schema, which rolled a hot journal of a private copy back: the
+        // copies now are what SQLite reads, and are looked at only now (a half-written file
+        // may well be shorter than its header says until then).
+        if (!inPlace)
+            for (const QString& path : files)
+                checkLength(path);
+        quickCheck(*locationsPath, "main2");
+        if (m_haveStats)
+            quickCheck(*dynamicPath, "dynamic");
+        return {};
+    }
+
+    /// Opens the library (its copy, unless `inPlace`) and attaches the locations and, when
+    /// `dynamicPath` is not empty, the play counts.
+    Error openAndAttach(const QString& libraryPath, const QString& locationsPath, const QString& dynamicPath,
+                        bool inPlace)
+    {
         sqlite3* raw = nullptr;
-        const QByteArray libraryUri = uriOf(m_copy.pathOf(*libraryPath), *libraryPath, inPlace);
+        const QByteArray libraryUri = uriOf(m_copy.pathOf(libraryPath), libraryPath, inPlace);
         const int flags = (inPlace ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
                           | SQLITE_OPEN_NOMUTEX;
         const int rc = sqlite3_open_v2(libraryUri.constData(), &raw, flags, nullptr);
@@ -220,8 +260,8 @@ private:
         if (rc != SQLITE_OK) {
             // SQLite's message for the main file names no file: say which one.
             Error error = sqliteError();
-            if (!error.description.contains(*libraryPath))
-                error.description += QStringLiteral(": ") + *libraryPath;
+            if (!error.description.contains(libraryPath))
+                error.description += QStringLiteral(": ") + libraryPath;
             return error;
         }
 
@@ -234,13 +274,51 @@ private:
         sqlite3_limit(m_db.get(), SQLITE_LIMIT_LENGTH, kMaxValueBytes);
         sqlite3_limit(m_db.get(), SQLITE_LIMIT_ATTACHED, 2);
 
-        if (Error error = attach(uriOf(m_copy.pathOf(*locationsPath), *locationsPath, inPlace), "main2"))
+        if (Error error = attach(uriOf(m_copy.pathOf(locationsPath), locationsPath, inPlace), "main2"))
             return error;
         // The play counts and ratings are optional: an iPod without Dynamic.itdb still lists.
-        if (haveDynamic)
-            m_haveStats =
-                !attach(uriOf(m_copy.pathOf(*dynamicPath), *dynamicPath, inPlace), "dynamic");
+        if (!dynamicPath.isEmpty())
+            m_haveStats = !attach(uriOf(m_copy.pathOf(dynamicPath), dynamicPath, inPlace), "dynamic");
         return {};
+    }
+
+    /// Compares the length of the database file SQLite reads for `original` with its header's,
+    /// keeping the first damage found for the end of the load: a cut file is still read, and
+    /// the tracks it gives are kept.
+    void checkLength(const QString& original)
+    {
+        if (m_damage)
+            return;
+        RegularFile file;
+        if (Error error = file.open(m_copy.pathOf(original)))
+            return;  // missing: SQLite says so when it opens the file
+        m_damage = checkSqliteFileLength(file, original);
+    }
+
+    /// SQLite's quick check of every page of the attached file `schema` (opened for
+    /// `original`), keeping its first complaint as the damage of the load. Only the attached
+    /// files are checked: the load reads nearly all of Locations.itdb and Dynamic.itdb anyway,
+    /// but only part of Library.itdb, several times larger, whose check would add a third to
+    /// the load's time (and, from a slow device, its unread pages).
+    void quickCheck(const QString& original, const char* schema)
+    {
+        if (m_damage)
+            return;
+        SqliteStatement check;
+        if (Error error = prepare(QByteArrayLiteral("PRAGMA ") + schema + ".quick_check(1)", check)) {
+            m_damage = error;
+            return;
+        }
+        const int rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) {
+            m_damage = sqliteError();
+            return;
+        }
+        const QString verdict = textOf(check.get(), 0);
+        if (verdict != QLatin1String("ok"))
+            m_damage = Error::of(SQLITE_CORRUPT, QStringLiteral("%1: %2: %3")
+                                                     .arg(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)),
+                                                          original, verdict));
     }
 
     Error readKindNames()
@@ -714,6 +792,7 @@ private:
     bool m_haveStats = false;            // Dynamic.itdb is attached as "dynamic"
     std::vector<std::pair<QByteArray, QString>> m_uriPaths;  // URIs opened -> the paths shown
     SqlitePrivateCopy m_copy;            // the library's private copy, when one is needed
+    Error m_damage;                      // the first damaged file found, told at the end
     QStringDecoder m_utf8{QStringDecoder::Utf8,
                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
     SqliteDatabase m_db;  // the statements live in the member functions and end before it

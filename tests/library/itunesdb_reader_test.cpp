@@ -633,11 +633,12 @@ TEST_P(ITunesDBReaderTest, UnreadableDatabaseReportsWhy)
     expectEnded();
 
     // A FIFO would block the reader for ever: only regular files are read.
-    ASSERT_TRUE(QDir(root() + QStringLiteral("/iPod_Control/iTunes/iTunesDB")).removeRecursively());
-    ASSERT_EQ(::mkfifo(QFile::encodeName(root() + QStringLiteral("/iPod_Control/iTunes/iTunesDB")).constData(), 0600), 0);
+    const QString path = root() + QStringLiteral("/iPod_Control/iTunes/iTunesDB");
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     host.errors.clear();
     read(root());
-    EXPECT_EQ(host.errors, QStringList{"Error 52: Bad file name or number"});
+    EXPECT_EQ(host.errors, QStringList{"Error 75: Not a regular file: " + path});
     expectEnded();
 }
 
