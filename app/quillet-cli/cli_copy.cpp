@@ -86,7 +86,8 @@ bool parseList(const QString& value, const QStringList& allowed, QStringList& wo
 /// milliseconds is not lost) and read through a signalfd by a thread of their own: the first asks
 /// the copy run to stop at its next cancel point, which it polls; the second ends the program at
 /// once, after the clean-up given to onSecondSignal, even while the copy is stuck on a stalled
-/// device. A question on the terminal wakes up for the first through noticeFd.
+/// device. A question on the terminal wakes up for the first through noticeFd. A poll also reads
+/// the signalfd itself: a signal that came before it counts even when the thread has not run yet.
 class StopSignals {
 public:
     StopSignals()
@@ -119,9 +120,24 @@ public:
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
-    /// Whether a stop signal has arrived.
-    bool poll() const { return m_first.load() != 0; }
-    bool received() const { return poll(); }
+    /// Whether a stop signal has arrived. One that the kernel holds for the watcher counts too:
+    /// the thread may not have been scheduled yet, and a stop that came before the run starts
+    /// must keep it from starting (and must not be lost when the run ends first).
+    bool poll()
+    {
+        if (m_first.load() != 0)
+            return true;
+        // Under the lock a signal is either still in the signalfd or noted, never only read; a
+        // second one is left there for the watcher.
+        const std::lock_guard lock(m_readMutex);
+        if (m_first.load() != 0)
+            return true;
+        signalfd_siginfo info{};
+        if (m_fd >= 0 && ::read(m_fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info))
+            noteFirst(static_cast<int>(info.ssi_signo));
+        return m_first.load() != 0;
+    }
+    bool received() { return poll(); }
     /// 128 + the number of the first stop signal: 130 for SIGINT, 143 for SIGTERM.
     int exitStatus() const { return 128 + m_first.load(); }
     /// Readable once a stop signal has arrived.
@@ -155,12 +171,18 @@ private:
             }
             if (fds[1].revents)
                 return;
-            signalfd_siginfo info{};
-            while (::read(m_fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-                const int signal = static_cast<int>(info.ssi_signo);
-                if (m_first.load() == 0) {
-                    noteFirst(signal);
-                    continue;
+            for (;;) {
+                int signal = 0;
+                {
+                    const std::lock_guard lock(m_readMutex);
+                    signalfd_siginfo info{};
+                    if (::read(m_fd, &info, sizeof info) != static_cast<ssize_t>(sizeof info))
+                        break;
+                    signal = static_cast<int>(info.ssi_signo);
+                    if (m_first.load() == 0) {
+                        noteFirst(signal);
+                        continue;
+                    }
                 }
                 {
                     const std::lock_guard lock(m_mutex);
@@ -178,6 +200,7 @@ private:
     int m_quit[2] = {-1, -1};
     int m_notice[2] = {-1, -1};
     std::atomic<int> m_first{0};
+    std::mutex m_readMutex;  // a signal read from m_fd and noted as one step
     std::mutex m_mutex;
     std::function<void()> m_cleanUp;
     std::thread m_watcher;

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -20,8 +21,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
@@ -454,28 +462,195 @@ bool blocksStopSignals(pid_t pid)
     return false;
 }
 
-TEST_F(CliCopyTest, StopSignalsInTheFirstMillisecondsEndTheCommandCleanly)
+/// Whether `pid` has a signalfd open, read from /proc/PID/fdinfo: copy's stop handling is set up.
+bool readsSignalsThroughASignalfd(pid_t pid)
 {
-    // The signal lands as soon as the program's own code runs, while Qt and the command are still
-    // starting: the command ends through its own handling, 130 for SIGINT and 143 for SIGTERM,
-    // never killed half-started.
-    for (const int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
-        QProcess process;
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(test::quilletCliPath(), {"copy", root, dest, "--existing=replace"});
-        ASSERT_TRUE(process.waitForStarted());
-        const auto pid = static_cast<pid_t>(process.processId());
+    const QString fdinfo = QStringLiteral("/proc/%1/fdinfo").arg(pid);
+    for (const QString& fd : QDir(fdinfo).entryList(QDir::Files)) {
+        QFile info(fdinfo + "/" + fd);
+        if (info.open(QIODevice::ReadOnly) && info.readAll().contains("\nsigmask:"))
+            return true;
+    }
+    return false;
+}
+
+/// Whether the main thread of `pid` is inside a write(2) to `fd`, read from /proc/PID/syscall.
+bool isWritingTo(pid_t pid, int fd)
+{
+    QFile syscall(QStringLiteral("/proc/%1/syscall").arg(pid));
+    return syscall.open(QIODevice::ReadOnly)
+           && syscall.readAll().startsWith(QStringLiteral("%1 0x%2 ").arg(SYS_write).arg(fd, 0, 16).toLatin1());
+}
+
+/// The folders under `folder` with no file anywhere beneath them, relative, sorted.
+QStringList emptyFoldersUnder(const QString& folder)
+{
+    QStringList empty;
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (filesUnder(path).isEmpty())
+            empty << QDir(folder).relativeFilePath(path);
+    }
+    empty.sort();
+    return empty;
+}
+
+/// A pipe for a child's standard output, filled up before the child starts: the child's first
+/// write blocks until drain() reads, so nothing the child does after that write can happen
+/// before the test lets it.
+class HeldOutput {
+public:
+    HeldOutput()
+    {
+        if (::pipe2(m_fds, O_CLOEXEC) != 0)
+            return;
+        const int flags = ::fcntl(m_fds[1], F_GETFL);
+        ::fcntl(m_fds[1], F_SETFL, flags | O_NONBLOCK);
+        const QByteArray filler(4096, 'f');
+        while (::write(m_fds[1], filler.constData(), static_cast<size_t>(filler.size())) > 0)
+            m_filled += filler.size();
+        while (::write(m_fds[1], "f", 1) > 0)
+            ++m_filled;
+        ::fcntl(m_fds[1], F_SETFL, flags);  // the child's writes wait for room
+    }
+    ~HeldOutput()
+    {
+        for (const int fd : m_fds)
+            if (fd >= 0)
+                ::close(fd);
+    }
+    HeldOutput(const HeldOutput&) = delete;
+    HeldOutput& operator=(const HeldOutput&) = delete;
+
+    bool ok() const { return m_fds[0] >= 0 && m_filled > 0; }
+    /// The end to make the child's stdout (in the child, before exec).
+    int childEnd() const { return m_fds[1]; }
+    /// Once the child has started: only the child writes from here on.
+    void closeChildEnd()
+    {
+        ::close(m_fds[1]);
+        m_fds[1] = -1;
+    }
+    /// Reads until every writer has closed the pipe (the child has ended) or `timeoutMs` has
+    /// passed; returns what the child wrote, or nothing when the pipe is still open then.
+    std::optional<QByteArray> drain(int timeoutMs)
+    {
+        QByteArray all;
         QElapsedTimer timer;
         timer.start();
-        while (!blocksStopSignals(pid) && timer.elapsed() < 10000 && process.state() == QProcess::Running)
-            QThread::usleep(20);
-        ::kill(pid, signal);
-        ASSERT_TRUE(process.waitForFinished(30000));
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 128 + signal);
-        EXPECT_TRUE(filesUnder(dest).isEmpty()) << "the run started although a stop signal came first";
+        while (timer.elapsed() < timeoutMs) {
+            pollfd fd{m_fds[0], POLLIN, 0};
+            const auto left = static_cast<int>(std::max<qint64>(0, timeoutMs - timer.elapsed()));
+            if (::poll(&fd, 1, left) < 0 && errno != EINTR)
+                return std::nullopt;
+            char buffer[4096];
+            const ssize_t n = (fd.revents & (POLLIN | POLLHUP)) ? ::read(m_fds[0], buffer, sizeof buffer) : -1;
+            if (n == 0)
+                return all.mid(m_filled);
+            if (n > 0)
+                all.append(buffer, n);
+        }
+        return std::nullopt;
     }
+
+private:
+    int m_fds[2] = {-1, -1};
+    qsizetype m_filled = 0;
+};
+
+TEST_F(CliCopyTest, StopSignalsInTheFirstMillisecondsEndTheCommandCleanly)
+{
+    // A stop signal in the first milliseconds, before, as and after the run starts, ends the
+    // command through its own handling: 130 for SIGINT and 143 for SIGTERM, never killed
+    // half-started, and it leaves only whole copies under their own names, no scratch file and
+    // no folder that the run made and left empty. The command's stdout is held full and it runs
+    // with --verbose, so it waits on its first line (the first file it copied) until the signal
+    // has been sent: each signal lands before the command could end.
+    enum class Moment {
+        BeforeItStarts,   // sent before exec, pending under the signal mask the program starts with
+        OwnCodeRuns,      // the program has blocked them, before the libraries' start-up
+        HandlerIsReady,   // copy reads them through its signalfd
+        FirstFileCopied,  // the first file has its destination name
+        FirstLineOut,     // inside its first write to stdout
+    };
+    const std::map<QString, QByteArray> copies = {
+        {"ACDC/Live/03 Thunder.m4a", "thunder"},
+        {"Abba/Gold/01 Waterloo.mp3", "waterloo"},
+        {"Abba/Gold/02 SOS.mp3", "sos"},
+        {"Band/Film/Waterloo Clip.m4v", "clip"},
+    };
+    const auto reached = [&](Moment moment, pid_t pid) {
+        switch (moment) {
+        case Moment::BeforeItStarts: return true;
+        case Moment::OwnCodeRuns: return blocksStopSignals(pid);
+        case Moment::HandlerIsReady: return readsSignalsThroughASignalfd(pid);
+        case Moment::FirstFileCopied:
+            return std::any_of(copies.begin(), copies.end(),
+                               [&](const auto& copy) { return QFileInfo::exists(dest + "/" + copy.first); });
+        case Moment::FirstLineOut: return isWritingTo(pid, STDOUT_FILENO);
+        }
+        return false;
+    };
+    const std::pair<Moment, const char*> moments[] = {
+        {Moment::BeforeItStarts, "before it starts"},     {Moment::OwnCodeRuns, "as its own code runs"},
+        {Moment::HandlerIsReady, "once copy reads them"}, {Moment::FirstFileCopied, "after the first file"},
+        {Moment::FirstLineOut, "in its first write"},
+    };
+    for (const auto& [moment, when] : moments)
+        for (const int signal : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(testing::Message() << (signal == SIGINT ? "SIGINT " : "SIGTERM ") << when);
+            ASSERT_TRUE(QDir(dest).removeRecursively() && QDir().mkpath(dest));
+            HeldOutput out;
+            ASSERT_TRUE(out.ok());
+            QProcess process;
+            process.setStandardInputFile(QProcess::nullDevice());
+            const int outFd = out.childEnd();
+            const bool beforeItStarts = moment == Moment::BeforeItStarts;
+            process.setChildProcessModifier([outFd, signal, beforeItStarts] {
+                ::dup2(outFd, STDOUT_FILENO);
+                if (beforeItStarts) {
+                    sigset_t stop;
+                    sigemptyset(&stop);
+                    sigaddset(&stop, signal);
+                    ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+                    ::kill(::getpid(), signal);
+                }
+            });
+            process.start(test::quilletCliPath(), {"copy", root, dest, "--verbose"});
+            ASSERT_TRUE(process.waitForStarted());
+            out.closeChildEnd();
+            const auto pid = static_cast<pid_t>(process.processId());
+            QElapsedTimer timer;
+            timer.start();
+            bool atMoment = false;
+            while (!(atMoment = reached(moment, pid)) && timer.elapsed() < 60000
+                   && process.state() == QProcess::Running)
+                QThread::usleep(100);
+            if (!beforeItStarts && process.state() == QProcess::Running)
+                ::kill(pid, signal);
+            const std::optional<QByteArray> lines = out.drain(120000);
+            const bool ended = process.waitForFinished(120000);
+            if (!ended) {
+                process.kill();
+                process.waitForFinished();
+            }
+            ASSERT_TRUE(atMoment) << "the command never got there";
+            ASSERT_TRUE(lines && ended) << "the command did not end";
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 128 + signal) << lines->constData();
+            for (const QString& file : filesUnder(dest)) {
+                const auto copy = copies.find(file);
+                EXPECT_TRUE(copy != copies.end() && readFile(dest + "/" + file) == copy->second)
+                    << "left under the destination: " << file.toStdString();
+            }
+            EXPECT_EQ(emptyFoldersUnder(dest), QStringList());
+            // Sent before the program's first instruction, the stop keeps the run from starting.
+            if (beforeItStarts) {
+                EXPECT_EQ(filesUnder(dest), QStringList());
+            }
+        }
 }
 
 TEST_F(CliCopyTest, SpecialFilesOnTheIPodNeitherHangNorCopy)
