@@ -51,7 +51,12 @@ const ProgramDoc& quilletCli()
             "Options may come before, between or after the arguments; --name=VALUE and --name VALUE "
             "are the same, and \"--\" ends the options, so that a ROOT or DEST starting with a dash "
             "can follow. A usage error names the bad argument on standard error and exits with "
-            "status 2. Progress is shown on standard error only when it is a terminal.");
+            "status 2. Progress is shown on standard error only when it is a terminal.\n\n"
+            "Any other error goes to standard error as the program's name, the file or folder, and "
+            "what is wrong: \"quillet-cli: /media/alice/IPOD: no iPod database or music found\", "
+            "\"quillet-cli: /mnt/music: no such folder\". Every write to standard output is checked: "
+            "one that fails is said as \"quillet-cli: standard output: No space left on device\" "
+            "(with the reason) and the status is 1.");
         p.options = {
             helpOption(QStringLiteral("this help")),
             {QStringLiteral("version"), {}, {}, {}, false,
@@ -92,7 +97,9 @@ const ProgramDoc& quilletCli()
             QStringLiteral("Copies what the type filter and the search leave in view (every track without "
                            "them) into DEST, through the window's own copy run. A DEST that does not exist "
                            "is created once --yes or an answer agrees; without a terminal an unanswered "
-                           "question counts as Cancel (exit status 4). Existing files are skipped unless "
+                           "question counts as Cancel (exit status 4). A DEST that cannot be made or is "
+                           "refused (it lies on the iPod) is an error (exit status 1). Existing files are "
+                           "skipped unless "
                            "--existing says otherwise. A large file is copied in chunks into a scratch "
                            "file and takes its name only when complete, so Ctrl-C never leaves a partial "
                            "file. The run ends with the line \"Copied N files (SIZE), skipped K existing, "
@@ -140,34 +147,37 @@ const ProgramDoc& quilletCli()
                             "cover.jpg in any letter case already. \"C covers\" counts both: each cover "
                             "embedded into a copy and each cover.jpg written.")},
             {QStringLiteral("yes"), QStringLiteral("y"), {}, {}, false,
-             QStringLiteral("Agrees to create DEST and to copy as much as fits on a full disk.")},
+             QStringLiteral("Agrees to create DEST and to copy as much as fits on a full disk, without "
+                            "showing these questions.")},
             quietOption(QStringLiteral("Shows nothing but errors, questions and the summary line: no "
                                        "progress and no completion message.")),
             {QStringLiteral("verbose"), QStringLiteral("v"), {}, {}, false,
-             QStringLiteral("Also prints the path of each file as it is copied, on standard output.")},
+             QStringLiteral("Also prints on standard output \"Created DEST\" when DEST was made, and the "
+                            "path of each file as it is copied.")},
         };
         copy.arguments = {{QStringLiteral("ROOT"), ArgumentDoc::Kind::IPodRoot},
                           {QStringLiteral("DEST"), ArgumentDoc::Kind::Folder}};
 
         CommandDoc devices;
         devices.name = QStringLiteral("devices");
-        devices.synopsis = QStringLiteral("[--device PATH]...");
+        devices.synopsis = QStringLiteral("[--device PATH]... [--quiet]");
         devices.summary = QStringLiteral("Lists the iPods that the window's chooser offers.");
         devices.description = QStringLiteral(
             "Lists the iPods that the window's chooser offers, one per line as \"(ROOT) LABEL\": "
             "mounted volumes that are removable, attached by USB or mounted under /media or "
             "/run/media and hold an iPod's track database, then each folder named with --device "
             "that holds one. When none is found, \"No compatible iPod detected.\" goes to standard "
-            "error and the status is still 0.");
+            "error (unless --quiet) and the status is still 0.");
         devices.options = {
             helpOption(QStringLiteral("the help of devices")),
             {QStringLiteral("device"), {}, QStringLiteral("PATH"), {}, false,
              QStringLiteral("Also lists the folder PATH when it holds an iPod (repeatable).")},
+            quietOption(QStringLiteral("Says nothing when no iPod is found; errors are still shown.")),
         };
 
         CommandDoc playlists;
         playlists.name = QStringLiteral("playlists");
-        playlists.synopsis = QStringLiteral("[--json] ROOT");
+        playlists.synopsis = QStringLiteral("[--json] [--quiet] ROOT");
         playlists.summary = QStringLiteral("Prints the playlists of the iPod at ROOT.");
         playlists.description =
             QStringLiteral("Prints the user playlists of the iPod at ROOT in the database's order (the "
@@ -179,6 +189,7 @@ const ProgramDoc& quilletCli()
             {QStringLiteral("json"), {}, {}, {}, false,
              QStringLiteral("Prints one JSON object per line for each playlist instead, with its name, "
                             "podcast and smart flags and its tracks in order (artist, album, title, path).")},
+            quietOption(QStringLiteral("Shows no loading progress; errors are still shown.")),
         };
         playlists.arguments = {{QStringLiteral("ROOT"), ArgumentDoc::Kind::IPodRoot}};
 
@@ -187,12 +198,13 @@ const ProgramDoc& quilletCli()
             {QStringLiteral("0"), QStringLiteral("Done: everything was listed, or every track was copied or "
                                                  "skipped as existing.")},
             {QStringLiteral("1"), QStringLiteral("Something failed: a file could not be copied, the run "
-                                                 "stopped, the database reader stopped with an error after "
-                                                 "some tracks, or the output could not be written.")},
+                                                 "stopped, DEST could not be made, the database reader "
+                                                 "stopped with an error after some tracks, or the output "
+                                                 "could not be written.")},
             {QStringLiteral("2"), QStringLiteral("Usage error: an unknown option or command, a bad value, "
                                                  "a missing or extra argument.")},
-            {QStringLiteral("3"), QStringLiteral("Nothing could be loaded: no track database under ROOT, or "
-                                                 "it cannot be read.")},
+            {QStringLiteral("3"), QStringLiteral("Nothing could be loaded: ROOT is not a folder or holds no "
+                                                 "track database, or the database cannot be read.")},
             {QStringLiteral("4"), QStringLiteral("A question was answered Cancel, or could not be asked "
                                                  "without a terminal.")},
             {QStringLiteral("130, 143"), QStringLiteral("Interrupted by SIGINT (Ctrl-C) or SIGTERM; a copy "
@@ -232,7 +244,8 @@ const ProgramDoc& quillet()
             "The iPods offered are the mounted volumes that are removable, attached by USB or mounted "
             "under /media or /run/media and hold an iPod's track database, and the folders named "
             "with --device. The window system's own options (such as -platform or -style) are "
-            "understood as in every Qt program.");
+            "understood as in every Qt program. The command line is read before the display is "
+            "opened, so a usage error is said even where there is no display.");
         p.options = {
             helpOption(QStringLiteral("this help")),
             {QStringLiteral("version"), {}, {}, {}, false,
@@ -243,7 +256,10 @@ const ProgramDoc& quillet()
         };
         p.exitStatuses = {
             {QStringLiteral("0"), QStringLiteral("The window was closed.")},
-            {QStringLiteral("2"), QStringLiteral("Usage error: an unknown option or a missing value.")},
+            {QStringLiteral("1"), QStringLiteral("The display could not be opened (\"quillet: cannot open "
+                                                 "the display\").")},
+            {QStringLiteral("2"), QStringLiteral("Usage error: an unknown option, a missing value or an "
+                                                 "extra argument.")},
         };
         p.examples = {
             {QStringLiteral("quillet"), QStringLiteral("Opens the window on the iPods plugged in.")},

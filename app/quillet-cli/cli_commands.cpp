@@ -1,12 +1,11 @@
 #include "cli_commands.h"
 
+#include "cli_output.h"
 #include "program_docs.h"
 
 #include <QCommandLineParser>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace quillet::cli {
 
@@ -21,26 +20,17 @@ std::span<const Command> commands()
     return table;
 }
 
-int loadExitStatus(bool missingDatabase, bool readerError, qint64 trackCount)
+QString errorPrefix(const QString& path)
 {
-    if (missingDatabase || (readerError && trackCount < 1))
-        return 3;
-    return readerError ? 1 : 0;
+    return docs::quilletCli().name + QStringLiteral(": ") + QString::fromUtf8(oneLine(path))
+           + QStringLiteral(": ");
 }
 
-bool writeOut(const QByteArray& bytes)
+void printError(const QString& path, const QString& what)
 {
-    return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout)
-           == static_cast<size_t>(bytes.size());
-}
-
-bool finishOut(const char* command)
-{
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
-        return true;
-    const int err = errno;
-    std::fprintf(stderr, "quillet-cli %s: cannot write the listing: %s\n", command, std::strerror(err));
-    return false;
+    const QByteArray line = (errorPrefix(path) + what).toUtf8() + '\n';
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
 }
 
 int usageError(const char* command, const QString& complaint)
@@ -57,12 +47,8 @@ int usageError(const char* command, const QString& complaint)
 
 int printHelp(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout)
-            != static_cast<size_t>(bytes.size())
-        || std::fflush(stdout) != 0)
-        return 1;
-    return 0;
+    const bool written = writeOut(text.toUtf8());
+    return finishOut() && written ? 0 : 1;
 }
 
 int parseCommandLine(const char* command, const QStringList& args, QCommandLineParser& parser)

@@ -25,17 +25,12 @@ int runCopy(const QStringList& args);
 int runDevices(const QStringList& args);
 int runPlaylists(const QStringList& args);
 
-/// The exit status of a command after its library load, the same for every command: 3 when
-/// nothing could be loaded (no track database, or a reader error before the first track), 1
-/// when a reader error came after some tracks (they are used as the whole library), else 0.
-int loadExitStatus(bool missingDatabase, bool readerError, qint64 trackCount);
+/// Prints "quillet-cli: PATH: WHAT" on stderr: the convention for an error about a file or
+/// folder (PATH as the user gave it, on one line).
+void printError(const QString& path, const QString& what);
 
-/// Writes `bytes` to stdout; false when they could not all be written.
-bool writeOut(const QByteArray& bytes);
-
-/// Flushes stdout; when that or an earlier write failed, says so on stderr for `command` and
-/// returns false.
-bool finishOut(const char* command);
+/// "quillet-cli: PATH: ", what printError puts before its WHAT.
+QString errorPrefix(const QString& path);
 
 /// Prints "quillet-cli COMMAND: COMPLAINT" (when there is a complaint) and then the command's
 /// short usage to stderr; returns 2, the exit status of a usage error. A null `command` means the
@@ -48,7 +43,7 @@ int usageError(const char* command, const QString& complaint);
 /// argument.
 int parseCommandLine(const char* command, const QStringList& args, QCommandLineParser& parser);
 
-/// Writes a help text to stdout; 0, or 1 when it cannot be written.
+/// Writes a help text to stdout; 0, or 1 when it cannot be written (said on stderr).
 int printHelp(const QString& text);
 
 /// `text` in UTF-8 with the characters that would break its line (a name may hold them) shown

@@ -3,18 +3,19 @@
 // questions from the options or on the terminal.
 //
 // Exit status: 0 every ticked track copied or skipped as existing, 1 a file failed, the run was
-// stopped or the library was read only in part (its tracks are copied), 2 usage, 3 nothing could
-// be loaded, 4 the destination check or a question ended the command before the run, 130 SIGINT
-// and 143 SIGTERM (the first acts as the Cancel button; a second one ends the program at once,
-// after removing the run's scratch files).
+// stopped, DEST cannot be made or used, the library was read only in part (its tracks are
+// copied) or standard output could not be written, 2 usage, 3 nothing could be loaded, 4 a
+// question before the run was answered Cancel (or could not be asked), 130 SIGINT and 143
+// SIGTERM (the first acts as the Cancel button; a second one ends the program at once, after
+// removing the run's scratch files).
 
 #include "cli_commands.h"
-#include "terminal_reader_host.h"
+#include "cli_load.h"
+#include "cli_output.h"
 
 #include "browser/browser.h"
 #include "copy/copy_run.h"
 #include "copy/headless_controls.h"
-#include "device/library_load.h"
 #include "library/library_tree.h"
 #include "library/prompter.h"
 #include "library/sqlite_private_copy.h"
@@ -327,6 +328,8 @@ MessageResult askOnTerminal(const QString& prompt, const Choices& choices, Messa
 }
 
 /// The copy run's questions, answered from the options, or on the terminal when there is one.
+/// Until the run starts, the messages are the checks' on DEST: an error among them is said as
+/// "quillet-cli: DEST: ...".
 class CliPrompter : public Prompter {
 public:
     CliPrompter(const Options& options, bool interactive, TerminalProgress& progress, StopSignals& stopSignals)
@@ -334,27 +337,40 @@ public:
     {
     }
 
+    /// The run has passed its checks and begun.
+    void runStarted() { m_checking = false; }
+    /// Whether a question was answered Cancel, by the user or for want of a terminal.
+    bool cancelAnswered() const { return m_cancelAnswered; }
+
     MessageResult message(const QString& text, MessageIcon icon, MessageButtons buttons, const QString&) override
     {
-        // --quiet: no completion message, and no question that --yes has answered already.
+        // --yes has answered the question already: it is not shown. --quiet: no completion
+        // message either.
+        if (m_options.yes && buttons == MessageButtons::OkCancel)
+            return MessageResult::Ok;
         if (m_options.quiet && icon == MessageIcon::Information && buttons == MessageButtons::Ok)
             return MessageResult::Ok;
-        if (m_options.quiet && m_options.yes && buttons == MessageButtons::OkCancel)
-            return MessageResult::Ok;
         m_progress.wipe();
+        if (m_checking && buttons == MessageButtons::Ok && icon != MessageIcon::Information) {
+            QString shown = text;
+            shown.replace(QChar(u'\r'), QChar(u' '));
+            printError(m_options.dest, shown);
+            return MessageResult::Ok;
+        }
         printMessage(text);
         switch (buttons) {
         case MessageButtons::Ok:
             return MessageResult::Ok;
-        case MessageButtons::OkCancel:
-            if (m_options.yes)
-                return MessageResult::Ok;
-            if (m_interactive)
-                return askOnTerminal(QStringLiteral("[o]k / [c]ancel?"),
-                                     {{{"o", "O", "ok", "y", "Y", "yes"}, MessageResult::Ok},
-                                      {{"c", "C", "cancel", "n", "N", "no"}, MessageResult::Cancel}},
-                                     MessageResult::Cancel, m_signals);
-            return MessageResult::Cancel;
+        case MessageButtons::OkCancel: {
+            const MessageResult answer =
+                m_interactive ? askOnTerminal(QStringLiteral("[o]k / [c]ancel?"),
+                                              {{{"o", "O", "ok", "y", "Y", "yes"}, MessageResult::Ok},
+                                               {{"c", "C", "cancel", "n", "N", "no"}, MessageResult::Cancel}},
+                                              MessageResult::Cancel, m_signals)
+                              : MessageResult::Cancel;
+            m_cancelAnswered = m_cancelAnswered || answer == MessageResult::Cancel;
+            return answer;
+        }
         case MessageButtons::AbortRetryIgnore:
             if (m_interactive)
                 return askOnTerminal(QStringLiteral("[a]bort / [r]etry / [i]gnore?"),
@@ -389,6 +405,8 @@ private:
     bool m_interactive;
     TerminalProgress& m_progress;
     StopSignals& m_signals;
+    bool m_checking = true;
+    bool m_cancelAnswered = false;
 };
 
 /// Existing files: skipped or replaced for the whole run, or asked about on the terminal.
@@ -520,6 +538,8 @@ QString parseArguments(const QCommandLineParser& parser, Options& options)
     options.dest = positional[1];
     if (options.root.isEmpty())
         return QStringLiteral("ROOT is empty");
+    if (options.dest.isEmpty())
+        return QStringLiteral("DEST is empty");
     return {};
 }
 
@@ -543,24 +563,14 @@ int runCopy(const QStringList& args)
     TerminalProgress progress(::isatty(STDERR_FILENO) && !options.quiet);
 
     Library library;
-    int loadStatus = 0;
     // A second signal during the load ends the program there: the private copy that the load of
     // a half-written SQLite library may be reading from goes with it.
     stopSignals.onSecondSignal([] { SqlitePrivateCopy::removeOwn(); });
-    {
-        TerminalReaderHost host(stderr, !options.quiet);
-        const LibraryLoadResult result = loadLibrary(options.root, library, host);
-        host.finish();
-        if (result == LibraryLoadResult::MissingDatabase) {
-            printMessage(kErrorLoadingIPod);
-            return 3;
-        }
-        // A reader error after some tracks leaves them to copy, as the window does; it still
-        // makes the command fail.
-        loadStatus = loadExitStatus(false, host.errorShown(), library.TrackCount);
-        if (loadStatus == 3)
-            return 3;
-    }
+    // A reader error after some tracks leaves them to copy, as the window does; it still makes
+    // the command fail.
+    const int loadStatus = loadIPod(options.root, library, !options.quiet).status;
+    if (loadStatus == 3)
+        return 3;
     if (stopSignals.poll())
         return stopSignals.exitStatus();
 
@@ -599,9 +609,23 @@ int runCopy(const QStringList& args)
     CopyRun run(library, browser, controls.copyControls(prompter, asker));
     run.continueWhenFull = options.yes;  // copy as much as fits
     stopSignals.onSecondSignal([&run] { run.scratchFiles().removeAll(); });
+    // Whether DEST was made is known once the run has begun: the check creates a missing DEST
+    // only once the question is agreed to, just before the run.
+    const bool destExisted = QFileInfo(options.dest).isDir();
+    bool started = false;
     controls.lblMessage.onText = [&](const QString& text) {
-        if (run.Copying)
-            progress.setStatus(text);
+        if (!run.Copying)
+            return;
+        if (!started) {
+            started = true;
+            prompter.runStarted();
+            if (options.verbose && !destExisted && QFileInfo(options.dest).isDir()) {
+                progress.wipe();
+                writeOut("Created " + oneLine(options.dest) + '\n');
+                flushOut();
+            }
+        }
+        progress.setStatus(text);
     };
     controls.prgCopy.onValue = [&](float value, float maximum) {
         if (run.Copying)
@@ -610,8 +634,8 @@ int runCopy(const QStringList& args)
     if (options.verbose)
         run.onFileCopied = [&](const QString& destination) {
             progress.wipe();
-            std::printf("%s\n", oneLine(destination).constData());
-            std::fflush(stdout);
+            writeOut(oneLine(destination) + '\n');
+            flushOut();
         };
     controls.eventPump.onProcessEvents = [&] {
         if (stopSignals.poll())
@@ -623,13 +647,18 @@ int runCopy(const QStringList& args)
 
     stopSignals.onSecondSignal(nullptr);  // the run and its scratch files are gone from here on
     const CopyRunSummary& summary = run.lastRun();
-    if (summary.end == CopyRunSummary::End::NotStarted)
-        return stopSignals.received() ? stopSignals.exitStatus() : 4;
-    std::printf("%s\n", copyRunSummaryLine(summary).toUtf8().constData());
-    std::fflush(stdout);
+    if (summary.end == CopyRunSummary::End::NotStarted) {
+        if (stopSignals.received())
+            return stopSignals.exitStatus();
+        // A Cancel answer is the user's choice; anything else that stopped the checks is an
+        // error about DEST, said already.
+        return prompter.cancelAnswered() ? 4 : 1;
+    }
+    writeOut(copyRunSummaryLine(summary).toUtf8() + '\n');
+    const bool written = finishOut();
     if (stopSignals.received())
         return stopSignals.exitStatus();
-    if (summary.end == CopyRunSummary::End::Completed && summary.failed == 0)
+    if (summary.end == CopyRunSummary::End::Completed && summary.failed == 0 && written)
         return loadStatus;
     return 1;
 }

@@ -1,11 +1,12 @@
-// quillet-cli devices [--device PATH]...: the iPods the window's chooser offers, one line each,
-// as its entry reads: "(" root ") " label. Mounted iPods come first, in the system's mount order,
-// then the folders named with --device that hold an iPod, in the order given.
+// quillet-cli devices [--device PATH]... [--quiet]: the iPods the window's chooser offers, one
+// line each, as its entry reads: "(" root ") " label. Mounted iPods come first, in the system's
+// mount order, then the folders named with --device that hold an iPod, in the order given.
 //
 // Exit status: 0 listed (also when no iPod is found: "No compatible iPod detected." then goes
-// to stderr), 1 the list could not be written, 2 usage.
+// to stderr, unless --quiet), 1 the list could not be written, 2 usage.
 
 #include "cli_commands.h"
+#include "cli_output.h"
 
 #include "device/ipod_chooser.h"
 #include "device/system_volume_source.h"
@@ -14,9 +15,7 @@
 #include <QCommandLineParser>
 #include <QString>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace quillet::cli {
 
@@ -43,16 +42,12 @@ int runDevices(const QStringList& args)
 
     SystemVolumeSource source(named);
     const std::vector<IPodEntry> entries = findIPods(source);
-    for (const IPodEntry& entry : entries) {
-        const QByteArray line = oneLine(entry.text) + '\n';  // one entry per line
-        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const int err = errno;
-        std::fprintf(stderr, "quillet-cli devices: cannot write the list: %s\n", std::strerror(err));
+    bool written = true;
+    for (const IPodEntry& entry : entries)
+        written = writeOut(oneLine(entry.text) + '\n') && written;  // one entry per line
+    if (!finishOut() || !written)
         return 1;
-    }
-    if (entries.empty())
+    if (entries.empty() && !parser.isSet(QStringLiteral("quiet")))
         std::fprintf(stderr, "%s\n", kNoCompatibleIPod.toUtf8().constData());
     return 0;
 }

@@ -7,10 +7,10 @@
 
 #include "cli_commands.h"
 #include "cli_json.h"
-#include "terminal_reader_host.h"
+#include "cli_load.h"
+#include "cli_output.h"
 
 #include "browser/browser.h"
-#include "device/library_load.h"
 #include "library/library_tree.h"
 
 #include <QByteArray>
@@ -18,9 +18,7 @@
 #include <QString>
 
 #include <charconv>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -100,13 +98,12 @@ char* putTsvNumber(char* out, qint64 number)
 
 bool writeBytes(const QByteArray& bytes)
 {
-    return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout)
-           == static_cast<size_t>(bytes.size());
+    return writeOut(bytes);
 }
 
 bool writeBytes(const char* bytes, size_t size)
 {
-    return std::fwrite(bytes, 1, size, stdout) == size;
+    return writeOut(bytes, size);
 }
 
 const QByteArray kTsvHeader = "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n";
@@ -217,15 +214,6 @@ bool writeJson(const Library& library)
     return ok;
 }
 
-bool finishOutput()
-{
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
-        return true;
-    const int err = errno;
-    std::fprintf(stderr, "quillet-cli list: cannot write the listing: %s\n", std::strerror(err));
-    return false;
-}
-
 }  // namespace
 
 int runList(const QStringList& args)
@@ -245,22 +233,20 @@ int runList(const QStringList& args)
     const QString root = positional.first();
 
     Library library;
-    TerminalReaderHost host(stderr, !parser.isSet(QStringLiteral("quiet")));
     // Only --json shows the tracks' details; the other listings leave them unread.
-    const LibraryLoadResult result =
-        loadLibrary(root, library, host, json ? LoadScope::Everything : LoadScope::WithoutDetails);
-    host.finish();
-    if (result == LibraryLoadResult::MissingDatabase) {
-        std::fprintf(stderr, "%s\n", kErrorLoadingIPod.toUtf8().constData());
-        return 3;
-    }
-    const int status = loadExitStatus(false, host.errorShown(), library.TrackCount);
+    const LoadOutcome load = loadIPod(root, library, !parser.isSet(QStringLiteral("quiet")),
+                                      json ? LoadScope::Everything : LoadScope::WithoutDetails);
+    if (!load.databaseRead)
+        return load.status;
+    // A database that failed before its first track still gives the TSV header below.
+    const int status = load.status;
 
     if (library.TrackCount < 1) {
         // Without a track the tree holds nothing worth showing (the SQLite reader leaves one
         // empty slot), exactly as the window then shows no list.
         std::fputs("No music found.\n", stderr);
-        if (tsv && !(writeBytes(kTsvHeader) && finishOutput()))
+        const bool written = !tsv || writeBytes(kTsvHeader);
+        if (!finishOut() || !written)
             return 1;
         return status;
     }
@@ -268,7 +254,7 @@ int runList(const QStringList& args)
     const bool written = tsv    ? writeTsv(library.Artists)
                          : json ? writeJson(library)
                                 : writeTree(library.Artists, library.TotalSize);
-    if (!(written && finishOutput()))
+    if (!finishOut() || !written)
         return 1;
     return status;
 }

@@ -1,15 +1,15 @@
-// quillet-cli playlists [--json] ROOT: the user playlists of the iPod at ROOT (the master playlist,
-// which is the whole library, is not one), in the database's order: "NAME<TAB>COUNT" lines, or
-// with --json one object per playlist with its tracks.
+// quillet-cli playlists [--json] [--quiet] ROOT: the user playlists of the iPod at ROOT (the
+// master playlist, which is the whole library, is not one), in the database's order:
+// "NAME<TAB>COUNT" lines, or with --json one object per playlist with its tracks.
 //
 // Exit status as list: 0 listed (also none), 1 the reader stopped with an error after some
 // tracks or the listing could not be written, 2 usage, 3 nothing could be loaded.
 
 #include "cli_commands.h"
 #include "cli_json.h"
-#include "terminal_reader_host.h"
+#include "cli_load.h"
+#include "cli_output.h"
 
-#include "device/library_load.h"
 #include "library/library_tree.h"
 
 #include <QByteArray>
@@ -54,18 +54,14 @@ int runPlaylists(const QStringList& args)
     const QString root = positional.first();
 
     Library library;
-    TerminalReaderHost host(stderr);
-    const LibraryLoadResult result = loadLibrary(root, library, host);
-    host.finish();
-    if (result == LibraryLoadResult::MissingDatabase)
-        std::fprintf(stderr, "%s\n", kErrorLoadingIPod.toUtf8().constData());
-    const int status =
-        loadExitStatus(result == LibraryLoadResult::MissingDatabase, host.errorShown(), library.TrackCount);
+    const LoadOutcome load = loadIPod(root, library, !parser.isSet(QStringLiteral("quiet")));
+    const int status = load.status;
     if (status == 3)
         return status;
     if (library.TrackCount < 1)
         std::fputs("No music found.\n", stderr);
-    if (!(writePlaylists(library, json) && finishOut("playlists")))
+    const bool written = writePlaylists(library, json);
+    if (!finishOut() || !written)
         return 1;
     return status;
 }

@@ -14,8 +14,10 @@
 
 namespace quillet::cli {
 
-TerminalReaderHost::TerminalReaderHost(std::FILE* out, bool showStatus)
-    : m_out(out), m_terminal(showStatus && QUILLET_ISATTY(QUILLET_FILENO(out)) != 0)
+TerminalReaderHost::TerminalReaderHost(std::FILE* out, bool showStatus, const QString& errorPrefix)
+    : m_out(out),
+      m_errorPrefix(errorPrefix),
+      m_terminal(showStatus && QUILLET_ISATTY(QUILLET_FILENO(out)) != 0)
 {
 }
 
@@ -39,7 +41,7 @@ void TerminalReaderHost::setStatusText(const QString& text)
 void TerminalReaderHost::showReaderError(const QString& text)
 {
     finish();
-    const QByteArray line = text.toUtf8() + '\n';
+    const QByteArray line = (m_errorPrefix + text).toUtf8() + '\n';
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), m_out);
     std::fflush(m_out);
     m_errorShown = true;

@@ -10,12 +10,14 @@ namespace quillet::cli {
 
 /// The command line's ReaderHost: a reader's status text goes to the terminal as one line that
 /// rewrites itself, shown only when `out` is a terminal so that redirected output stays clean;
-/// error messages always go to `out`, one per line. With `showStatus` false (--quiet) only the
-/// errors are shown. Remembers whether an error was shown, which
-/// is what the commands turn into their exit status.
+/// error messages always go to `out`, one per line, each after `errorPrefix` (the program and the
+/// iPod's root: "quillet-cli: ROOT: "). With `showStatus` false (--quiet) only the errors are
+/// shown. Remembers whether an error was shown, which is what the commands turn into their exit
+/// status.
 class TerminalReaderHost : public QuietReaderHost {
 public:
-    explicit TerminalReaderHost(std::FILE* out = stderr, bool showStatus = true);
+    explicit TerminalReaderHost(std::FILE* out = stderr, bool showStatus = true,
+                                const QString& errorPrefix = {});
     ~TerminalReaderHost() override;
     TerminalReaderHost(const TerminalReaderHost&) = delete;
     TerminalReaderHost& operator=(const TerminalReaderHost&) = delete;
@@ -30,6 +32,7 @@ public:
 
 private:
     std::FILE* m_out;
+    QString m_errorPrefix;
     bool m_terminal;
     bool m_statusShown = false;
     bool m_errorShown = false;

@@ -1,5 +1,7 @@
 // quillet [--device PATH]...: the window. Every --device folder is listed as an iPod beside the
 // removable volumes (an iPod backup, a disk image mounted anywhere, the demo iPod).
+//
+// Exit status: 0 the window was closed, 1 the display could not be opened, 2 usage.
 
 #include "device/system_volume_source.h"
 #include "program_docs.h"
@@ -11,9 +13,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMessageLogContext>
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -32,52 +38,125 @@ std::optional<int> answerHelpOrVersion(const QCommandLineParser& parser)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+/// Prints "quillet: COMPLAINT" and the short usage on stderr; 2, the status of a usage error.
+int usageError(const QString& complaint)
+{
+    std::fprintf(stderr, "quillet: %s\n%s", complaint.toUtf8().constData(),
+                 quillet::docs::usageText(quillet::docs::quillet(), nullptr).toUtf8().constData());
+    return 2;
+}
+
+template <std::size_t N>
+bool isOneOf(const QString& word, const char* const (&names)[N])
+{
+    for (const char* name : names)
+        if (word == QLatin1String(name))
+            return true;
+    return false;
+}
+
+/// The arguments without the window system's own options, which QApplication takes out of them
+/// itself, but only once it has opened the display: so that the program's own options can be
+/// read before that. Qt reads each of them with one dash or two; some take the next argument as
+/// their value, some also take it after "=".
+QStringList withoutWindowSystemOptions(const QStringList& args)
+{
+    static const char* const valued[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                         "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                                         "display", "geometry", "title", "icon", "name", "style",
+                                         "stylesheet", "qmljsdebugger"};
+    static const char* const withEquals[] = {"style", "stylesheet", "session", "qmljsdebugger"};
+    static const char* const flags[] = {"reverse", "nograb", "dograb", "widgetcount", "testability",
+                                        "qdevel", "qdebug"};
+    QStringList kept;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (i == 0 || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")
+            || arg == QLatin1String("--")) {
+            kept << arg;
+            continue;
+        }
+        const QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (isOneOf(name, flags))
+            continue;
+        if (isOneOf(name, valued)) {
+            ++i;  // its value
+            continue;
+        }
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (equals > 0 && isOneOf(name.left(equals), withEquals))
+            continue;
+        kept << arg;
+    }
+    return kept;
+}
+
+/// The messages Qt writes while QApplication opens the display: held back, so that a display
+/// that cannot be opened is said in one line of our own rather than in Qt's advice to reinstall
+/// the program, and given to the usual handler once the display is open.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::vector<HeldMessage> s_held;
+QtMessageHandler s_usualHandler = nullptr;
+
+void holdWhileOpeningTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        // Qt aborts once this handler returns: the platform could not be started.
+        static const char kMessage[] = "quillet: cannot open the display\n";
+        (void)::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+        ::_exit(1);
+    }
+    s_held.push_back({type, context.category ? QByteArray(context.category) : QByteArray(), text});
+}
+
+void releaseHeldMessages()
+{
+    qInstallMessageHandler(s_usualHandler);
+    for (const HeldMessage& message : s_held) {
+        if (!s_usualHandler)
+            break;
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        s_usualHandler(message.type, context, message.text);
+    }
+    s_held.clear();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const quillet::docs::ProgramDoc& doc = quillet::docs::quillet();
-    {
-        // --help and --version are answered before QApplication, which needs a display. When the
-        // window system's own options are given this parse fails; they are parsed again below,
-        // once QApplication has taken its own.
-        QStringList args;
-        for (int i = 0; i < argc; ++i)
-            args << QString::fromLocal8Bit(argv[i]);
-        QCommandLineParser early;
-        quillet::docs::addOptions(early, doc.options);
-        if (early.parse(args))
-            if (const std::optional<int> status = answerHelpOrVersion(early))
-                return *status;
-    }
 
+    // The command line is read before QApplication, which needs a display: --help, --version
+    // and a usage error are answered where there is none.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    quillet::docs::addOptions(parser, doc.options);
+    if (!parser.parse(withoutWindowSystemOptions(args)))
+        return usageError(quillet::docs::parseComplaint(parser));
+    if (const std::optional<int> status = answerHelpOrVersion(parser))
+        return *status;
+    if (const QStringList positional = parser.positionalArguments(); !positional.isEmpty())
+        return usageError(QStringLiteral("unexpected argument %1").arg(positional.first()));
+    QStringList folders;
+    for (const QString& path : parser.values(QStringLiteral("device")))
+        folders << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+
+    s_usualHandler = qInstallMessageHandler(holdWhileOpeningTheDisplay);
     QApplication app(argc, argv);
+    releaseHeldMessages();
     QApplication::setOrganizationName(quillet::settings::kOrganisation);
     QApplication::setApplicationName(quillet::settings::kApplication);
     // The installed menu entry and icon: the desktop matches the window to the entry by this name
     // (Wayland's app id), and the icon comes from the icon theme once installed.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.Quillet"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillet.Quillet")));
-
-    QCommandLineParser parser;
-    quillet::docs::addOptions(parser, doc.options);
-    if (!parser.parse(QApplication::arguments())) {
-        std::fprintf(stderr, "quillet: %s\n%s", quillet::docs::parseComplaint(parser).toUtf8().constData(),
-                     quillet::docs::usageText(doc, nullptr).toUtf8().constData());
-        return 2;
-    }
-    if (const std::optional<int> status = answerHelpOrVersion(parser))
-        return *status;
-    const QStringList positional = parser.positionalArguments();
-    if (!positional.isEmpty()) {
-        std::fprintf(stderr, "quillet: unexpected argument %s\n%s", positional.first().toUtf8().constData(),
-                     quillet::docs::usageText(doc, nullptr).toUtf8().constData());
-        return 2;
-    }
-
-    QStringList folders;
-    for (const QString& path : parser.values(QStringLiteral("device")))
-        folders << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 
     quillet::SystemVolumeSource volumes(folders);
     quillet::Form1 window(volumes);

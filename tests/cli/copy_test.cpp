@@ -150,7 +150,7 @@ TEST_F(CliCopyTest, QuestionsAndBadInput)
     struct Case {
         QStringList args;
         int status;
-        const char* message;
+        QString message;
     };
     writeFile(dir.path() + "/a-file", "x");
     const Case cases[] = {
@@ -160,19 +160,20 @@ TEST_F(CliCopyTest, QuestionsAndBadInput)
         {{root, dest, "--name=title"}, 2, "--name takes artist, album, track or none"},
         {{root, dest, "--existing=maybe"}, 2, "--existing takes skip, replace or ask"},
         {{root, dest, "--colour"}, 2, "unknown option --colour"},
-        {{dir.path() + "/no-ipod", dest}, 3, "Error loading iPod."},
-        {{root, "   "}, 4, "Invalid destination path."},
-        {{root, ""}, 4, "Please specify a destination path."},
-        {{root, dir.path() + "/a-file"}, 4, "Unable to create folder."},
-        {{root, root + "/Copies"}, 4, "Please choose a destination outside the iPod."},
-        {{root, root + "/iPod_Control/Music"}, 4, "Please choose a destination outside the iPod."},
-        {{root, root, "--yes"}, 4, "Please choose a destination outside the iPod."},
+        {{dir.path() + "/no-ipod", dest}, 3, "quillet-cli: " + dir.path() + "/no-ipod: no such folder"},
+        {{root, "   "}, 1, "quillet-cli:    : Invalid destination path."},
+        {{root, ""}, 2, "DEST is empty"},
+        {{root, dir.path() + "/a-file"}, 1,
+         "quillet-cli: " + dir.path() + "/a-file: Unable to create folder."},
+        {{root, root + "/Copies"}, 1, "Please choose a destination outside the iPod."},
+        {{root, root + "/iPod_Control/Music"}, 1, "Please choose a destination outside the iPod."},
+        {{root, root, "--yes"}, 1, "Please choose a destination outside the iPod."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         run = runCopy(c.args);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(root + "/Copies"));  // the iPod is never written
 }

@@ -168,7 +168,7 @@ TEST_F(CliList, ListingThatCannotBeWrittenExitsWithOne)
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 1);
         EXPECT_EQ(process.readAllStandardError(),
-                  "quillet-cli list: cannot write the listing: No space left on device\n");
+                  "quillet-cli: standard output: No space left on device\n");
     }
 }
 
@@ -260,7 +260,7 @@ TEST_F(CliList, ReaderErrorPrintsItsMessageAndTheTracksReadBeforeIt)
             EXPECT_TRUE(lines[1].startsWith("ADA\tBlue\t1\tOne\t1536000\t")) << lines[1].constData();
             EXPECT_TRUE(lines[2].startsWith("ADA\tGreen\t10\tTwo\t")) << lines[2].constData();
         }
-        EXPECT_TRUE(run.err.startsWith(c.error)) << run.err.constData();
+        EXPECT_TRUE(run.err.startsWith("quillet-cli: " + r.toUtf8() + ": " + c.error)) << run.err.constData();
         EXPECT_EQ(run.err.contains("No music found."), c.tracksListed == 0) << run.err.constData();
         EXPECT_EQ(run.status, c.tracksListed == 0 ? 3 : 1);  // nothing loaded, or only a part
     }
@@ -306,16 +306,24 @@ TEST_F(CliList, EmptyLibraryIsNoMusicWithTheHeaderAlone)
     EXPECT_EQ(readable.status, 0);
 }
 
-TEST_F(CliList, MissingTrackDatabaseIsErrorLoadingIPod)
+TEST_F(CliList, MissingTrackDatabaseIsNoIPod)
 {
     ASSERT_TRUE(QDir().mkpath(root() + QStringLiteral("/iPod_Control/iTunes")));
     // A folder in the database's place is no database either.
     ASSERT_TRUE(QDir().mkpath(root(QStringLiteral("folder")) + QStringLiteral("/iPod_Control/iTunes/iTunesDB")));
-    for (const QString& r : {root(), root(QStringLiteral("folder")), root(QStringLiteral("absent"))}) {
-        SCOPED_TRACE(r.toStdString());
-        const CliRun run = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
+    const struct {
+        QString root;
+        const char* what;
+    } cases[] = {
+        {root(), "no iPod database or music found"},
+        {root(QStringLiteral("folder")), "no iPod database or music found"},
+        {root(QStringLiteral("absent")), "no such folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root.toStdString());
+        const CliRun run = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), c.root});
         EXPECT_EQ(run.out, QByteArray());
-        EXPECT_EQ(run.err, "Error loading iPod.\n");
+        EXPECT_EQ(run.err, "quillet-cli: " + c.root.toUtf8() + ": " + c.what + "\n");
         EXPECT_EQ(run.status, 3);
     }
 }
@@ -435,7 +443,7 @@ TEST_F(CliList, SQLiteFileThatIsNoDatabaseIsAReaderError)
     }
     const CliRun run = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), root()});
     EXPECT_EQ(run.out, "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n");
-    EXPECT_TRUE(run.err.startsWith("Error ")) << run.err.constData();
+    EXPECT_TRUE(run.err.startsWith("quillet-cli: " + root().toUtf8() + ": Error ")) << run.err.constData();
     EXPECT_TRUE(run.err.endsWith("\nNo music found.\n")) << run.err.constData();
     EXPECT_EQ(run.status, 3);  // nothing could be loaded
 }

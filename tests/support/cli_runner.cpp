@@ -31,4 +31,31 @@ CliRun runQuilletCli(const QStringList& args, int timeoutMs, const QString& work
     return run;
 }
 
+QString quilletPath()
+{
+    return QStringLiteral(QUILLET_BINARY_DIR "/app/quillet/quillet");
+}
+
+CliRun runProgram(const QString& program, const QStringList& args, const ProgramSetup& setup)
+{
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!setup.standardOutputFile.isEmpty())
+        process.setStandardOutputFile(setup.standardOutputFile);
+    if (setup.environment)
+        process.setProcessEnvironment(*setup.environment);
+    process.start(program, args);
+    CliRun run;
+    if (!process.waitForFinished(setup.timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << program.toStdString() << " did not finish: " << process.errorString().toStdString();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
 }  // namespace quillet::test

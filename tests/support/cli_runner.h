@@ -3,8 +3,11 @@
 // Runs the built quillet-cli as a child process, for the command-line tests.
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace quillet::test {
 
@@ -22,5 +25,19 @@ struct CliRun {
 /// that does not end within `timeoutMs` is killed and fails the test.
 CliRun runQuilletCli(const QStringList& args, int timeoutMs = 60000,
                      const QString& workingFolder = QString());
+
+/// The quillet window program of this build.
+QString quilletPath();
+
+/// How runProgram runs a program, beyond its arguments.
+struct ProgramSetup {
+    QString standardOutputFile;  // where standard output goes (/dev/full, say); empty: into CliRun::out
+    std::optional<QProcessEnvironment> environment;  // this process's own when empty
+    int timeoutMs = 60000;
+};
+
+/// Runs `program` with `args` as runQuilletCli does (standard input /dev/null, killed and
+/// failing the test when it does not end in time or ends by a signal), set up by `setup`.
+CliRun runProgram(const QString& program, const QStringList& args, const ProgramSetup& setup);
 
 }  // namespace quillet::test
