@@ -220,11 +220,13 @@ TEST(CliCopySummary, TheSizeIsTheBytesCopiedNotTheDatabases)
     film.media = QByteArray(11 * 1024 * 1024, 'f');
     film.fileSize = 3 * 1024;
     ASSERT_TRUE(test::writeIPodFolder(root, {film}));
+    const auto ipodBefore = treeSnapshot(root);
     const test::CliRun run =
         test::runQuilletCli({"copy", root, dir.path() + "/dest", "--yes", "--folders=none", "--name=none"}, 120000);
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(run.out), "Copied 1 files (11.0 MB), skipped 0 existing, 0 failed.\n");
     EXPECT_EQ(QFileInfo(dir.path() + "/dest/Film.m4v").size(), film.media->size());
+    EXPECT_EQ(treeSnapshot(root), ipodBefore);
 }
 
 }  // namespace

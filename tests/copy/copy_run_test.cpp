@@ -1358,6 +1358,7 @@ TEST_F(ChunkedCopyRunTest, AFolderSwappedForALinkDuringALargeCopyKeepsTheFileIns
     // is now, and nothing is written outside.
     add("Band", "Films", "video", 0, big, "m4v");
     showAndTickAll();
+    const auto ipodBefore = test::treeSnapshot(root);
     const QString outside = dir.path() + QStringLiteral("/backup");
     QDir().mkpath(outside);
     const QString album = dest + QStringLiteral("/Band/Films");
@@ -1373,6 +1374,7 @@ TEST_F(ChunkedCopyRunTest, AFolderSwappedForALinkDuringALargeCopyKeepsTheFileIns
     EXPECT_EQ(run->lastRun().copiedFiles, 1);
     EXPECT_TRUE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_EQ(readFile(dest + QStringLiteral("/Band/Films moved/video.m4v")), big);
+    EXPECT_EQ(test::treeSnapshot(root), ipodBefore);
 }
 
 TEST_F(ChunkedCopyRunTest, AFileThatTurnsUpDuringALargeCopyIsNotReplacedUnasked)
@@ -1396,6 +1398,7 @@ TEST_F(ChunkedCopyRunTest, AFileThatTurnsUpDuringALargeCopyIsNotReplacedUnasked)
         library = Library{};
         add("Band", "Films", "video", 0, big, "m4v");
         showAndTickAll();
+        const auto ipodBefore = test::treeSnapshot(root);
         if (c.folderThere)
             QDir().mkpath(dest + QStringLiteral("/Band/Films"));
         const QString film = dest + QStringLiteral("/Band/Films/video.m4v");
@@ -1414,6 +1417,7 @@ TEST_F(ChunkedCopyRunTest, AFileThatTurnsUpDuringALargeCopyIsNotReplacedUnasked)
         EXPECT_EQ(run->lastRun().skippedExisting, replaced ? 0 : 1);
         EXPECT_EQ(readFile(film), replaced ? big : QByteArray("theirs"));
         EXPECT_EQ(filesUnder(dest), QStringList{"Band/Films/video.m4v"});
+        EXPECT_EQ(test::treeSnapshot(root), ipodBefore);
     }
 }
 
