@@ -92,15 +92,11 @@ bool isSingleName(const QString& name)
 }
 
 DestinationFolders::DestinationFolders(const QString& DestRoot, const QString& deviceRoot, ScratchRegistry* registry)
-    : m_root(DestRoot), m_realRoot(realFolder(DestRoot)), m_registry(registry)
+    : m_root(DestRoot), m_registry(registry)
 {
     if (!deviceRoot.isEmpty())
         m_realDevice = realFolder(deviceRoot);
-    m_rootFd = ::open(QFile::encodeName(DestRoot).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    m_last.rootFd = m_rootFd;
-    struct stat info {};
-    if (m_rootFd >= 0 && ::fstat(m_rootFd, &info) == 0)
-        m_rootDevice = info.st_dev;
+    openRoot();
 }
 
 DestinationFolders::~DestinationFolders()
@@ -112,18 +108,23 @@ DestinationFolders::~DestinationFolders()
         ::close(fd);
 }
 
-void DestinationFolders::refresh()
+void DestinationFolders::openRoot()
 {
-    m_last.valid = false;
-    closeChain();
-    if (m_rootFd >= 0)
-        m_retiredFds.push_back(m_rootFd);  // the work ahead may still make files through it
     m_realRoot = realFolder(m_root);
     m_rootFd = ::open(QFile::encodeName(m_root).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     m_last.rootFd = m_rootFd;
     struct stat info {};
     if (m_rootFd >= 0 && ::fstat(m_rootFd, &info) == 0)
         m_rootDevice = info.st_dev;
+}
+
+void DestinationFolders::refresh()
+{
+    m_last.valid = false;
+    closeChain();
+    if (m_rootFd >= 0)
+        m_retiredFds.push_back(m_rootFd);  // the work ahead may still make files through it
+    openRoot();
     m_listings.clear();
 }
 

@@ -102,6 +102,8 @@ public:
     int rootFd() const { return m_rootFd; }
 
 private:
+    /// Opens DestRoot (O_PATH) and takes its real path and device.
+    void openRoot();
     Error makeAnew(const QString& GenreName, const QString& ArtistName, const QString& AlbumName,
                    const NamingBoxes& boxes, QString& DestDir, QString& folderKey);
     Error enter(QString& DestDir, const QString& name);
