@@ -139,8 +139,10 @@ const ProgramDoc& quilletCli()
             {QStringLiteral("tags"), {}, {}, {}, false,
              QStringLiteral("Writes the iPod's values (title, artist, album, album artist, genre, year, "
                             "track and disc numbers, composer, compilation, rating and play count) into "
-                            "the copies' tags, and keeps each copy's date. A file that is not MP3, MP4, WAV or AIFF (or "
-                            "is damaged) is copied as it is and counted as \"K files kept their own tags\". "
+                            "the copies' tags, and keeps each copy's date. A file that is not MP3, MP4, "
+                            "WAV or AIFF, does not begin as one (with an ID3 tag or an MPEG frame, an MP4 "
+                            "ftyp box, RIFF and WAVE, FORM and AIFF), or is damaged, is copied as it is and "
+                            "counted as \"K files kept their own tags\". "
                             "A copy whose file holds no picture of its own also gets its cover from the "
                             "iPod's artwork database, as JPEG; with album folders, each album folder (not "
                             "UNKNOWN, which holds the tracks without an album) gets cover.jpg (the cover of its first track that has one) unless it holds a "

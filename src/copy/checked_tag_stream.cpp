@@ -14,12 +14,15 @@ namespace quillet {
 namespace {
 
 // The bytes after a tag move in pieces of this size when the tag grows or shrinks: the whole
-// of a large video is never held at once.
+// of a large video is never held at once. Reads and writes go in pieces of this size too, so
+// that a tagging given up meanwhile stops after one of them, not after a damaged header's
+// hundreds of megabytes.
 constexpr off_t kMoveBytes = 1 << 20;
 
 }  // namespace
 
-CheckedTagStream::CheckedTagStream(int fd, const QByteArray& name) : m_fd(fd), m_name(name)
+CheckedTagStream::CheckedTagStream(int fd, const QByteArray& name, const std::atomic<bool>* stop)
+    : m_fd(fd), m_name(name), m_stop(stop)
 {
     const int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
     if (flags < 0)
@@ -34,9 +37,17 @@ void CheckedTagStream::fail(int error)
         m_failure = error != 0 ? error : EIO;
 }
 
+bool CheckedTagStream::stopped()
+{
+    if (!m_stop || !m_stop->load(std::memory_order_relaxed))
+        return false;
+    fail(ECANCELED);
+    return true;
+}
+
 bool CheckedTagStream::writable()
 {
-    if (!isOpen())
+    if (!isOpen() || stopped())
         return false;
     if (m_readOnly)
         fail(EBADF);
@@ -47,7 +58,10 @@ bool CheckedTagStream::readAt(char* data, size_t length, off_t at, size_t& got)
 {
     got = 0;
     while (got < length) {
-        const ssize_t n = ::pread(m_fd, data + got, length - got, at + static_cast<off_t>(got));
+        if (stopped())
+            return false;
+        const size_t piece = std::min(length - got, static_cast<size_t>(kMoveBytes));
+        const ssize_t n = ::pread(m_fd, data + got, piece, at + static_cast<off_t>(got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -65,7 +79,10 @@ bool CheckedTagStream::writeAt(const char* data, size_t length, off_t at)
 {
     size_t put = 0;
     while (put < length) {
-        const ssize_t n = ::pwrite(m_fd, data + put, length - put, at + static_cast<off_t>(put));
+        if (stopped())
+            return false;
+        const size_t piece = std::min(length - put, static_cast<size_t>(kMoveBytes));
+        const ssize_t n = ::pwrite(m_fd, data + put, piece, at + static_cast<off_t>(put));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -236,7 +253,8 @@ long CheckedTagStream::tell() const
 
 long CheckedTagStream::length()
 {
-    if (!isOpen())
+    // Given up, the file looks empty: TagLib's every search to its end ends at once.
+    if (!isOpen() || stopped())
         return 0;
     struct stat info {};
     if (::fstat(m_fd, &info) != 0) {

@@ -5,18 +5,24 @@
 #include <sys/types.h>
 #include <tiostream.h>
 
+#include <atomic>
+
 namespace quillet {
 
 /// The stream TagLib reads and writes a copy's tags through: the caller's open descriptor (not
 /// owned, its file offset untouched), every read and write checked. TagLib's own FileStream drops
 /// write errors, so a save onto a full disk reported success over a cut-off file; this one keeps
 /// the first failure's errno, and after it writes nothing more (the copy is made again anyway).
+/// A tagging that is given up from another thread stops here: once `stop` is set, the file looks
+/// empty and takes no writes, so TagLib's reading ends within one piece of reading or writing.
 class CheckedTagStream : public TagLib::IOStream {
 public:
-    /// `name` is only what TagLib's messages call the file.
-    explicit CheckedTagStream(int fd, const QByteArray& name = {});
+    /// `name` is only what TagLib's messages call the file; `stop` (not owned), when given, is
+    /// the flag that gives the tagging up.
+    explicit CheckedTagStream(int fd, const QByteArray& name = {}, const std::atomic<bool>* stop = nullptr);
 
-    /// The errno of the first read, write, move, truncation or seek that failed; 0 while none has.
+    /// The errno of the first read, write, move, truncation or seek that failed (ECANCELED once
+    /// the tagging was given up); 0 while none has.
     int failure() const { return m_failure; }
 
     TagLib::FileName name() const override;
@@ -34,6 +40,8 @@ public:
 
 private:
     void fail(int error);
+    /// Whether the tagging was given up (which counts as a failure).
+    bool stopped();
     /// Open for writing and nothing failed yet; a write to a read-only stream is a failure.
     bool writable();
     bool readAt(char* data, size_t length, off_t at, size_t& got);
@@ -46,6 +54,7 @@ private:
 
     int m_fd;
     QByteArray m_name;
+    const std::atomic<bool>* m_stop;
     bool m_readOnly = true;
     off_t m_position = 0;
     int m_failure = 0;

@@ -10,6 +10,7 @@
 #include "copy/device_sources.h"
 #include "copy/file_copy.h"
 #include "copy/playlist_export.h"
+#include "copy/tag_step.h"
 #include "copy/tag_writer.h"
 #include "library/library_tree.h"
 #include "library/prompter.h"
@@ -198,7 +199,7 @@ void CopyRun::cmdCopy_Click()
         run.realDeviceRoot = real.isEmpty() ? run.deviceRoot : real;
     }
     run.sources.emplace(run.deviceRoot, run.realDeviceRoot);
-    // Tags are written on the run's thread, from the library, into the file it copies itself.
+    // Tags are written while the run waits, from the library, into the file it copies itself.
     if (!run.extras.writeTags && run.folders->rootFd() >= 0) {
         std::vector<CopyAhead::Job> jobs;
         for (const ArtistRecord& artist : m_library.Artists)  // the walk's order
@@ -421,7 +422,26 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
             const TagValues values{track.Title, run.LibraryArtist, run.LibraryAlbum, track.TrackNumber,
                                    trackDetails(track), albumCoverJpeg(run, track)};
             bool coverEmbedded = false;
-            switch (writeTags(fd, extensionOf(track.Path.toString()), values, &coverEmbedded)) {
+            // TagLib works on a thread of its own meanwhile; the window keeps answering, and a stop
+            // request is a cancel point as after a chunk (the close box asks; No goes on tagging).
+            const std::optional<TagOutcome> outcome = writeTagsWhileWaiting(
+                fd, extensionOf(track.Path.toString()), values,
+                [&] {
+                    m_c.eventPump.processEvents();
+                    if (!CancelCopy)
+                        return true;
+                    if (!CUnload)
+                        return false;
+                    const Flow decision = cancelDecision();
+                    quit = decision == Flow::Quit;
+                    return decision == Flow::Next;
+                },
+                &coverEmbedded);
+            if (!outcome) {  // given up: the half-tagged scratch file never takes the name
+                stopped = true;
+                return CopyError::at(CopySide::Destination, errorFromErrno(ECANCELED), destination);
+            }
+            switch (*outcome) {
             case TagOutcome::Tagged: ++run.tagged; run.embeddedCovers += coverEmbedded ? 1 : 0; return {};
             case TagOutcome::KeptOwnTags: ++run.keptOwnTags; return {};
             case TagOutcome::SaveFailed: break;
@@ -455,7 +475,7 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
                         return false;
                     },
                     &m_scratch, true, tagCopy, replace);
-        stopped = !result.Ok;
+        stopped = stopped || !result.Ok;  // a stop in the tag step ends the copy with an error
         return result.error;
     }
     sweepScratch(run);

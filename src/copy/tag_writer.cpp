@@ -153,6 +153,43 @@ Format formatOf(const QString& extension)
     return Format::Unknown;
 }
 
+/// Whether an MPEG audio frame header begins `head`: the frame sync, and a version, layer,
+/// bit rate and sample rate that are not the reserved or forbidden values.
+bool beginsWithMpegFrame(const TagLib::ByteVector& head)
+{
+    if (head.size() < 3)
+        return false;
+    const auto byte = [&head](int i) {
+        return static_cast<unsigned int>(static_cast<unsigned char>(head[i]));
+    };
+    const unsigned int version = (byte(1) >> 3) & 3u;
+    const unsigned int layer = (byte(1) >> 1) & 3u;
+    const unsigned int bitrate = byte(2) >> 4;
+    const unsigned int sampleRate = (byte(2) >> 2) & 3u;
+    return byte(0) == 0xFFu && (byte(1) & 0xE0u) == 0xE0u && version != 1u && layer != 0u && bitrate != 15u
+           && sampleRate != 3u;
+}
+
+/// Whether the file begins as a file of `format` does. Where those marks are missing TagLib
+/// looks for them through the whole file (an MPEG frame at every byte of 300 MB of noise takes
+/// seconds) and may take a stray one for the start of the audio: a file that does not begin as
+/// its extension says is no file of that format, and is left as it is.
+bool beginsAsItsFormat(TagLib::IOStream& stream, Format format)
+{
+    stream.seek(0);
+    const TagLib::ByteVector head = stream.readBlock(12);
+    stream.seek(0);
+    const auto has = [&head](const char* mark, unsigned int at) { return head.containsAt(mark, at); };
+    switch (format) {
+    case Format::Mpeg: return has("ID3", 0) || beginsWithMpegFrame(head);
+    case Format::Mp4: return has("ftyp", 4);
+    case Format::Wav: return has("RIFF", 0) && has("WAVE", 8);
+    case Format::Aiff: return has("FORM", 0) && (has("AIFF", 8) || has("AIFC", 8));
+    case Format::Unknown: break;
+    }
+    return false;
+}
+
 /// `coverAdded` is set when the cover went into the tags; it counts only once they are saved.
 TagOutcome tagStream(TagLib::IOStream& stream, Format format, const TagValues& values, bool& coverAdded)
 {
@@ -216,7 +253,8 @@ int popmRatingOfStars(int stars)
     return scale[std::clamp(stars, 0, 5)];
 }
 
-TagOutcome writeTags(int fd, const QString& extension, const TagValues& values, bool* coverEmbedded)
+TagOutcome writeTags(int fd, const QString& extension, const TagValues& values, bool* coverEmbedded,
+                     const std::atomic<bool>* stop)
 {
     if (coverEmbedded)
         *coverEmbedded = false;
@@ -225,8 +263,8 @@ TagOutcome writeTags(int fd, const QString& extension, const TagValues& values, 
         return TagOutcome::KeptOwnTags;
     // Our own stream over the caller's descriptor: it leaves the descriptor open (perhaps an
     // unnamed file not linked yet) and its offset alone, and reads from the file's start.
-    CheckedTagStream stream(fd);
-    if (!stream.isOpen() || stream.readOnly())
+    CheckedTagStream stream(fd, {}, stop);
+    if (!stream.isOpen() || stream.readOnly() || !beginsAsItsFormat(stream, format))
         return TagOutcome::KeptOwnTags;
     bool coverAdded = false;
     TagOutcome outcome = tagStream(stream, format, values, coverAdded);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
+
 namespace quillet {
 
 struct TrackDetails;
@@ -29,8 +31,12 @@ enum class TagOutcome { Tagged, KeptOwnTags, SaveFailed };
 /// aiff). The library's value wins for each field it has; every other tag and the audio data
 /// stay as they are. The descriptor stays open and owned by the caller. `coverEmbedded`, when
 /// given, says whether `values.frontCoverJpeg` went into the saved tags (the file had no picture).
-TagOutcome writeTags(int fd, const QString& extension, const TagValues& values,
-                     bool* coverEmbedded = nullptr);
+/// A file that does not begin as its format does (an ID3 tag or an MPEG audio frame; an `ftyp`
+/// box after the first box's size; RIFF and WAVE; FORM and AIFF or AIFC) keeps its own tags
+/// unread. `stop`, when given and set (from another thread), gives the tagging up: it ends soon,
+/// and its outcome and the file's bytes are then of no use.
+TagOutcome writeTags(int fd, const QString& extension, const TagValues& values, bool* coverEmbedded = nullptr,
+                     const std::atomic<bool>* stop = nullptr);
 
 /// The POPM rating byte for a number of stars (0 to 5), on the scale most players read.
 int popmRatingOfStars(int stars);

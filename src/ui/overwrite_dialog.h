@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace quillet {
@@ -15,11 +16,14 @@ namespace quillet {
 /// frmOverwrite: the modal question "File already exists: "<path>". Replace it?" with
 /// "&Replace", "&Skip", "&Cancel" and "Do the same for all files". A fresh window is made for
 /// every question; closing it by its close box (or Escape) answers nothing, which the copy run
-/// reads as Cancel. Its width follows the message so that the path stays on one line.
+/// reads as Cancel. Its width follows the message, up to two thirds of its screen: a path too long
+/// for that is shortened in its middle (the file name kept whole where it fits), the question
+/// wraps, and the whole path is in the message's tool-tip and behind "Show Details...".
 class OverwriteDialog : public QDialog {
     Q_OBJECT
 public:
-    OverwriteDialog(const QString& message, QWidget* parent = nullptr);
+    /// The question about the existing file `path`.
+    explicit OverwriteDialog(const QString& path, QWidget* parent = nullptr);
 
     /// The pressed button's index (0 Replace, 1 Skip, 2 Cancel), -1 when closed without one.
     int pressedIndex() const { return m_pressed; }
@@ -28,10 +32,16 @@ public:
     QLabel* lblMessage;
     QCheckBox* chkSame;
     std::array<QPushButton*, 3> cmdOverwrite{};
+    /// Only when the path is shortened: the button that shows and hides the whole path, and the
+    /// text that holds it.
+    QPushButton* cmdDetails = nullptr;
+    QPlainTextEdit* txtDetails = nullptr;
 
 private:
     void cmdOverwrite_Click(int Index);
+    void showDetails(bool shown);
     int m_pressed = -1;
+    int m_heightWithoutDetails = 0;
 };
 
 /// The copy run's OverwriteAsker in the window: shows an OverwriteDialog owned by `parent` and

@@ -280,7 +280,8 @@ TEST(OverwriteDialog, AnswersByItsButtonsAndCancelsByItsCloseBox)
         OverwriteState state;
         state.OverwritePath = QStringLiteral("/music/a.mp3");
         state.OverwriteChoice = OverwriteAnswer::Replace;
-        OverwriteDialog dialog(state.ask());
+        state.ask();
+        OverwriteDialog dialog(state.OverwritePath);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Overwrite File"));
         EXPECT_EQ(dialog.lblMessage->text(), QStringLiteral("File already exists: \"/music/a.mp3\". Replace it?"));
         EXPECT_FALSE(dialog.chkSame->isChecked()) << "a fresh window every time";
@@ -301,8 +302,8 @@ TEST(OverwriteDialog, AnswersByItsButtonsAndCancelsByItsCloseBox)
 
 TEST(OverwriteDialog, WidthFollowsTheMessage)
 {
-    OverwriteDialog shortOne(overwriteQuestionText(QStringLiteral("/a")));
-    OverwriteDialog longOne(overwriteQuestionText(QStringLiteral("/music/") + QString(50, QLatin1Char('x'))));
+    OverwriteDialog shortOne(QStringLiteral("/a"));
+    OverwriteDialog longOne(QStringLiteral("/music/") + QString(50, QLatin1Char('x')));
     const int buttonsRight = shortOne.cmdOverwrite[2]->geometry().right();
     EXPECT_GT(shortOne.width(), buttonsRight) << "never narrower than its buttons";
     EXPECT_GT(longOne.width(), shortOne.width());
