@@ -251,6 +251,9 @@ TEST_F(Installed, ManPagesNameEveryOptionOfTheHelp)
     }
 }
 
+/// How long a wait for the shell's output lasts: far beyond what a busy machine takes.
+constexpr std::chrono::seconds kShellWait{60};
+
 /// An interactive bash on a pseudo-terminal, in a mount namespace of its own.
 class InteractiveBash {
 public:
@@ -305,13 +308,17 @@ public:
         ASSERT_EQ(::write(m_master, keys.constData(), static_cast<size_t>(keys.size())), keys.size());
     }
 
-    /// Reads the terminal until `expected` shows in what was read since the last call, or 20 s.
+    /// Reads the terminal until `expected` shows after the last match, or for kShellWait. A match
+    /// takes the output up to its end, and nothing read is ever dropped: a later wait sees only
+    /// what came after, and still sees what one read brought in together with this match.
     bool waitFor(const QByteArray& expected)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + kShellWait;
         for (;;) {
-            if (m_screen.contains(expected))
+            if (const qsizetype at = m_screen.indexOf(expected, m_matched); at >= 0) {
+                m_matched = at + expected.size();
                 return true;
+            }
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
@@ -326,13 +333,17 @@ public:
             m_screen.append(buffer, n);
         }
     }
-    QByteArray screen() const { return m_screen; }
-    void clearScreen() { m_screen.clear(); }
+    /// Waits for the prompt that bash shows after `marker`, the output of the command line just
+    /// typed (never its echo): the prompt of that line, not one that was on its way before it.
+    bool waitForPromptAfter(const QByteArray& marker) { return waitFor(marker) && waitFor("$ "); }
+    /// What the terminal showed after the last match.
+    QByteArray unmatched() const { return m_screen.mid(m_matched); }
 
 private:
     pid_t m_pid = -1;
     int m_master = -1;
-    QByteArray m_screen;
+    QByteArray m_screen;   // everything read
+    qsizetype m_matched = 0;  // how much of it the waits have taken
 };
 
 TEST_F(Installed, BashCompletesCommandsOptionsValuesAndIPodRoots)
@@ -351,8 +362,8 @@ TEST_F(Installed, BashCompletesCommandsOptionsValuesAndIPodRoots)
     ASSERT_TRUE(bash.started());
     // bash-completion's loader finds the installed file through XDG_DATA_DIRS, on first use, as on
     // a desktop with the package installed.
-    bash.type("source /usr/share/bash-completion/bash_completion; echo READY\n");
-    ASSERT_TRUE(bash.waitFor("READY\r\n")) << bash.screen().constData();
+    bash.type("source /usr/share/bash-completion/bash_completion; echo READY$((6 * 7))\n");
+    ASSERT_TRUE(bash.waitForPromptAfter("READY42")) << bash.unmatched().constData();
 
     struct Case {
         QByteArray typed;     // ends with the Tab key(s)
@@ -380,19 +391,16 @@ TEST_F(Installed, BashCompletesCommandsOptionsValuesAndIPodRoots)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.constData());
         if (!c.folder.isEmpty()) {
-            bash.clearScreen();
             bash.type("cd " + c.folder + "; echo IN$((6 * 7))\n");
-            ASSERT_TRUE(bash.waitFor("IN42")) << bash.screen().constData();
+            ASSERT_TRUE(bash.waitForPromptAfter("IN42")) << bash.unmatched().constData();
         }
-        bash.clearScreen();
         bash.type(c.typed);
-        EXPECT_TRUE(bash.waitFor(c.expected)) << bash.screen().constData();
-        // Ctrl-C drops the line; the marker's output (not its echo) shows that bash reads again.
-        bash.clearScreen();
-        bash.type("\x03");
-        ASSERT_TRUE(bash.waitFor("$ ")) << bash.screen().constData();
-        bash.type("cd; echo MARK$((6 * 7))\n");
-        ASSERT_TRUE(bash.waitFor("MARK42")) << bash.screen().constData();
+        EXPECT_TRUE(bash.waitFor(c.expected)) << bash.unmatched().constData();
+        // Ctrl-U drops the line as readline reads it, in turn with the keys around it. Ctrl-C goes
+        // through the terminal's signal instead, and on a busy machine bash could show "^C" and go
+        // on editing the same line, with no new prompt.
+        bash.type("\x15" "cd; echo MARK$((6 * 7))\n");
+        ASSERT_TRUE(bash.waitForPromptAfter("MARK42")) << bash.unmatched().constData();
     }
 }
 
