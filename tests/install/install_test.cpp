@@ -396,8 +396,9 @@ TEST_F(Installed, BashCompletesCommandsOptionsValuesAndIPodRoots)
         }
         bash.type(c.typed);
         EXPECT_TRUE(bash.waitFor(c.expected)) << bash.unmatched().constData();
-        // Ctrl-U drops the line as readline reads it, in turn with the keys around it (Ctrl-C's
-        // SIGINT would race them, and the terminal may throw away the prompt bash prints for it).
+        // Ctrl-U drops the line as readline reads it, in turn with the keys around it. Ctrl-C goes
+        // through the terminal's signal instead, and on a busy machine bash could show "^C" and go
+        // on editing the same line, with no new prompt.
         bash.type("\x15" "cd; echo MARK$((6 * 7))\n");
         ASSERT_TRUE(bash.waitForPromptAfter("MARK42")) << bash.unmatched().constData();
     }
