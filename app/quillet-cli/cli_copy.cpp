@@ -571,6 +571,7 @@ int runCopy(const QStringList& args)
     CliOverwriteAsker asker(options.existing, interactive, progress, stopSignals);
     CopyRun run(library, browser, controls.copyControls(prompter, asker));
     run.continueWhenFull = options.yes;  // copy as much as fits
+    run.summaryMessage = false;          // the summary line comes on standard output below
     stopSignals.onSecondSignal([&run] { run.scratchFiles().removeAll(); });
     controls.lblMessage.onText = [&](const QString& text) {
         if (run.Copying)

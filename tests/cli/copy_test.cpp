@@ -205,7 +205,7 @@ TEST_F(CliCopyTest, VanishedFilesAreReportedAndSkipped)
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("File not found: \"" + root + "/iPod_Control/Music/F01/BBBB.mp3\""))
         << run.err.toStdString();
-    EXPECT_EQ(run.out, "Copied 3 files (0 KB), skipped 0 existing, 1 failed.\n");
+    EXPECT_EQ(run.out, "Copied 3 files (0 KB), skipped 0 existing, 1 failed, 1 not copied.\n");
     EXPECT_EQ(filesUnder(dest), (QStringList{"Thunder.m4a", "Waterloo Clip.m4v", "Waterloo.mp3"}));
 
     QDir(root + "/iPod_Control/Music/F01").removeRecursively();
@@ -213,7 +213,7 @@ TEST_F(CliCopyTest, VanishedFilesAreReportedAndSkipped)
     EXPECT_EQ(gone.status, 1);
     EXPECT_TRUE(gone.err.contains("Path not found: \"" + root + "/iPod_Control/Music/F01\""))
         << gone.err.toStdString();
-    EXPECT_EQ(gone.out, "Copied 0 files (0 KB), skipped 0 existing, 4 failed.\n");
+    EXPECT_EQ(gone.out, "Copied 0 files (0 KB), skipped 0 existing, 4 failed, 4 not copied.\n");
 }
 
 TEST_F(CliCopyTest, FullDriveEndsTheRunWithoutAPartialFile)
@@ -243,7 +243,7 @@ TEST_F(CliCopyTest, FullDriveEndsTheRunWithoutAPartialFile)
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("This drive is full.")) << run.err.toStdString();
     EXPECT_EQ(filesUnder(small), (QStringList{"01 fits.mp3", "03 never reached.mp3"}));
-    EXPECT_EQ(run.out, "Copied 2 files (20 KB), skipped 0 existing, 1 failed.\n");
+    EXPECT_EQ(run.out, "Copied 2 files (20 KB), skipped 0 existing, 1 failed, 1 not copied.\n");
 
     // Without --yes the question is answered Cancel: the run stops and says what it left.
     QDir(small).removeRecursively();
@@ -263,7 +263,7 @@ TEST_F(CliCopyTest, ReadOnlyDestinationReportsEveryFile)
     const CliRun run = runCopy({root, dest, "--folders=none", "--name=none"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("Unable to create file: \"" + dest + "/Waterloo.mp3\"")) << run.err.toStdString();
-    EXPECT_EQ(run.out, "Copied 0 files (0 KB), skipped 0 existing, 4 failed.\n");
+    EXPECT_EQ(run.out, "Copied 0 files (0 KB), skipped 0 existing, 4 failed, 4 not copied.\n");
     EXPECT_TRUE(filesUnder(backing).isEmpty());
 }
 
@@ -491,7 +491,7 @@ TEST_F(CliCopyTest, SpecialFilesOnTheIPodNeitherHangNorCopy)
     EXPECT_TRUE(run.err.contains("Unable to read file: \"" + fifo + "\" on the iPod\nError 75: Not a regular file"))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Unable to read file: \"" + device + "\" on the iPod")) << run.err.toStdString();
-    EXPECT_EQ(run.out, "Copied 2 files (0 KB), skipped 0 existing, 2 failed.\n");
+    EXPECT_EQ(run.out, "Copied 2 files (0 KB), skipped 0 existing, 2 failed, 2 not copied.\n");
     EXPECT_EQ(filesUnder(dest), (QStringList{"Thunder.m4a", "Waterloo Clip.m4v"}));
 }
 
