@@ -253,17 +253,18 @@ TEST_F(CliCopyTest, FullDriveEndsTheRunWithoutAPartialFile)
     QFile::remove(small + "/01 fits.mp3");
 }
 
-TEST_F(CliCopyTest, ReadOnlyDestinationReportsEveryFile)
+TEST_F(CliCopyTest, AReadOnlyDestinationIsRefusedBeforeTheRun)
 {
     const QString backing = dir.path() + "/backing";
     QDir().mkpath(backing);
     auto mount = test::ScopedMount::readOnlyBind(backing, dest);
     if (!mount.ok())
         GTEST_SKIP() << mount.reason().toStdString();
-    const CliRun run = runCopy({root, dest, "--folders=none", "--name=none"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains("Unable to create file: \"" + dest + "/Waterloo.mp3\"")) << run.err.toStdString();
-    EXPECT_EQ(run.out, "Copied 0 files (0 KB), skipped 0 existing, 4 failed, 4 not copied.\n");
+    const CliRun run = runCopy({root, dest, "--folders=none", "--name=none", "--yes"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.err.contains("The destination folder is read-only.")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Unable to create file")) << "one message, not one per song";
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();  // no run, so no summary
     EXPECT_TRUE(filesUnder(backing).isEmpty());
 }
 

@@ -1,18 +1,22 @@
 // What a copy run says about how it went: the summary in place of "Copy completed!" when a song
 // is missing from the destination, every such song counted, one question for an iPod that went
-// away (and Retry going on once the same iPod is back).
+// away (and Retry going on once the same iPod is back), and a read-only destination refused
+// before the run.
 
 #include "copy/copy_run.h"
 
 #include "browser/browser.h"
 #include "copy/copy_ahead.h"
+#include "copy/destination_check.h"
 #include "copy/headless_controls.h"
 #include "library/library_tree.h"
 
+#include "support/fake_destination_box.h"
 #include "support/file_helpers.h"
 #include "support/fuse_fat_mount.h"
 #include "support/qt_printers.h"
 #include "support/recording_prompter.h"
+#include "support/scoped_mount.h"
 #include "support/scripted_overwrite_asker.h"
 
 #include <gtest/gtest.h>
@@ -401,6 +405,33 @@ TEST_F(RunEndTest, AFatIPodWhoseMountDiesIsTheSameIPodWhenMountedAgain)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(readFile(dest + QStringLiteral("/t%1.mp3").arg(i)), songBytes(static_cast<char>('a' + i)));
     EXPECT_EQ(test::treeSnapshot(root), ipodBefore);
+}
+
+TEST(DestinationCheckScratch, AnExistingDestinationMustTakeAFileAndKeepsNothingOfTheTrial)
+{
+    QTemporaryDir dir;
+    const QString backing = dir.path() + "/backing";
+    const QString readOnly = dir.path() + "/read-only";
+    ASSERT_TRUE(QDir().mkpath(backing) && QDir().mkpath(readOnly));
+    test::FakeDestinationBox box;
+    RecordingPrompter prompter;
+    DestinationCheck check;
+
+    box.boxText = backing;
+    EXPECT_TRUE(check.check(box, prompter).passed);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(QDir(backing).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << "the scratch file of the trial is gone";
+
+    auto mount = test::ScopedMount::readOnlyBind(backing, readOnly);
+    if (!mount.ok())
+        GTEST_SKIP() << mount.reason().toStdString();
+    box.boxText = readOnly;
+    EXPECT_FALSE(check.check(box, prompter).passed);
+    ASSERT_EQ(prompter.texts(), QStringList{"The destination folder is read-only."});
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(prompter.shown[0].title, kTitleError);
 }
 
 }  // namespace
