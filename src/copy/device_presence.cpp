@@ -59,8 +59,8 @@ std::optional<QByteArray> DevicePresence::signatureOf(const QString& root)
         }
         // The time to two seconds: FAT keeps no finer one, so a file the system still held with
         // a finer time in memory reads back truncated once the volume is mounted again.
-        signature += QByteArray::number(static_cast<qint64>(info.st_size)) + ' ' +
-                     QByteArray::number(static_cast<qint64>(info.st_mtim.tv_sec) / 2);
+        signature += QByteArray::number(static_cast<qint64>(info.st_size)) + ' '
+                     + QByteArray::number(static_cast<qint64>(info.st_mtim.tv_sec) / 2);
     }
     return signature;
 }

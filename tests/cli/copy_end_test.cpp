@@ -51,8 +51,8 @@ TEST(CliCopyEnd, ARunThatLostASongSaysSoWithoutCopyCompleted)
     EXPECT_EQ(QString::fromUtf8(run.out),
               QStringLiteral("Copied 2 files (0 KB), skipped 0 existing, 1 failed, 1 not copied.\n"));
     EXPECT_FALSE(err.contains(QStringLiteral("Copy completed!"))) << run.err.constData();
-    EXPECT_TRUE(err.contains(QStringLiteral("Abba \u2013 SOS\nFile not found: \"") + sos +
-                             QStringLiteral("\" on the iPod")))
+    EXPECT_TRUE(err.contains(QStringLiteral("Abba \u2013 SOS\nFile not found: \"") + sos
+                             + QStringLiteral("\" on the iPod")))
         << run.err.constData();
     EXPECT_EQ(err.count(QStringLiteral("Copied ")), 0) << "the summary line comes once, on standard output";
     EXPECT_EQ(test::filesUnder(dest), (QStringList{"Fernando.mp3", "Waterloo.mp3"}));

@@ -47,7 +47,7 @@ using test::writeFile;
 const QString kDash = QStringLiteral(" \u2013 ");
 
 class FixedVolume : public VolumeSpacePort {
-  public:
+public:
     std::optional<VolumeSpace> volumeOf(const QString&) const override
     {
         return VolumeSpace{QStringLiteral("/"), qint64(1) << 50};
@@ -57,7 +57,7 @@ class FixedVolume : public VolumeSpacePort {
 /// An iPod folder with a library tree over real files, and a copy run of all its tracks into
 /// `dest` with no folders and the titles as file names.
 class RunEndTest : public ::testing::Test {
-  protected:
+protected:
     QTemporaryDir dir;
     QString root = dir.path() + QStringLiteral("/ipod");
     QString dest = dir.path() + QStringLiteral("/dest");
@@ -155,12 +155,12 @@ TEST_F(RunEndTest, ARunWithFailedSongsEndsWithTheSummaryAndNamesThemInsteadOfCop
 
     ASSERT_EQ(prompter.shown.size(), 3u) << prompter.texts().join("\n").toStdString();
     EXPECT_EQ(prompter.shown[0].text, "Alpha" + kDash + "Two\rFile not found: \"" + two + "\" on the iPod");
-    EXPECT_EQ(prompter.shown[1].text, "Beta" + kDash + "Three\rUnable to create file: \"" + dest +
-                                          "/Three.mp3\" at the destination\rIs a directory");
+    EXPECT_EQ(prompter.shown[1].text, "Beta" + kDash + "Three\rUnable to create file: \"" + dest
+                                          + "/Three.mp3\" at the destination\rIs a directory");
     const RecordingPrompter::Shown& end = prompter.shown[2];
     EXPECT_EQ(end.text, "Copied 2 files (0 KB), skipped 0 existing, 2 failed, 2 not copied.");
-    EXPECT_EQ(end.details, "Alpha" + kDash + "Two: File not found on the iPod\nBeta" + kDash +
-                               "Three: Is a directory at the destination");
+    EXPECT_EQ(end.details, "Alpha" + kDash + "Two: File not found on the iPod\nBeta" + kDash
+                               + "Three: Is a directory at the destination");
     EXPECT_EQ(end.icon, MessageIcon::Exclamation);
     EXPECT_EQ(end.buttons, MessageButtons::Ok);
     EXPECT_EQ(end.title, kTitleQuillet);
@@ -237,8 +237,8 @@ TEST_F(RunEndTest, AnIPodThatGoesAwayIsAskedAboutOnceAndRetryGoesOnWithTheSameSo
         controls.eventPump.onProcessEvents = [&] {
             if (++pumps == 2)
                 takeTheIPodAway();
-            if (controls.lblMessage.text() == kWaitingForIPod && ++pumpsWhileWaiting == 1 &&
-                back == Back::WhileTheRunWaits)
+            if (controls.lblMessage.text() == kWaitingForIPod && ++pumpsWhileWaiting == 1
+                && back == Back::WhileTheRunWaits)
                 plugIn(asItWas);
         };
         prompter.responder = [&](const RecordingPrompter::Shown& shown) -> std::optional<MessageResult> {

@@ -51,9 +51,9 @@ TEST_F(WindowTest, ARunThatMissedASongEndsWithTheSummaryAndTheSongInItsDetails)
     QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
 
     ASSERT_EQ(prompter.shown.size(), 2u) << prompter.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Alpha Band") + kDash +
-                                          QStringLiteral("Noon\rFile not found: \"") + noon +
-                                          "\" on the iPod");
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Alpha Band") + kDash
+                                          + QStringLiteral("Noon\rFile not found: \"") + noon
+                                          + "\" on the iPod");
     const RecordingPrompter::Shown& end = prompter.shown[1];
     EXPECT_TRUE(end.text.startsWith(QStringLiteral("Copied 2 files ("))) << end.text.toStdString();
     EXPECT_TRUE(end.text.endsWith(QStringLiteral(", skipped 0 existing, 1 failed, 1 not copied.")))
@@ -126,8 +126,8 @@ TEST(MessageBoxPrompterDetails, TheDetailsAreFoldedUnderTheMessage)
         });
         return ask(prompter);
     };
-    const QString details = QStringLiteral("A") + kDash + QStringLiteral("B: File not found on the iPod\nC") +
-                            kDash + QStringLiteral("D: Read-only file system at the destination");
+    const QString details = QStringLiteral("A") + kDash + QStringLiteral("B: File not found on the iPod\nC")
+                            + kDash + QStringLiteral("D: Read-only file system at the destination");
     Seen seen;
     EXPECT_EQ(
         show(
