@@ -103,8 +103,13 @@ const ProgramDoc& quilletCli()
                            "--existing says otherwise. A large file is copied in chunks into a scratch "
                            "file and takes its name only when complete, so Ctrl-C never leaves a partial "
                            "file. The run ends with the line \"Copied N files (SIZE), skipped K existing, "
-                           "F failed.\" on standard output, with \", P playlists\", \", T tagged\" and "
-                           "\", C covers\" before its full stop when playlists, tags or covers were written. ")
+                           "F failed.\" on standard output, with \", M not copied\" when a ticked track is not "
+                           "in DEST at the end and was not skipped, and \", P playlists\", \", T tagged\" and "
+                           "\", C covers\" before its full stop when playlists, tags or covers were written; "
+                           "\"Copy completed!\" comes only when every track was copied or skipped. A DEST that "
+                           "takes no files is refused before the run. When the iPod goes away during the run, "
+                           "one question says so: Retry waits for the same iPod to be mounted at ROOT again "
+                           "and goes on with the same song; without a terminal it is answered Cancel. ")
             + kIPodRootText;
         copy.options = {
             helpOption(QStringLiteral("the help of copy")),

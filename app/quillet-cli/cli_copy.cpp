@@ -608,6 +608,7 @@ int runCopy(const QStringList& args)
     CliOverwriteAsker asker(options.existing, interactive, progress, stopSignals);
     CopyRun run(library, browser, controls.copyControls(prompter, asker));
     run.continueWhenFull = options.yes;  // copy as much as fits
+    run.summaryMessage = false;          // the summary line comes on standard output below
     stopSignals.onSecondSignal([&run] { run.scratchFiles().removeAll(); });
     // Whether DEST was made is known once the run has begun: the check creates a missing DEST
     // only once the question is agreed to, just before the run.

@@ -559,7 +559,7 @@ CopyError ScratchFile::commit(const QString& destination, bool replace)
     const QByteArray target = leafName(destination);
     const auto takenFailure = [&](int err) {
         if (heldByFolder(m_folderFd, target))
-            return failed(Error::of(ErrorNumber::PermissionDenied));
+            return failed(errorFromErrno(EISDIR));  // 70, and the reason: a folder has the name
         if (err == EEXIST)
             return failed(Error::of(ErrorNumber::FileAlreadyExists));
         return failed(errorFromErrnoAt(err, destination));

@@ -1,8 +1,14 @@
 #include "copy/copy_ports.h"
 
 #include <QStorageInfo>
+#include <QThread>
 
 namespace quillet {
+
+void CopyWindowPort::waitForAWhile(int milliseconds)
+{
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
 
 std::optional<VolumeSpace> StorageInfoVolumeSpace::volumeOf(const QString& folder) const
 {

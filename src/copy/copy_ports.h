@@ -42,6 +42,9 @@ public:
     virtual void flashWindow() = 0;
     /// Closes the main window for good: the user chose to quit during a run.
     virtual void unloadWindow() = 0;
+    /// Lets about `milliseconds` pass while the window goes on painting and taking input (a run
+    /// waiting for its iPod to come back). Without a window the thread just sleeps.
+    virtual void waitForAWhile(int milliseconds);
 };
 
 /// The volume that holds a folder: its root (named in the free-space question) and free bytes.

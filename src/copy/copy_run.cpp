@@ -7,6 +7,7 @@
 #include "copy/copy_ahead.h"
 #include "copy/copy_ports.h"
 #include "copy/destination_naming.h"
+#include "copy/device_presence.h"
 #include "copy/device_sources.h"
 #include "copy/file_copy.h"
 #include "copy/playlist_export.h"
@@ -34,6 +35,7 @@ namespace quillet {
 namespace {
 
 constexpr qint64 kPaintIntervalMs = 40;
+constexpr int kIPodPollMs = 250;  // how often a run waiting for its iPod looks for it
 
 QString quoted(const QString& text)
 {
@@ -55,6 +57,20 @@ QString missingFolderOf(const CopyError& error, const QString& destination)
     return error.path == destination ? parentFolder(error.path) : error.path;
 }
 
+/// "Artist – Title", as a message about a song names it.
+QString songName(const QString& artist, const QString& title)
+{
+    return artist + QStringLiteral(" \u2013 ") + title;
+}
+
+/// Why a copy step failed and at which end, as the summary's list of failures gives it.
+QString failureReason(const CopyError& error)
+{
+    const bool missing = error.number == ErrorNumber::FileNotFound || error.number == ErrorNumber::PathNotFound;
+    return (missing ? error.description : error.reason())
+           + (error.side == CopySide::Source ? QStringLiteral(" on the iPod") : QStringLiteral(" at the destination"));
+}
+
 }  // namespace
 
 QString copyRunSummaryLine(const CopyRunSummary& summary)
@@ -64,8 +80,8 @@ QString copyRunSummaryLine(const CopyRunSummary& summary)
                        .arg(Browser::GetSizeInText(static_cast<double>(summary.copiedBytes)))
                        .arg(summary.skippedExisting)
                        .arg(summary.failed);
-    if (summary.end == CopyRunSummary::End::Cancelled || summary.end == CopyRunSummary::End::StoppedByError
-        || summary.end == CopyRunSummary::End::Quit)
+    if (summary.notCopied > 0 || summary.end == CopyRunSummary::End::Cancelled
+        || summary.end == CopyRunSummary::End::StoppedByError || summary.end == CopyRunSummary::End::Quit)
         line += QStringLiteral(", %1 not copied").arg(summary.notCopied);
     if (summary.playlistsWritten > 0)
         line += QStringLiteral(", %1 playlists").arg(summary.playlistsWritten);
@@ -92,6 +108,8 @@ struct CopyRun::Run {
     qint64 TrackTotal = 0;
     std::optional<DestinationFolders> folders;  // the artist and album folders of this run
     std::optional<DeviceSources> sources;       // opens the tracks' files on the iPod
+    std::optional<DevicePresence> presence;     // tells whether the iPod is still there
+    QString Song;                               // "Artist – Title" of the track under way, for messages
     // Works ahead on the small files (not with tags). On the heap, so that each run's lock is new
     // memory to the thread sanitizer: a std::mutex ends without a call it can see, and one made
     // again in the same stack bytes by the next run looked to it like a destroyed lock.
@@ -105,7 +123,6 @@ struct CopyRun::Run {
     qint64 tagged = 0;       // tagging counts of the copy under way, taken into the summary once it lands
     qint64 keptOwnTags = 0;
     qint64 embeddedCovers = 0;
-    qint64 coverFilesFailed = 0;  // among the failed, but no tracks: not taken off the not-copied count
     AlbumCovers covers;     // with "Write tags": the covers from the iPod's artwork database
     PlacedTracks placed;    // the tracks now in the destination, for the playlists
     QElapsedTimer sincePaint;  // since the window was last painted during the walk
@@ -199,6 +216,8 @@ void CopyRun::cmdCopy_Click()
         run.realDeviceRoot = real.isEmpty() ? run.deviceRoot : real;
     }
     run.sources.emplace(run.deviceRoot, run.realDeviceRoot);
+    if (!run.deviceRoot.isEmpty())
+        run.presence.emplace(run.deviceRoot);
     // Tags are written while the run waits, from the library, into the file it copies itself.
     if (!run.extras.writeTags && run.folders->rootFd() >= 0) {
         std::vector<CopyAhead::Job> jobs;
@@ -231,9 +250,18 @@ void CopyRun::cmdCopy_Click()
         m_summary.end = CopyRunSummary::End::Completed;
         removeScratch(run);
         m_c.prgCopy.setValue(static_cast<float>(m_browser.state().SelectedSize));
-        flashUnlessActive();
-        m_c.prompter.message(QStringLiteral("Copy completed!"), MessageIcon::Information, MessageButtons::Ok,
-                             kTitleQuillet);
+        finishSummary(run);
+        // "Copy completed!" only when it is true; otherwise what the run did, and what failed and
+        // why under it.
+        if (m_summary.failed == 0 && m_summary.notCopied == 0) {
+            flashUnlessActive();
+            m_c.prompter.message(QStringLiteral("Copy completed!"), MessageIcon::Information, MessageButtons::Ok,
+                                 kTitleQuillet);
+        } else if (summaryMessage) {
+            flashUnlessActive();
+            m_c.prompter.detailedMessage(copyRunSummaryLine(m_summary), m_summary.failures.join(QChar(u'\n')),
+                                         MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
+        }
     } else if (m_summary.end == CopyRunSummary::End::NotStarted) {
         m_summary.end = CopyRunSummary::End::Cancelled;
     }
@@ -241,18 +269,16 @@ void CopyRun::cmdCopy_Click()
     run.folders->removeEmptyFolders();
     finishSummary(run);
     endOfRun(&run);
-    if (m_summary.end != CopyRunSummary::End::Completed)
+    if (m_summary.end != CopyRunSummary::End::Completed || m_summary.notCopied > 0)
         m_c.lblMessage.setText(m_c.lblMessage.text()
                                + QStringLiteral(", %1 not copied").arg(m_summary.notCopied));
 }
 
 void CopyRun::finishSummary(const Run& run)
 {
-    if (m_summary.end == CopyRunSummary::End::Completed)
-        return;
-    const qint64 dealtWith =
-        m_summary.copiedFiles + m_summary.skippedExisting + m_summary.failed - run.coverFilesFailed;
-    m_summary.notCopied = std::max<qint64>(0, run.TrackTotal - dealtWith);
+    // Every ticked track that is not in the destination now: the failed ones as well as those
+    // a stopped run never reached. Only tracks are counted: a playlist or cover file is none.
+    m_summary.notCopied = std::max<qint64>(0, run.TrackTotal - m_summary.copiedFiles - m_summary.skippedExisting);
 }
 
 CopyRun::Flow CopyRun::walk(Run& run)
@@ -301,12 +327,22 @@ CopyRun::Flow CopyRun::cancelDecision()
     return Flow::Next;
 }
 
-CopyRun::Flow CopyRun::onError(const CopyError& error, const Run& run)
+CopyRun::Flow CopyRun::onError(const CopyError& error, Run& run)
 {
     m_summary.lastError = error;
     flashUnlessActive();
+    // A file of the iPod that cannot be read while the iPod's root no longer reads, or holds
+    // another iPod, is no fault of that song: the iPod is gone, and every song after it would
+    // fail as well.
+    if (error.side == CopySide::Source && run.presence && !run.presence->present())
+        return onIPodLost(run);
+    // A message about a song names the song, then the file or folder that failed and which end
+    // it is on, then why, where the first line does not say it already.
+    const auto aboutSong = [&](const QString& text) {
+        return run.Song.isEmpty() ? text : run.Song + QChar(u'\r') + text;
+    };
     auto abortRetryIgnore = [&](const QString& text, MessageIcon icon) {
-        switch (m_c.prompter.message(text, icon, MessageButtons::AbortRetryIgnore, kTitleError)) {
+        switch (m_c.prompter.message(aboutSong(text), icon, MessageButtons::AbortRetryIgnore, kTitleError)) {
         case MessageResult::Retry: return Flow::Retry;
         case MessageResult::Ignore: return Flow::Skip;
         default: {
@@ -317,9 +353,8 @@ CopyRun::Flow CopyRun::onError(const CopyError& error, const Run& run)
         }
         }
     };
-    // Every message names the file or folder that failed and says which end it is on. Any
-    // failure to open or read one of the iPod's files concerns that track alone; only faults of
-    // the destination or of the program itself stop the run.
+    // Any failure to open or read one of the iPod's files concerns that track alone; only faults
+    // of the destination or of the program itself stop the run.
     const QString destination = run.DestDir + run.FileName;
     if (error.side == CopySide::Source) {
         const QString onIPod = QStringLiteral(" on the iPod");
@@ -337,6 +372,9 @@ CopyRun::Flow CopyRun::onError(const CopyError& error, const Run& run)
         }
     }
     const QString atDestination = QStringLiteral(" at the destination");
+    // The folder the file goes into is called a folder: it is the one the run could not make or
+    // enter.
+    const bool folder = QDir::cleanPath(error.path) == QDir::cleanPath(run.DestDir);
     switch (error.number) {
     case ErrorNumber::FileNotFound:
     case ErrorNumber::PathNotFound:
@@ -344,7 +382,9 @@ CopyRun::Flow CopyRun::onError(const CopyError& error, const Run& run)
                                     + atDestination,
                                 MessageIcon::Exclamation);
     case ErrorNumber::PermissionDenied:
-        return abortRetryIgnore(QStringLiteral("Unable to create file: ") + quoted(error.path) + atDestination,
+        return abortRetryIgnore((folder ? QStringLiteral("Unable to create folder: ")
+                                        : QStringLiteral("Unable to create file: "))
+                                    + quoted(error.path) + atDestination + QChar(u'\r') + error.reason(),
                                 MessageIcon::Critical);
     case ErrorNumber::DiskFull:
         if (continueWhenFull) {
@@ -362,10 +402,52 @@ CopyRun::Flow CopyRun::onError(const CopyError& error, const Run& run)
             return decision == Flow::Next ? Flow::Skip : decision;
         }
     default:
-        m_c.prompter.message(error.message(), MessageIcon::Critical, MessageButtons::Ok, kTitleError);
+        m_c.prompter.message(aboutSong((folder ? QStringLiteral("Unable to create folder: ")
+                                               : QStringLiteral("Unable to write file: "))
+                                       + quoted(error.path) + atDestination + QChar(u'\r')
+                                       + QStringLiteral("Error %1: %2").arg(error.number).arg(error.reason())),
+                             MessageIcon::Critical, MessageButtons::Ok, kTitleError);
         m_summary.end = CopyRunSummary::End::StoppedByError;
         return Flow::EndRun;
     }
+}
+
+CopyRun::Flow CopyRun::onIPodLost(Run& run)
+{
+    // Nothing of the iPod stays open meanwhile: an open file or folder would keep the system
+    // from letting go of a volume that was pulled out, and it could never be mounted again.
+    // The work ahead ends with it; the rest of the run copies each file in its turn.
+    run.ahead.reset();
+    run.sources.reset();
+    if (m_c.prompter.message(kIPodDisconnected, MessageIcon::Exclamation, MessageButtons::RetryCancel, kTitleError)
+        != MessageResult::Retry)
+        return Flow::EndRun;  // as the Cancel button ends it
+    const QString status = m_c.lblMessage.text();
+    m_c.lblMessage.setText(kWaitingForIPod);
+    for (;;) {
+        m_c.eventPump.processEvents();
+        if (CancelCopy) {
+            const Flow decision = cancelDecision();
+            if (decision != Flow::Next)
+                return decision;
+        }
+        if (run.presence->present())
+            break;
+        m_c.window.waitForAWhile(kIPodPollMs);
+    }
+    m_c.lblMessage.setText(status);
+    if (!run.deviceRoot.isEmpty()) {
+        const QString real = QFileInfo(run.deviceRoot).canonicalFilePath();
+        run.realDeviceRoot = real.isEmpty() ? run.deviceRoot : real;
+    }
+    run.sources.emplace(run.deviceRoot, run.realDeviceRoot);
+    return Flow::Retry;  // the same song again, from its start
+}
+
+void CopyRun::noteFailure(const Run& run, const CopyError& error)
+{
+    ++m_summary.failed;
+    m_summary.failures << (run.Song.isEmpty() ? error.path : run.Song) + QStringLiteral(": ") + failureReason(error);
 }
 
 void CopyRun::sweepScratch(Run& run)
@@ -509,11 +591,12 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     run.aheadTaken = false;
     run.FileName.clear();
     run.SourcePath = track.Path.toString();
+    run.Song = songName(run.LibraryArtist, track.Title);
     QString folderKey;
     // A skipped track (its name leads out of the destination, or Ignore on a bad one) still
     // counts as done, so that the bar moves past it.
-    const auto skipTrack = [&] {
-        ++m_summary.failed;
+    const auto skipTrack = [&](const CopyError& error) {
+        noteFailure(run, error);
         BytesCopied += static_cast<double>(track.FileSize);
         return Flow::Next;
     };
@@ -526,7 +609,8 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
             folderChecked = true;
             break;
         }
-        const Flow flow = onError(CopyError::at(CopySide::Destination, error, QDir::cleanPath(run.DestDir)), run);
+        const CopyError failed = CopyError::at(CopySide::Destination, error, QDir::cleanPath(run.DestDir));
+        const Flow flow = onError(failed, run);
         if (flow == Flow::Retry) {
             run.folders->refresh();
             continue;
@@ -534,7 +618,7 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
         if (flow != Flow::Skip)
             return flow;
         if (error.number == ErrorNumber::BadFileName)
-            return skipTrack();  // nothing may be written where that folder leads
+            return skipTrack(failed);  // nothing may be written where that folder leads
         break;  // Ignore: on with the name; the copy then meets the missing folder itself
     }
     m_names.useFolder(folderKey);
@@ -544,10 +628,10 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     // One name in a checked folder lies inside the destination: only a folder that was not made
     // needs the whole path looked at.
     if (!isSingleName(run.FileName) || (!folderChecked && !pathInside(run.DestRoot, run.DestDir + run.FileName))) {
-        const Flow flow = onError(CopyError::at(CopySide::Destination, Error::of(ErrorNumber::BadFileName),
-                                                run.DestDir + run.FileName),
-                                  run);
-        return flow == Flow::Skip || flow == Flow::Retry ? skipTrack() : flow;
+        const CopyError badName = CopyError::at(CopySide::Destination, Error::of(ErrorNumber::BadFileName),
+                                                run.DestDir + run.FileName);
+        const Flow flow = onError(badName, run);
+        return flow == Flow::Skip || flow == Flow::Retry ? skipTrack(badName) : flow;
     }
 
     const QString destination = run.DestDir + run.FileName;
@@ -614,7 +698,7 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
         }
         if (flow != Flow::Skip)
             return flow;
-        ++m_summary.failed;
+        noteFailure(run, error);
         break;
     }
     BytesCopied += static_cast<double>(track.FileSize);
@@ -661,6 +745,7 @@ CopyRun::Flow CopyRun::savePlaylists(Run& run)
     // The playlists folder is made like an artist folder (a "playlists" already there is used)
     // and its names are given out like song names, so a playlist never takes a song's file.
     const NamingBoxes folderOnly{true, false, false, false, false};
+    run.Song.clear();  // messages about a playlist name its file
     for (const PlaylistRecord& playlist : m_library.Playlists) {
         const QByteArray text = m3u8Text(playlist, run.placed);
         if (text.isEmpty())
@@ -736,7 +821,7 @@ CopyRun::Flow CopyRun::writeSmallFile(Run& run, const QString& path, const QByte
         }
         if (flow != Flow::Skip)
             return flow;
-        ++m_summary.failed;  // Ignore: the run goes on without it
+        noteFailure(run, error);  // Ignore: the run goes on without it
         return Flow::Next;
     }
 }
@@ -765,11 +850,10 @@ CopyRun::Flow CopyRun::writeCoverFile(Run& run, const TrackRecord& track)
     run.FileName = kCoverFileName;  // what a message about it names
     bool written = false;
     bool taken = false;  // a cover file turned up meanwhile: it is kept
+    run.Song.clear();  // the cover is the album's: a message about it names the file alone
     const Flow flow = writeSmallFile(run, folder + kCoverFileName, jpeg, false, written, taken);
     if (written)
         ++m_summary.covers;
-    else if (flow == Flow::Next && !taken)
-        ++run.coverFilesFailed;
     return flow;
 }
 

@@ -7,6 +7,7 @@
 #include "library/error.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -27,6 +28,11 @@ class VolumeSpacePort;
 
 inline const QString kCopyCaption = QStringLiteral("&Copy to destination");
 inline const QString kCancelCaption = QStringLiteral("&Cancel");
+/// Asked once when the iPod goes away during a run; Retry waits for it to come back.
+inline const QString kIPodDisconnected =
+    QStringLiteral("The iPod was disconnected. Plug it in again and choose Retry, or choose Cancel.");
+/// The status line while a run waits for its iPod.
+inline const QString kWaitingForIPod = QStringLiteral("Waiting for the iPod to be plugged in again...");
 
 /// The controls and services a copy run works through. The window passes the same status line,
 /// progress bar and event pump that its browser uses. All references; the owner outlives the run.
@@ -46,7 +52,7 @@ struct CopyRunSummary {
     enum class End {
         None,         // no run yet, or the click only asked a running one to stop
         NotStarted,   // the destination check or the free-space question ended the command
-        Completed,    // the walk dealt with every ticked track ("Copy completed!")
+        Completed,    // the walk dealt with every ticked track ("Copy completed!" when none failed)
         Cancelled,    // a stop request, the overwrite question's Cancel, Abort in an error box
         StoppedByError,  // Cancel on "This drive is full." or an unexpected error
         Quit,         // the user chose to quit the program
@@ -60,12 +66,16 @@ struct CopyRunSummary {
     qint64 tagged = 0;            // copies that got the library's values with "Write tags"
     qint64 keptOwnTags = 0;       // copies with "Write tags" that are not a format tags are written to
     qint64 covers = 0;            // with "Write tags": covers embedded into copies, plus cover.jpg files
-    qint64 notCopied = 0;        // the ticked tracks a run that stopped before the end never dealt with
+    qint64 notCopied = 0;        // the ticked tracks not in the destination at the end and not skipped
     Error lastError;
+    /// What failed and was given up, in order: "Artist – Title: reason" for a song, "PATH:
+    /// reason" for a playlist or cover file.
+    QStringList failures;
 };
 
 /// "Copied N files (SIZE), skipped K existing, F failed." and, before the full stop, ", N not
-/// copied" when the run stopped before the end, ", P playlists", ", T tagged" and ", C covers" when
+/// copied" when a ticked track is not in the destination (a failed one, or one a run that stopped
+/// never reached) or the run stopped, ", P playlists", ", T tagged" and ", C covers" when
 /// it wrote any, and ", K files kept their own tags" for copies with "Write tags" that are not a
 /// tagged format.
 QString copyRunSummaryLine(const CopyRunSummary& summary);
@@ -93,6 +103,10 @@ public:
     /// The command line's --yes: after "This drive is full." the file that did not fit is
     /// skipped (counted as failed) and the run goes on, so that as much as fits is copied.
     bool continueWhenFull = false;
+    /// A run that went through every track but did not copy them all ends with its summary line
+    /// in a message, the failures under it, instead of "Copy completed!". The command line
+    /// prints the summary line itself and turns the message off.
+    bool summaryMessage = true;
 
     bool Copying = false;     // a run is in progress
     bool CancelCopy = false;  // the user asked to stop the run
@@ -118,7 +132,13 @@ private:
     Flow walk(Run& run);
     Flow copyTrack(Run& run, const TrackRecord& track);
     Flow cancelDecision();
-    Flow onError(const CopyError& error, const Run& run);
+    /// The message about a failure, and the user's answer to it. A failure to read the iPod whose
+    /// root no longer reads (or holds another iPod) is the iPod gone: asked once, for the run.
+    Flow onError(const CopyError& error, Run& run);
+    /// "The iPod was disconnected."; Retry waits for the same iPod to be back.
+    Flow onIPodLost(Run& run);
+    /// A track or file given up (Ignore): counted as failed and named in the summary's failures.
+    void noteFailure(const Run& run, const CopyError& error);
     /// Copies the track's file to run.DestDir + run.FileName; with `replace` false a file found
     /// there is kept and the copy gives error 58. `bytes` is the size of the file copied.
     CopyError copyOne(Run& run, const TrackRecord& track, bool replace, bool& stopped, bool& quit, qint64& bytes);

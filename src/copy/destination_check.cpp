@@ -1,5 +1,6 @@
 #include "copy/destination_check.h"
 
+#include "copy/byte_copy.h"
 #include "library/prompter.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +67,27 @@ bool onOrInside(const QString& path, const QString& root)
             return false;
         folder = lexicalParent(folder);
     }
+}
+
+/// Creates and removes a scratch file in the folder: 0 when the folder takes files, else the
+/// errno of the creation. Named as the run's scratch files are, so that one a killed process
+/// leaves behind is known as such and removed by a later run.
+int scratchTrial(const QString& folder)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name =
+            QFile::encodeName(scratchFileName(folder, folder + QStringLiteral("/check"), ::getpid(), attempt));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        ::close(fd);
+        ::unlink(name.constData());
+        return 0;
+    }
+    return 0;  // every name taken: nothing learnt, the run will tell
 }
 
 }  // namespace
@@ -150,8 +174,19 @@ DestinationCheck::Result DestinationCheck::check(DestinationBox& box, Prompter& 
         box.selectAll();
         return {};
     }
-    if (folderExists(text))
+    if (folderExists(text)) {
+        // A folder that takes no files would fail every song of the run, each with a message of
+        // its own: refused here once, with the reason.
+        const int err = scratchTrial(text);
+        if (err == EROFS || err == EACCES || err == EPERM) {
+            QString message = QStringLiteral("The destination folder is read-only.");
+            if (err != EROFS)
+                message += QChar(u'\r') + QString::fromLocal8Bit(std::strerror(err));
+            prompter.message(message, MessageIcon::Critical, MessageButtons::Ok, kTitleError);
+            return {};
+        }
         return Result{true, {}};
+    }
 
     m_trialFolders.clear();
     TrialFolder.clear();

@@ -35,8 +35,9 @@ void cmdBrowse_Click(DestinationBox& box, Prompter& prompter);
 QString parentFolder(const QString& path);
 
 /// The checks with which every copy run begins: a destination is named, lies outside the loaded
-/// iPod, and a missing one can be created (a trial creation that leaves nothing behind) and the
-/// user agrees to create it.
+/// iPod, an existing one takes files (a scratch file is created in it and removed: "The
+/// destination folder is read-only." otherwise), and a missing one can be created (a trial
+/// creation that leaves nothing behind) and the user agrees to create it.
 /// Owned by the copy run; TrialFolder and CreateError live from one check to the next.
 class DestinationCheck {
 public:

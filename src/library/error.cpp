@@ -12,6 +12,11 @@ QString Error::message() const
     return QStringLiteral("Error %1: %2").arg(number).arg(description);
 }
 
+QString Error::reason() const
+{
+    return systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : description;
+}
+
 Error Error::of(int number)
 {
     return Error{number, describeError(number)};
@@ -41,7 +46,9 @@ QString describeError(int number)
     }
 }
 
-Error errorFromErrno(int err)
+namespace {
+
+Error numberedErrorOf(int err)
 {
     switch (err) {
     case 0: return Error{};
@@ -62,6 +69,15 @@ Error errorFromErrno(int err)
     case EILSEQ: return Error::of(ErrorNumber::BadFileName);
     default: return Error::of(err, QString::fromLocal8Bit(std::strerror(err)));
     }
+}
+
+}  // namespace
+
+Error errorFromErrno(int err)
+{
+    Error error = numberedErrorOf(err);
+    error.systemError = err;
+    return error;
 }
 
 Error errorFromErrnoAt(int err, const QString& path)

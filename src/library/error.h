@@ -25,12 +25,17 @@ inline constexpr int PathNotFound = 76;
 struct Error {
     int number = ErrorNumber::None;
     QString description;
+    int systemError = 0;  // the errno it was made from, 0 when it came from elsewhere
 
     bool isError() const { return number != ErrorNumber::None; }
     explicit operator bool() const { return isError(); }
 
     /// "Error " & number & ": " & description, as the error boxes show it.
     QString message() const;
+    /// Why it failed in the system's own words where the system said it ("Read-only file
+    /// system", "No space left on device"), which the numbered description blurs; else the
+    /// description.
+    QString reason() const;
 
     /// An error with the standard description of its number.
     static Error of(int number);

@@ -21,6 +21,14 @@ public:
 
     virtual MessageResult message(const QString& text, MessageIcon icon, MessageButtons buttons,
                                   const QString& title) = 0;
+    /// The same with `details` (lines of text, e.g. the songs a run did not copy and why) that
+    /// the window keeps folded under the message until asked for. Whoever has no such place
+    /// shows the message alone, as this does.
+    virtual MessageResult detailedMessage(const QString& text, const QString& /*details*/, MessageIcon icon,
+                                          MessageButtons buttons, const QString& title)
+    {
+        return message(text, icon, buttons, title);
+    }
 
     /// The folder chooser ("Select a destination folder:"), starting at `start`.
     /// Empty when the user cancels.

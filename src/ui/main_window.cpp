@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
@@ -336,6 +337,12 @@ public:
     bool isActiveWindow() const override { return QApplication::activeWindow() == &m_w; }
     void flashWindow() override { QApplication::alert(&m_w); }
     void unloadWindow() override { m_w.close(); }
+    void waitForAWhile(int milliseconds) override
+    {
+        QEventLoop wait;
+        QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
 
 private:
     Form1& m_w;

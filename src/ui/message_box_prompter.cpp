@@ -66,11 +66,19 @@ MessageResult fromQt(int button, MessageButtons buttons)
 MessageResult MessageBoxPrompter::message(const QString& text, MessageIcon icon,
                                           MessageButtons buttons, const QString& title)
 {
+    return detailedMessage(text, QString(), icon, buttons, title);
+}
+
+MessageResult MessageBoxPrompter::detailedMessage(const QString& text, const QString& details, MessageIcon icon,
+                                                  MessageButtons buttons, const QString& title)
+{
     // A lone carriage return is the old line break of these messages; Qt wants a line feed.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(toQt(icon), title, shown, toQt(buttons), m_parent);
     box.setTextFormat(Qt::PlainText);  // paths and names are never markup
+    if (!details.isEmpty())
+        box.setDetailedText(details);  // shown as plain text
     if (buttons == MessageButtons::AbortRetryIgnore)
         box.setEscapeButton(QMessageBox::Abort);
     return fromQt(box.exec(), buttons);

@@ -16,6 +16,9 @@ public:
 
     MessageResult message(const QString& text, MessageIcon icon, MessageButtons buttons,
                           const QString& title) override;
+    /// The box with `details` behind its "Show Details..." button (QMessageBox::setDetailedText).
+    MessageResult detailedMessage(const QString& text, const QString& details, MessageIcon icon,
+                                  MessageButtons buttons, const QString& title) override;
     std::optional<QString> browseForFolder(const QString& start) override;
 
 private:

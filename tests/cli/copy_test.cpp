@@ -214,7 +214,7 @@ TEST_F(CliCopyTest, VanishedFilesAreReportedAndSkipped)
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("File not found: \"" + root + "/iPod_Control/Music/F01/BBBB.mp3\""))
         << run.err.toStdString();
-    EXPECT_EQ(run.out, "Copied 3 files (0 KB), skipped 0 existing, 1 failed.\n");
+    EXPECT_EQ(run.out, "Copied 3 files (0 KB), skipped 0 existing, 1 failed, 1 not copied.\n");
     EXPECT_EQ(filesUnder(dest), (QStringList{"Thunder.m4a", "Waterloo Clip.m4v", "Waterloo.mp3"}));
 
     QDir(root + "/iPod_Control/Music/F01").removeRecursively();
@@ -222,7 +222,7 @@ TEST_F(CliCopyTest, VanishedFilesAreReportedAndSkipped)
     EXPECT_EQ(gone.status, 1);
     EXPECT_TRUE(gone.err.contains("Path not found: \"" + root + "/iPod_Control/Music/F01\""))
         << gone.err.toStdString();
-    EXPECT_EQ(gone.out, "Copied 0 files (0 KB), skipped 0 existing, 4 failed.\n");
+    EXPECT_EQ(gone.out, "Copied 0 files (0 KB), skipped 0 existing, 4 failed, 4 not copied.\n");
 }
 
 TEST_F(CliCopyTest, FullDriveEndsTheRunWithoutAPartialFile)
@@ -252,7 +252,7 @@ TEST_F(CliCopyTest, FullDriveEndsTheRunWithoutAPartialFile)
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("This drive is full.")) << run.err.toStdString();
     EXPECT_EQ(filesUnder(small), (QStringList{"01 fits.mp3", "03 never reached.mp3"}));
-    EXPECT_EQ(run.out, "Copied 2 files (20 KB), skipped 0 existing, 1 failed.\n");
+    EXPECT_EQ(run.out, "Copied 2 files (20 KB), skipped 0 existing, 1 failed, 1 not copied.\n");
 
     // Without --yes the question is answered Cancel: the run stops and says what it left.
     QDir(small).removeRecursively();
@@ -262,17 +262,18 @@ TEST_F(CliCopyTest, FullDriveEndsTheRunWithoutAPartialFile)
     QFile::remove(small + "/01 fits.mp3");
 }
 
-TEST_F(CliCopyTest, ReadOnlyDestinationReportsEveryFile)
+TEST_F(CliCopyTest, AReadOnlyDestinationIsRefusedBeforeTheRun)
 {
     const QString backing = dir.path() + "/backing";
     QDir().mkpath(backing);
     auto mount = test::ScopedMount::readOnlyBind(backing, dest);
     if (!mount.ok())
         GTEST_SKIP() << mount.reason().toStdString();
-    const CliRun run = runCopy({root, dest, "--folders=none", "--name=none"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains("Unable to create file: \"" + dest + "/Waterloo.mp3\"")) << run.err.toStdString();
-    EXPECT_EQ(run.out, "Copied 0 files (0 KB), skipped 0 existing, 4 failed.\n");
+    const CliRun run = runCopy({root, dest, "--folders=none", "--name=none", "--yes"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(run.err.contains("The destination folder is read-only.")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Unable to create file")) << "one message, not one per song";
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();  // no run, so no summary
     EXPECT_TRUE(filesUnder(backing).isEmpty());
 }
 
@@ -667,7 +668,7 @@ TEST_F(CliCopyTest, SpecialFilesOnTheIPodNeitherHangNorCopy)
     EXPECT_TRUE(run.err.contains("Unable to read file: \"" + fifo + "\" on the iPod\nError 75: Not a regular file"))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Unable to read file: \"" + device + "\" on the iPod")) << run.err.toStdString();
-    EXPECT_EQ(run.out, "Copied 2 files (0 KB), skipped 0 existing, 2 failed.\n");
+    EXPECT_EQ(run.out, "Copied 2 files (0 KB), skipped 0 existing, 2 failed, 2 not copied.\n");
     EXPECT_EQ(filesUnder(dest), (QStringList{"Thunder.m4a", "Waterloo Clip.m4v"}));
 }
 

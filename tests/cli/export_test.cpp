@@ -113,7 +113,7 @@ TEST_P(CliExport, GenreFoldersPlaylistsTagsAndDatesComeOutWithTheMusic)
 
     EXPECT_EQ(run.status, 1) << run.err.constData();  // Undertow's file is missing
     EXPECT_TRUE(run.out.contains("Copied 6 files")) << run.out.constData();
-    EXPECT_TRUE(run.out.contains("skipped 1 existing, 1 failed, 4 playlists, 6 tagged.\n")) << run.out.constData();
+    EXPECT_TRUE(run.out.contains("skipped 1 existing, 1 failed, 1 not copied, 4 playlists, 6 tagged.\n")) << run.out.constData();
     EXPECT_EQ(test::treeSnapshot(root), ipodBefore) << "the iPod is never written";
 
     const struct { const char* title; const char* file; } copies[] = {
@@ -185,7 +185,7 @@ TEST_P(CliExport, WithoutTagsTheCopiesAreTheIPodsFilesByteForByte)
     const CliRun run = runQuilletCli({QStringLiteral("copy"), root, dest, QStringLiteral("--folders=none"),
                                       QStringLiteral("--playlist=Foghorn"), QStringLiteral("--playlist=Road Trip"),
                                       QStringLiteral("--yes")});
-    EXPECT_TRUE(run.out.contains("skipped 0 existing, 2 failed.\n")) << run.out.constData();  // Là-bas, 花火
+    EXPECT_TRUE(run.out.contains("skipped 0 existing, 2 failed, 2 not copied.\n")) << run.out.constData();  // Là-bas, 花火
     const struct { const char* title; const char* file; } copies[] = {
         {"Low Tide", "01 Low Tide.mp3"}, {"Strandbar", "01 Strandbar.m4a"}, {"Foghorn", "09 Foghorn.aiff"}};
     for (const auto& c : copies) {
@@ -202,7 +202,7 @@ TEST_P(CliExport, WithoutTagsTheCopiesAreTheIPodsFilesByteForByte)
     const CliRun tagged = runQuilletCli({QStringLiteral("copy"), root, dest + QStringLiteral("2"),
                                          QStringLiteral("--folders=none"), QStringLiteral("--playlist=Road Trip"),
                                          QStringLiteral("--tags"), QStringLiteral("--yes")});
-    EXPECT_TRUE(tagged.out.contains("2 failed, 1 tagged, 1 files kept their own tags.\n")) << tagged.out.constData();
+    EXPECT_TRUE(tagged.out.contains("2 failed, 2 not copied, 1 tagged, 1 files kept their own tags.\n")) << tagged.out.constData();
     EXPECT_EQ(readFile(dest + QStringLiteral("2/01 Strandbar.m4a")), QByteArray(6000, 'x'));
 }
 

@@ -177,7 +177,8 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
                 return std::nullopt;
             ++asked;
             EXPECT_EQ(shown.text,
-                      QStringLiteral("Unable to create file: \"%1/cover.jpg\" at the destination").arg(one));
+                      QStringLiteral("Unable to create file: \"%1/cover.jpg\" at the destination\rRead-only file system")
+                          .arg(one));
             EXPECT_EQ(shown.buttons, MessageButtons::AbortRetryIgnore);
             EXPECT_TRUE(remount(0)); // the fault lasts for this one file only
             switch (c.answer) {

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -569,7 +570,7 @@ TEST_F(CopyRunTest, EmptyFoldersTheRunMadeAreRemoved)
 
     prompter.fallback = MessageResult::Ignore;
     run->cmdCopy_Click();
-    EXPECT_EQ(shownTexts().size(), 4);  // three files not found, then the completion
+    EXPECT_EQ(shownTexts().size(), 4);  // three files not found, then the summary
     EXPECT_EQ(filesUnder(dest), QStringList{"Half/Copied/song.mp3"});
     EXPECT_EQ(foldersUnder(dest), (QStringList{"Half", "Half/Copied", "Kept", "Kept/Y"}));
 
@@ -579,7 +580,7 @@ TEST_F(CopyRunTest, EmptyFoldersTheRunMadeAreRemoved)
     prompter.shown.clear();
     prompter.fallback = MessageResult::Abort;
     run->cmdCopy_Click();
-    EXPECT_EQ(shownTexts(), QStringList{"File not found: \"" + gone + "\" on the iPod"});
+    EXPECT_EQ(shownTexts(), QStringList{"Gone \u2013 missing\rFile not found: \"" + gone + "\" on the iPod"});
     EXPECT_TRUE(foldersUnder(dest).isEmpty());
 }
 
@@ -591,7 +592,8 @@ TEST_F(CopyRunTest, FoldersThatLeadOutOfTheDestinationAreBadNames)
     QDir().mkpath(dir.path() + "/outside");
     ASSERT_TRUE(QFile::link(dir.path() + "/outside", dest + "/Abba"));
     run->cmdCopy_Click();
-    EXPECT_EQ(shownTexts(), QStringList{"Error 52: Bad file name or number"});
+    EXPECT_EQ(shownTexts(), QStringList{"Abba \u2013 Song\rUnable to create folder: \"" + dest
+                                        + "/Abba/Gold\" at the destination\rError 52: Bad file name or number"});
     EXPECT_EQ(prompter.shown[0].title, kTitleError);
     EXPECT_TRUE(foldersUnder(dir.path() + "/outside").isEmpty());
     EXPECT_EQ(run->lastRun().copiedFiles, 0);
@@ -640,7 +642,8 @@ TEST_F(CopyRunTest, AnAlbumFolderSwappedForALinkDuringTheRunIsCheckedAgain)
         };
         run->cmdCopy_Click();
         ASSERT_TRUE(swapped);
-        EXPECT_EQ(shownTexts(), QStringList{"Error 52: Bad file name or number"});
+        EXPECT_EQ(shownTexts(), QStringList{"Abba \u2013 Two\rUnable to create folder: \"" + album
+                                            + "\" at the destination\rError 52: Bad file name or number"});
         EXPECT_EQ(run->lastRun().copiedFiles, 1);
         // Only what the run wrote while the folder was still inside.
         const QStringList before[] = {{}, {"Gold/01 One.mp3"}, {"Abba/Gold/01 One.mp3"}};
@@ -726,7 +729,8 @@ TEST_F(CopyRunTest, AFolderOnTheIPodIsABadNameEvenWhenTheDestinationHoldsIt)
     controls.txtDestination.setText(dir.path());
     const QStringList before = filesUnder(root);
     run->cmdCopy_Click();
-    EXPECT_EQ(shownTexts(), QStringList{"Error 52: Bad file name or number"});
+    EXPECT_EQ(shownTexts(), QStringList{"IPOD \u2013 Song\rUnable to create folder: \"" + root
+                                        + "/iPod_Control\" at the destination\rError 52: Bad file name or number"});
     EXPECT_EQ(filesUnder(root), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"dest", "ipod"}));
 }
@@ -813,13 +817,14 @@ TEST_F(CopyRunTest, VanishedSourcesAskAbortRetryIgnore)
     prompter.answers = {MessageResult::Ignore, MessageResult::Ignore, MessageResult::Ignore};
     run->cmdCopy_Click();
     ASSERT_EQ(prompter.shown.size(), 4u);
-    EXPECT_EQ(prompter.shown[0].text, "File not found: \"" + gone + "\" on the iPod");
+    EXPECT_EQ(prompter.shown[0].text, "A \u2013 gone\rFile not found: \"" + gone + "\" on the iPod");
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::AbortRetryIgnore);
     EXPECT_EQ(prompter.shown[0].title, kTitleError);
-    EXPECT_EQ(prompter.shown[1].text, "Path not found: \"" + QFileInfo(goneFolder).absolutePath() + "\" on the iPod");
-    EXPECT_EQ(prompter.shown[2].text, "File not found: \"" + root + "/../secret.mp3\" on the iPod");
-    EXPECT_EQ(prompter.shown[3].text, "Copy completed!");
+    EXPECT_EQ(prompter.shown[1].text,
+              "A \u2013 folder\rPath not found: \"" + QFileInfo(goneFolder).absolutePath() + "\" on the iPod");
+    EXPECT_EQ(prompter.shown[2].text, "A \u2013 outside\rFile not found: \"" + root + "/../secret.mp3\" on the iPod");
+    EXPECT_EQ(prompter.shown[3].text, "Copied 1 files (0 KB), skipped 0 existing, 3 failed, 3 not copied.");
     EXPECT_EQ(filesUnder(dest), QStringList{"kept.mp3"});
     EXPECT_EQ(run->lastRun().failed, 3);
 
@@ -827,11 +832,11 @@ TEST_F(CopyRunTest, VanishedSourcesAskAbortRetryIgnore)
     prompter.shown.clear();
     prompter.answers.clear();
     prompter.responder = [&](const RecordingPrompter::Shown& s) -> std::optional<MessageResult> {
-        if (s.text.startsWith("File not found: \"" + gone)) {
+        if (s.text.startsWith("A \u2013 gone\rFile not found: \"" + gone)) {
             writeFile(gone, "back");
             return MessageResult::Retry;
         }
-        if (s.text.startsWith("Path not found"))
+        if (s.text.startsWith("A \u2013 folder\rPath not found"))
             return MessageResult::Abort;
         return std::nullopt;
     };
@@ -891,31 +896,41 @@ TEST_F(CopyRunTest, FullDriveOffersRetryAndCancelAndLeavesNoPartialFile)
     EXPECT_EQ(readFile(small + "/second.mp3"), QByteArray(250 * 1024, 'b'));
 }
 
-TEST_F(CopyRunTest, ReadOnlyDestinationIsUnableToCreateFile)
+TEST_F(CopyRunTest, ADestinationThatTurnsReadOnlyDuringTheRunIsUnableToCreateFileAndSaysWhy)
 {
-    const QString backing = dir.path() + "/backing";
-    QDir().mkpath(backing);
-    auto mount = test::ScopedMount::readOnlyBind(backing, dest);
+    // Read-only from the start, the check before the run refuses it; this one becomes read-only
+    // after the check, before the track's turn.
+    auto mount = test::ScopedMount::tmpfs(dest, 1 << 20);
     if (!mount.ok())
         GTEST_SKIP() << mount.reason().toStdString();
+    const QByteArray target = QFile::encodeName(dest);
+    const auto remount = [&](unsigned long readOnly) {
+        return ::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | readOnly, nullptr) == 0;
+    };
     add("A", "X", "one", 0, "1");
     controls.window.boxes = NamingBoxes{};
     showAndTickAll();
+    bool madeReadOnly = false;
+    controls.eventPump.onProcessEvents = [&] {
+        if (!madeReadOnly)
+            madeReadOnly = remount(MS_RDONLY);
+    };
     prompter.responder = [&](const RecordingPrompter::Shown& s) -> std::optional<MessageResult> {
-        if (s.text.startsWith("Unable to create file")) {
-            mount.unmount();  // the fault is cleared: now dest is an ordinary folder
+        if (s.text.contains("Unable to create file")) {
+            EXPECT_TRUE(remount(0));  // the fault is cleared
             return MessageResult::Retry;
         }
         return std::nullopt;
     };
     run->cmdCopy_Click();
+    ASSERT_TRUE(madeReadOnly);
     ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[0].text, "Unable to create file: \"" + dest + "/one.mp3\" at the destination");
+    EXPECT_EQ(prompter.shown[0].text,
+              "A \u2013 one\rUnable to create file: \"" + dest + "/one.mp3\" at the destination\rRead-only file system");
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Critical);
     EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::AbortRetryIgnore);
     EXPECT_EQ(prompter.shown[1].text, "Copy completed!");
     EXPECT_EQ(filesUnder(dest), QStringList{"one.mp3"});
-    EXPECT_TRUE(filesUnder(backing).isEmpty());
 }
 
 TEST_F(CopyRunTest, CancelAndCloseDuringARun)
@@ -1137,8 +1152,8 @@ TEST_F(CopyRunTest, SourcesThatAreNoRegularFileInsideTheIPodAreFileLevelErrors)
         std::function<void(const QString& path)> make;
         QString expectedStart;  // the message, up to the error's own text
     };
-    const auto unableToRead = [](const QString& path) {
-        return "Unable to read file: \"" + path + "\" on the iPod\r";
+    const auto unableToRead = [](const QString& title, const QString& path) {
+        return "A \u2013 " + title + "\rUnable to read file: \"" + path + "\" on the iPod\r";
     };
     std::vector<Case> cases = {
         {"fifo", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0644), 0); }, {}},
@@ -1183,14 +1198,14 @@ TEST_F(CopyRunTest, SourcesThatAreNoRegularFileInsideTheIPodAreFileLevelErrors)
     prompter.fallback = MessageResult::Ignore;
     run->cmdCopy_Click();
     const QStringList expected = {
-        unableToRead(paths[0]) + "Error 75: Not a regular file",
-        unableToRead(paths[1]) + "Error 75: Not a regular file",
-        unableToRead(paths[2]) + "Error 75: Not a regular file",
-        unableToRead(paths[3]) + "Error 75: Not a regular file",
-        unableToRead(paths[4]) + "Error 40: Too many levels of symbolic links",
-        "File not found: \"" + paths[5] + "\" on the iPod",
-        "File not found: \"" + viaFolder.Path.toString() + "\" on the iPod",
-        "Ignore",  // placeholder, replaced below by the completion
+        unableToRead("fifo", paths[0]) + "Error 75: Not a regular file",
+        unableToRead("device", paths[1]) + "Error 75: Not a regular file",
+        unableToRead("socket", paths[2]) + "Error 75: Not a regular file",
+        unableToRead("folder", paths[3]) + "Error 75: Not a regular file",
+        unableToRead("loop", paths[4]) + "Error 40: Too many levels of symbolic links",
+        "A \u2013 link out\rFile not found: \"" + paths[5] + "\" on the iPod",
+        "A \u2013 folder link\rFile not found: \"" + viaFolder.Path.toString() + "\" on the iPod",
+        "Ignore",  // placeholder, replaced below by the summary
     };
     QStringList shown = shownTexts();
     ASSERT_EQ(shown.size(), expected.size()) << shown.join("\n").toStdString();
@@ -1198,7 +1213,7 @@ TEST_F(CopyRunTest, SourcesThatAreNoRegularFileInsideTheIPodAreFileLevelErrors)
         EXPECT_EQ(shown[i], expected[i]);
         EXPECT_EQ(prompter.shown[static_cast<size_t>(i)].buttons, MessageButtons::AbortRetryIgnore);
     }
-    EXPECT_EQ(shown.last(), "Copy completed!");
+    EXPECT_EQ(shown.last(), "Copied 1 files (0 KB), skipped 0 existing, 7 failed, 7 not copied.");
     EXPECT_EQ(filesUnder(dest), QStringList{"plain.mp3"});
     EXPECT_EQ(run->lastRun().failed, 7);
     EXPECT_EQ(run->lastRun().copiedFiles, 1);
@@ -1214,7 +1229,7 @@ TEST_F(CopyRunTest, MessagesNameTheDestinationWhenItIsTheDestinationThatFails)
     prompter.fallback = MessageResult::Ignore;
     run->cmdCopy_Click();
     ASSERT_FALSE(prompter.shown.empty());
-    EXPECT_EQ(prompter.shown[0].text, "Path not found: \"" + dest + "\" at the destination");
+    EXPECT_EQ(prompter.shown[0].text, "A \u2013 one\rPath not found: \"" + dest + "\" at the destination");
     EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::AbortRetryIgnore);
 }
 

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
         MessageIcon icon;
         MessageButtons buttons;
         QString title;
+        QString details;  // the folded text of detailedMessage; empty for a plain message
     };
 
     std::vector<Shown> shown;
@@ -36,16 +38,13 @@ public:
     MessageResult message(const QString& text, MessageIcon icon, MessageButtons buttons,
                           const QString& title) override
     {
-        shown.push_back(Shown{text, icon, buttons, title});
-        if (responder)
-            if (const auto answer = responder(shown.back()))
-                return *answer;
-        if (!answers.empty()) {
-            const MessageResult answer = answers.front();
-            answers.pop_front();
-            return answer;
-        }
-        return fallback;
+        return record(Shown{text, icon, buttons, title, QString()});
+    }
+
+    MessageResult detailedMessage(const QString& text, const QString& details, MessageIcon icon,
+                                  MessageButtons buttons, const QString& title) override
+    {
+        return record(Shown{text, icon, buttons, title, details});
     }
 
     std::optional<QString> browseForFolder(const QString& start) override
@@ -60,6 +59,21 @@ public:
         for (const Shown& s : shown)
             result << s.text;
         return result;
+    }
+
+private:
+    MessageResult record(Shown message)
+    {
+        shown.push_back(std::move(message));
+        if (responder)
+            if (const auto answer = responder(shown.back()))
+                return *answer;
+        if (!answers.empty()) {
+            const MessageResult answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        return fallback;
     }
 };
 
