@@ -2,6 +2,7 @@
 
 #include "browser/browser.h"
 #include "copy/chunked_copy.h"
+#include "copy/copy_ahead.h"
 #include "copy/headless_controls.h"
 #include "library/library_tree.h"
 
@@ -899,15 +900,16 @@ TEST_F(CopyRunTest, FullDriveOffersRetryAndCancelAndLeavesNoPartialFile)
 TEST_F(CopyRunTest, ADestinationThatTurnsReadOnlyDuringTheRunIsUnableToCreateFileAndSaysWhy)
 {
     // Read-only from the start, the check before the run refuses it; this one becomes read-only
-    // after the check, before the track's turn.
-    auto mount = test::ScopedMount::tmpfs(dest, 1 << 20);
+    // after the check, before the track's turn. The song is too large to be copied ahead: a
+    // file open for writing there would keep the volume from being made read-only.
+    auto mount = test::ScopedMount::tmpfs(dest, 8 << 20);
     if (!mount.ok())
         GTEST_SKIP() << mount.reason().toStdString();
     const QByteArray target = QFile::encodeName(dest);
     const auto remount = [&](unsigned long readOnly) {
         return ::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | readOnly, nullptr) == 0;
     };
-    add("A", "X", "one", 0, "1");
+    add("A", "X", "one", 0, QByteArray(CopyAhead::kMaxBytes + 1, '1'));
     controls.window.boxes = NamingBoxes{};
     showAndTickAll();
     bool madeReadOnly = false;
