@@ -227,6 +227,21 @@ Error DestinationFolders::make(const QString& GenreName, const QString& ArtistNa
     return error;
 }
 
+bool DestinationFolders::liesInside(int folderFd) const
+{
+    // Checked on what was opened, by the kernel's own name for it: a swap after this check
+    // cannot move the descriptor.
+    char buffer[PATH_MAX];
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folderFd);
+    const ssize_t length = ::readlink(self.constData(), buffer, sizeof buffer);
+    QString real = length > 0 && static_cast<size_t>(length) < sizeof buffer && buffer[0] == '/'
+                       ? QFile::decodeName(QByteArray(buffer, length))
+                       : QString();
+    if (!real.endsWith(QLatin1Char('/')))
+        real += QLatin1Char('/');
+    return real.size() >= 2 && real.startsWith(m_realRoot) && (m_realDevice.isEmpty() || !real.startsWith(m_realDevice));
+}
+
 Error DestinationFolders::openChecked(const QString& DestDir)
 {
     if (m_followedFd >= 0)
@@ -235,18 +250,7 @@ Error DestinationFolders::openChecked(const QString& DestDir)
     const int fd = ::open(QFile::encodeName(DestDir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? Error::of(ErrorNumber::PathNotFound) : errorFromErrno(errno);
-    // Checked on what was opened, by the kernel's own name for it: a swap after this check
-    // cannot move the descriptor.
-    char buffer[PATH_MAX];
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    const ssize_t length = ::readlink(self.constData(), buffer, sizeof buffer);
-    QString real = length > 0 && static_cast<size_t>(length) < sizeof buffer && buffer[0] == '/'
-                       ? QFile::decodeName(QByteArray(buffer, length))
-                       : QString();
-    if (!real.endsWith(QLatin1Char('/')))
-        real += QLatin1Char('/');
-    if (real.size() < 2 || !real.startsWith(m_realRoot)
-        || (!m_realDevice.isEmpty() && real.startsWith(m_realDevice))) {
+    if (!liesInside(fd)) {
         ::close(fd);
         return Error::of(ErrorNumber::BadFileName);
     }
@@ -259,20 +263,25 @@ Error DestinationFolders::makeAnew(const QString& GenreName, const QString& Arti
 {
     DestDir = m_root;
     Error error;
+    // Each folder is made in the one above as opened and checked, so that a folder swapped for a
+    // link on the way cannot have a new one made outside the destination.
+    int parentFd = m_rootFd;
     if (boxes.chkGenre)
-        error = enter(DestDir, GenreName);
+        error = enter(DestDir, GenreName, parentFd);
     if (boxes.chkArtist) {
         if (!error)
-            error = enter(DestDir, ArtistName);
+            error = enter(DestDir, ArtistName, parentFd);
         else
             DestDir += ArtistName + QLatin1Char('/');  // the folder the track was meant for, for messages
     }
     if (boxes.chkAlbum) {
         if (!error)
-            error = enter(DestDir, AlbumName);
+            error = enter(DestDir, AlbumName, parentFd);
         else
             DestDir += AlbumName + QLatin1Char('/');  // the folder the track was meant for, for messages
     }
+    if (parentFd != m_rootFd)
+        ::close(parentFd);
     // The name lists follow the folder itself, by its real path: a link to it must not hand out
     // one name twice. (Inode numbers would be shorter, but FAT drivers renumber a folder that
     // dropped out of the cache, which would start its list afresh in the middle of a run.)
@@ -332,7 +341,7 @@ Error DestinationFolders::checkReal(const QString& folder) const
     return {};
 }
 
-Error DestinationFolders::enter(QString& DestDir, const QString& name)
+Error DestinationFolders::enter(QString& DestDir, const QString& name, int& parentFd)
 {
     if (!isSingleName(name) || !pathInside(m_root, DestDir + name)) {
         DestDir += name + QLatin1Char('/');
@@ -341,11 +350,13 @@ Error DestinationFolders::enter(QString& DestDir, const QString& name)
     const bool freshParent = madeByThisRun(DestDir);
     const QString path = spelling(DestDir, name);
     DestDir = path + QLatin1Char('/');
+    if (parentFd < 0)
+        return Error::of(ErrorNumber::PathNotFound);  // the destination itself could not be opened
+    const QByteArray leaf = QFile::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
     // In a folder the run just made the new one is made at once; mkdir itself says when it is
     // there already.
     if (freshParent || !isFolder(path)) {
-        const QByteArray native = QFile::encodeName(path);
-        if (::mkdir(native.constData(), 0777) == 0) {
+        if (::mkdirat(parentFd, leaf.constData(), 0777) == 0) {
             m_created << path;
             m_createdSet.insert(path);
             if (m_registry)
@@ -353,12 +364,25 @@ Error DestinationFolders::enter(QString& DestDir, const QString& name)
         } else {
             const int err = errno;
             // EEXIST with a folder there: another program made it meanwhile, and it is not ours.
-            if (err != EEXIST || !isFolder(path))
+            struct stat info {};
+            if (err != EEXIST || ::fstatat(parentFd, leaf.constData(), &info, 0) != 0 || !S_ISDIR(info.st_mode))
                 // mkdir reports a missing folder above the new one as ENOENT: a path not found.
                 return errorFromErrno(err == ENOENT ? ENOTDIR : err);
         }
     }
-    return checkReal(path);
+    // A link the user keeps between folders of the destination is followed; where it leads is
+    // checked on the folder opened.
+    const int fd = ::openat(parentFd, leaf.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)  // gone again, or swapped for something else
+        return errno == ENOENT || errno == ENOTDIR ? Error::of(ErrorNumber::PathNotFound) : errorFromErrno(errno);
+    if (!liesInside(fd)) {
+        ::close(fd);
+        return Error::of(ErrorNumber::BadFileName);
+    }
+    if (parentFd != m_rootFd)
+        ::close(parentFd);
+    parentFd = fd;
+    return {};
 }
 
 void DestinationFolders::removeEmptyFolders()

@@ -106,7 +106,11 @@ private:
     void openRoot();
     Error makeAnew(const QString& GenreName, const QString& ArtistName, const QString& AlbumName,
                    const NamingBoxes& boxes, QString& DestDir, QString& folderKey);
-    Error enter(QString& DestDir, const QString& name);
+    /// Makes or finds the folder `name` in DestDir, whose open descriptor is `parentFd`, which
+    /// then becomes the new folder's (the old one closed unless it is DestRoot's).
+    Error enter(QString& DestDir, const QString& name, int& parentFd);
+    /// Whether the open folder `folderFd` lies inside the destination and outside the iPod.
+    bool liesInside(int folderFd) const;
     QString spelling(const QString& DestDir, const QString& name);
     Error checkReal(const QString& folder) const;
     bool openChain(const QString& DestDir);
