@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -108,13 +107,7 @@ TEST_F(CliDamagedIPod, AFifoAmongTheSideFilesNeverHoldsACopyWithTags)
 {
     if (!test::gpodAvailable())
         GTEST_SKIP() << "this build has no libgpod";
-    test::GpodCover cover;
-    cover.width = 200;
-    cover.height = 200;
-    cover.topLeft = {250, 0, 0};
-    const std::vector<test::GpodArtworkTrack> tracks = {
-        test::artworkTrack(1, QStringLiteral("Album"), cover),
-        test::artworkTrack(2, QStringLiteral("Album"), {}, 0)};
+    const std::vector<test::GpodArtworkTrack> tracks = test::twoSongsSharingACover();
     const auto makeIPod = [&] {
         QDir(root()).removeRecursively();
         const test::GpodArtworkResult written =
@@ -192,10 +185,7 @@ TEST_F(CliDamagedIPod, ADatabaseTooShortForItsHeaderOrOfOtherBytesLoadsNothing)
     test::ITunesDBOptions packed;
     packed.compressed = true;
     const QByteArray compressed = test::iTunesDBBytes(tracks, packed);
-    QByteArray noise(1024, '\0');
-    QRandomGenerator random(7);
-    for (char& byte : noise)
-        byte = static_cast<char>(random.bounded(256));
+    const QByteArray noise = test::randomBytes(1024, 7);
 
     const struct {
         const char* name;

@@ -2,24 +2,20 @@
 // the summary then says. The fault is real: the album folder is bound read-only over itself once
 // the folder's first track has landed, just before its cover.jpg is written.
 
-#include "browser/browser.h"
 #include "copy/copy_run.h"
-#include "copy/headless_controls.h"
 #include "library/library_tree.h"
+#include "support/copy_run_rig.h"
 #include "support/file_helpers.h"
 #include "support/gpod_artwork_fixture.h"
+#include "support/library_builder.h"
 #include "support/recording_prompter.h"
 #include "support/scoped_mount.h"
-#include "support/scripted_overwrite_asker.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
-#include <memory>
 #include <optional>
 
 namespace quillet {
@@ -30,15 +26,6 @@ using test::GpodArtworkModel;
 using test::GpodArtworkTrack;
 using test::GpodCover;
 using test::RecordingPrompter;
-using test::ScriptedOverwriteAsker;
-
-class FixedVolume : public VolumeSpacePort {
-  public:
-    std::optional<VolumeSpace> volumeOf(const QString&) const override
-    {
-        return VolumeSpace{QStringLiteral("/"), qint64(1) << 50};
-    }
-};
 
 enum class Answer { RetryOnceWritable, Ignore, IgnoreThenStop, Abort };
 
@@ -93,17 +80,13 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString root = dir.path() + QStringLiteral("/ipod");
-        const QString dest = dir.path() + QStringLiteral("/dest");
-        ASSERT_TRUE(QDir().mkpath(dest));
+        test::CopyRunRig rig;
+        ASSERT_TRUE(rig.dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(rig.dest));
 
         // Three tracks with covers in two albums; their files are no format tags are written to,
         // so that only the album folders' covers are written.
         std::vector<GpodArtworkTrack> gpod;
-        Library library;
-        library.Artists.push_back(ArtistRecord{QStringLiteral("Artist"), {}, false, 0});
         for (int n = 1; n <= 3; ++n) {
             GpodArtworkTrack t;
             t.track.title = QStringLiteral("Song %1").arg(n);
@@ -117,62 +100,42 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
             gpod.push_back(t);
         }
         const test::GpodArtworkResult written =
-            test::writeGpodArtworkIPod(root, GpodArtworkModel::Video, gpod);
+            test::writeGpodArtworkIPod(rig.root, GpodArtworkModel::Video, gpod);
         ASSERT_TRUE(written.error.isEmpty()) << written.error.toStdString();
         for (int n = 1; n <= 3; ++n) {
             const GpodArtworkTrack& g = gpod[static_cast<size_t>(n - 1)];
-            if (library.Artists[0].Albums.empty() || library.Artists[0].Albums.back().Name != g.track.album)
-                library.Artists[0].Albums.push_back(AlbumRecord{g.track.album, {}, false, 0});
-            TrackRecord track;
-            track.Path = TrackPath(root + QStringLiteral("/iPod_Control/Music/F00/S%1.mp3").arg(n));
+            TrackRecord track = test::makeTrack(g.track.title, g.track.trackNumber, 1, 100);
+            track.Path = TrackPath(rig.root + QStringLiteral("/iPod_Control/Music/F00/S%1.mp3").arg(n));
             test::writeFile(track.Path.toString(), QByteArray(100, 'a'));
-            track.Title = g.track.title;
-            track.TrackNumber = g.track.trackNumber;
-            track.FileSize = 100;
-            track.Kind = 1;
             track.DetailIndex = n - 1;
-            library.Artists[0].Albums.back().Tracks.push_back(track);
+            test::addTrack(rig.library, g.track.artist, g.track.album, track);
             TrackDetails details;
             details.ArtworkId = written.imageIds[static_cast<size_t>(n - 1)];
-            library.Details.push_back(details);
-            ++library.TrackCount;
-            library.TotalSize += 100;
+            rig.library.Details.push_back(details);
         }
 
-        HeadlessControls controls;
-        RecordingPrompter prompter;
-        ScriptedOverwriteAsker asker;
-        FixedVolume volume;
-        controls.window.root = root;
-        controls.window.boxes = NamingBoxes{true, true, false, false, true};
-        controls.window.extras.writeTags = true;
-        controls.txtDestination.setText(dest);
-        prompter.fallback = MessageResult::Ok;
-        Browser browser(library, controls.browserControls(),
-                        QLocale(QLocale::English, QLocale::UnitedStates));
-        browser.showLoadedLibrary();
-        controls.lstArtists.setCurrentRow(0);
-        controls.lstArtists.setChecked(0, true);
-        CopyRun run(library, browser, controls.copyControls(prompter, asker, &volume));
+        rig.controls.window.boxes = NamingBoxes{true, true, false, false, true};
+        rig.controls.window.extras.writeTags = true;
+        rig.showAndTickAll();
 
         // The destination is a file system of its own, made read-only after the first song: the
         // run writes through the folders it holds open, which a mount laid over a folder would
         // not reach.
-        auto destVolume = test::ScopedMount::tmpfs(dest, 16 * 1024 * 1024);
+        auto destVolume = test::ScopedMount::tmpfs(rig.dest, 16 * 1024 * 1024);
         if (!destVolume.ok())
             GTEST_SKIP() << destVolume.reason().toStdString();
-        const QString one = dest + QStringLiteral("/Artist/One");
-        const QByteArray target = QFile::encodeName(dest);
+        const QString one = rig.dest + QStringLiteral("/Artist/One");
+        const QByteArray target = QFile::encodeName(rig.dest);
         const auto remount = [&](unsigned long readOnly) {
             return ::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | readOnly, nullptr) == 0;
         };
         bool madeReadOnly = false;
-        run.onFileCopied = [&](const QString&) {
+        rig.run->onFileCopied = [&](const QString&) {
             if (!madeReadOnly)
                 madeReadOnly = remount(MS_RDONLY);
         };
         int asked = 0;
-        prompter.responder = [&](const RecordingPrompter::Shown& shown) -> std::optional<MessageResult> {
+        rig.prompter.responder = [&](const RecordingPrompter::Shown& shown) -> std::optional<MessageResult> {
             if (!shown.text.startsWith(QStringLiteral("Unable to create file")))
                 return std::nullopt;
             ++asked;
@@ -187,25 +150,25 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
             case Answer::Ignore:
                 return MessageResult::Ignore;
             case Answer::IgnoreThenStop:
-                run.requestStop();
+                rig.run->requestStop();
                 return MessageResult::Ignore;
             case Answer::Abort:
                 return MessageResult::Abort;
             }
             return std::nullopt;
         };
-        run.cmdCopy_Click();
+        rig.run->cmdCopy_Click();
         ASSERT_TRUE(madeReadOnly);
         remount(0);
 
         EXPECT_EQ(asked, 1);
-        const CopyRunSummary& summary = run.lastRun();
+        const CopyRunSummary& summary = rig.run->lastRun();
         EXPECT_EQ(summary.end, c.end);
         EXPECT_EQ(summary.copiedFiles, c.copied);
         EXPECT_EQ(summary.failed, c.failed);
         EXPECT_EQ(summary.covers, c.covers);
         EXPECT_EQ(summary.notCopied, c.notCopied);
-        EXPECT_EQ(filesUnder(dest), c.files);
+        EXPECT_EQ(filesUnder(rig.dest), c.files);
     }
 }
 

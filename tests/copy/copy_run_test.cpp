@@ -6,6 +6,7 @@
 #include "copy/headless_controls.h"
 #include "library/library_tree.h"
 
+#include "support/copy_run_rig.h"
 #include "support/file_helpers.h"
 #include "support/qt_printers.h"
 #include "support/recording_prompter.h"
@@ -105,35 +106,15 @@ private:
     bool m_mounted = false;
 };
 
-class FixedVolume : public VolumeSpacePort {
-public:
-    std::optional<VolumeSpace> volumeOf(const QString&) const override { return space; }
-    std::optional<VolumeSpace> space = VolumeSpace{QStringLiteral("/"), qint64(1) << 50};
-};
-
 /// An iPod folder with a library tree over real files, a browser over headless controls, and a
 /// copy run into `dest`.
-class CopyRunTest : public ::testing::Test {
+class CopyRunTest : public ::testing::Test, protected test::CopyRunRig {
 protected:
-    QTemporaryDir dir;
-    QString root = dir.path() + QStringLiteral("/ipod");
-    QString dest = dir.path() + QStringLiteral("/dest");
-    Library library;
-    HeadlessControls controls;
-    RecordingPrompter prompter;
-    ScriptedOverwriteAsker asker;
-    FixedVolume volume;
-    std::unique_ptr<Browser> browser;
-    std::unique_ptr<CopyRun> run;
     QStringList statusTexts;
 
     void SetUp() override
     {
-        QDir().mkpath(dest);
-        controls.window.root = root;
         controls.window.boxes = NamingBoxes{true, true, false, false, true};
-        controls.txtDestination.setText(dest);
-        prompter.fallback = MessageResult::Ok;
         controls.lblMessage.onText = [this](const QString& text) {
             if (text.startsWith(QStringLiteral("Copying files")))
                 statusTexts << text;
@@ -144,45 +125,7 @@ protected:
     TrackRecord& add(const QString& artist, const QString& album, const QString& title, qint32 number,
                      const QByteArray& content, const QString& ext = QStringLiteral("mp3"))
     {
-        auto artistIt = std::find_if(library.Artists.begin(), library.Artists.end(),
-                                     [&](const ArtistRecord& a) { return a.Name == artist; });
-        if (artistIt == library.Artists.end()) {
-            library.Artists.push_back(ArtistRecord{artist, {}, false, 0});
-            artistIt = library.Artists.end() - 1;
-        }
-        auto albumIt = std::find_if(artistIt->Albums.begin(), artistIt->Albums.end(),
-                                    [&](const AlbumRecord& a) { return a.Name == album; });
-        if (albumIt == artistIt->Albums.end()) {
-            artistIt->Albums.push_back(AlbumRecord{album, {}, false, 0});
-            albumIt = artistIt->Albums.end() - 1;
-        }
-        const QString path = QStringLiteral("%1/iPod_Control/Music/F%2/T%3.%4")
-                                 .arg(root)
-                                 .arg(library.TrackCount % 3, 2, 10, QLatin1Char('0'))
-                                 .arg(library.TrackCount)
-                                 .arg(ext);
-        writeFile(path, content);
-        TrackRecord track;
-        track.Path = TrackPath(path);
-        track.Title = title;
-        track.TrackNumber = number;
-        track.FileSize = content.size();
-        track.Kind = 1;
-        albumIt->Tracks.push_back(track);
-        ++library.TrackCount;
-        library.TotalSize += content.size();
-        return albumIt->Tracks.back();
-    }
-
-    /// Shows the library and ticks everything through the artist list's All row.
-    void showAndTickAll()
-    {
-        browser = std::make_unique<Browser>(library, controls.browserControls(),
-                                            QLocale(QLocale::English, QLocale::UnitedStates));
-        browser->showLoadedLibrary();
-        controls.lstArtists.setCurrentRow(0);
-        controls.lstArtists.setChecked(0, true);
-        makeRun();
+        return test::addTrackWithFile(library, root, artist, album, title, number, content, ext);
     }
 
     /// For one case of a table: a new, empty destination in `scratch`, nothing asked yet, and a
@@ -209,8 +152,6 @@ protected:
         browser->CalculateSize(false);
         makeRun();
     }
-
-    void makeRun() { run = std::make_unique<CopyRun>(library, *browser, controls.copyControls(prompter, asker, &volume)); }
 
     static void tick(TrackRecord& track) { track.Checked = true; }
     void tickAlbumPath(int artist, int album)

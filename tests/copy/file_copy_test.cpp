@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -20,17 +19,9 @@
 namespace quillet {
 namespace {
 
+using test::randomBytes;
 using test::readFile;
 using test::writeFile;
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    for (char& c : data)
-        c = static_cast<char>(generator.bounded(256));
-    return data;
-}
 
 QStringList entries(const QString& folder)
 {

@@ -3,42 +3,26 @@
 
 #include "copy/copy_run.h"
 
-#include "browser/browser.h"
-#include "copy/headless_controls.h"
-#include "library/library_tree.h"
-
+#include "support/copy_run_rig.h"
 #include "support/file_helpers.h"
 #include "support/qt_printers.h"
-#include "support/recording_prompter.h"
-#include "support/scripted_overwrite_asker.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QLocale>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 
 #include <dirent.h>
 
-#include <memory>
 
 namespace quillet {
 namespace {
 
 using test::filesUnder;
 using test::readFile;
-using test::RecordingPrompter;
 using test::ScriptedOverwriteAsker;
-using test::writeFile;
-
-class FixedVolume : public VolumeSpacePort {
-public:
-    std::optional<VolumeSpace> volumeOf(const QString&) const override { return space; }
-    std::optional<VolumeSpace> space = VolumeSpace{QStringLiteral("/"), qint64(1) << 50};
-};
 
 /// The names in `folder` as the kernel holds them, sorted.
 QList<QByteArray> rawNamesIn(const QString& folder)
@@ -60,71 +44,25 @@ QList<QByteArray> rawNamesIn(const QString& folder)
 }
 
 /// An iPod folder of real files, a browser over headless controls, and a copy run into `dest`.
-class NameBytesTest : public ::testing::Test {
+class NameBytesTest : public ::testing::Test, protected test::CopyRunRig {
 protected:
-    QTemporaryDir dir;
-    QString root = dir.path() + QStringLiteral("/ipod");
-    QString dest = dir.path() + QStringLiteral("/dest");
-    Library library;
-    HeadlessControls controls;
-    RecordingPrompter prompter;
-    ScriptedOverwriteAsker asker;
-    FixedVolume volume;
-    std::unique_ptr<Browser> browser;
-    std::unique_ptr<CopyRun> run;
-
-    void SetUp() override
-    {
-        QDir().mkpath(dest);
-        controls.window.root = root;
-        controls.txtDestination.setText(dest);
-        prompter.fallback = MessageResult::Ok;
-    }
-
     /// Adds a track under a new or known artist and album, its file holding `content`, with
     /// details of its own (a genre, and a place in the playlists).
     TrackRecord& add(const QString& artist, const QString& album, const QString& title,
                      const QByteArray& content, const QString& genre = QString())
     {
-        auto artistIt = std::find_if(library.Artists.begin(), library.Artists.end(),
-                                     [&](const ArtistRecord& a) { return a.Name == artist; });
-        if (artistIt == library.Artists.end()) {
-            library.Artists.push_back(ArtistRecord{artist, {}, false, 0});
-            artistIt = library.Artists.end() - 1;
-        }
-        auto albumIt = std::find_if(artistIt->Albums.begin(), artistIt->Albums.end(),
-                                    [&](const AlbumRecord& a) { return a.Name == album; });
-        if (albumIt == artistIt->Albums.end()) {
-            artistIt->Albums.push_back(AlbumRecord{album, {}, false, 0});
-            albumIt = artistIt->Albums.end() - 1;
-        }
-        const QString path =
-            QStringLiteral("%1/iPod_Control/Music/F00/T%2.mp3").arg(root).arg(library.TrackCount);
-        writeFile(path, content);
         TrackDetails details;
         details.Genre = genre;
         library.Details.push_back(details);
-        TrackRecord track;
-        track.Path = TrackPath(path);
-        track.Title = title;
-        track.FileSize = content.size();
-        track.Kind = 1;
+        TrackRecord& track = test::addTrackWithFile(library, root, artist, album, title, 0, content);
         track.DetailIndex = static_cast<qint32>(library.Details.size() - 1);
-        albumIt->Tracks.push_back(track);
-        ++library.TrackCount;
-        library.TotalSize += content.size();
-        return albumIt->Tracks.back();
+        return track;
     }
 
     /// Shows the library, ticks everything through the artist list's All row and copies it.
     void copyAll()
     {
-        browser = std::make_unique<Browser>(library, controls.browserControls(),
-                                            QLocale(QLocale::English, QLocale::UnitedStates));
-        browser->showLoadedLibrary();
-        controls.lstArtists.setCurrentRow(0);
-        controls.lstArtists.setChecked(0, true);
-        run = std::make_unique<CopyRun>(library, *browser, controls.copyControls(prompter, asker, &volume));
+        showAndTickAll();
         run->cmdCopy_Click();
     }
 };

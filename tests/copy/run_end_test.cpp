@@ -5,12 +5,11 @@
 
 #include "copy/copy_run.h"
 
-#include "browser/browser.h"
 #include "copy/copy_ahead.h"
 #include "copy/destination_check.h"
-#include "copy/headless_controls.h"
 #include "library/library_tree.h"
 
+#include "support/copy_run_rig.h"
 #include "support/fake_destination_box.h"
 #include "support/file_helpers.h"
 #include "support/fuse_fat_mount.h"
@@ -24,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -32,8 +30,6 @@
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-#include <memory>
 
 namespace quillet {
 namespace {
@@ -46,74 +42,22 @@ using test::writeFile;
 
 const QString kDash = QStringLiteral(" \u2013 ");
 
-class FixedVolume : public VolumeSpacePort {
-public:
-    std::optional<VolumeSpace> volumeOf(const QString&) const override
-    {
-        return VolumeSpace{QStringLiteral("/"), qint64(1) << 50};
-    }
-};
-
 /// An iPod folder with a library tree over real files, and a copy run of all its tracks into
 /// `dest` with no folders and the titles as file names.
-class RunEndTest : public ::testing::Test {
+class RunEndTest : public ::testing::Test, protected test::CopyRunRig {
 protected:
-    QTemporaryDir dir;
-    QString root = dir.path() + QStringLiteral("/ipod");
-    QString dest = dir.path() + QStringLiteral("/dest");
-    Library library;
-    HeadlessControls controls;
-    RecordingPrompter prompter;
-    ScriptedOverwriteAsker asker;
-    FixedVolume volume;
-    std::unique_ptr<Browser> browser;
-    std::unique_ptr<CopyRun> run;
-
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(dest));
         ASSERT_TRUE(QDir().mkpath(root));
-        controls.window.root = root;
         controls.window.boxes = NamingBoxes{};
-        controls.txtDestination.setText(dest);
-        prompter.fallback = MessageResult::Ok;
     }
 
     /// Adds a track whose file holds `content`; returns its path.
     QString add(const QString& artist, const QString& title, const QByteArray& content)
     {
-        auto found = std::find_if(library.Artists.begin(), library.Artists.end(),
-                                  [&](const ArtistRecord& a) { return a.Name == artist; });
-        if (found == library.Artists.end()) {
-            library.Artists.push_back(
-                ArtistRecord{artist, {AlbumRecord{QStringLiteral("Album"), {}, false, 0}}, false, 0});
-            found = library.Artists.end() - 1;
-        }
-        const QString path = QStringLiteral("%1/iPod_Control/Music/F%2/T%3.mp3")
-                                 .arg(root)
-                                 .arg(library.TrackCount % 2, 2, 10, QLatin1Char('0'))
-                                 .arg(library.TrackCount);
-        writeFile(path, content);
-        TrackRecord track;
-        track.Path = TrackPath(path);
-        track.Title = title;
-        track.FileSize = content.size();
-        track.Kind = 1;
-        found->Albums.front().Tracks.push_back(track);
-        ++library.TrackCount;
-        library.TotalSize += content.size();
-        return path;
-    }
-
-    /// Shows the library, ticks everything through the artist list's All row, makes the run.
-    void tickAllAndMakeRun()
-    {
-        browser = std::make_unique<Browser>(library, controls.browserControls(),
-                                            QLocale(QLocale::English, QLocale::UnitedStates));
-        browser->showLoadedLibrary();
-        controls.lstArtists.setCurrentRow(0);
-        controls.lstArtists.setChecked(0, true);
-        run = std::make_unique<CopyRun>(library, *browser, controls.copyControls(prompter, asker, &volume));
+        return test::addTrackWithFile(library, root, artist, QStringLiteral("Album"), title, 0, content)
+            .Path.toString();
     }
 
     int countShown(const QString& text) const { return static_cast<int>(prompter.texts().count(text)); }
@@ -142,7 +86,7 @@ TEST_F(RunEndTest, ARunWithFailedSongsEndsWithTheSummaryAndNamesThemInsteadOfCop
     const QString two = add("Alpha", "Two", "2");
     add("Beta", "Three", "3");
     add("Beta", "Four", "4");
-    tickAllAndMakeRun();
+    showAndTickAll();
     ASSERT_TRUE(QFile::remove(two));
     ASSERT_TRUE(QDir().mkpath(dest + "/Three.mp3"));  // a folder holds the name of a song's file
     prompter.responder = [](const RecordingPrompter::Shown& shown) -> std::optional<MessageResult> {
@@ -188,7 +132,7 @@ TEST_F(RunEndTest, NotCopiedCountsEverySongThatIsNotInTheDestinationAndWasNotSki
     const QString ignored = add("A", "ignored", "i");
     const QString aborted = add("A", "aborted", "a");
     add("A", "never reached", "n");
-    tickAllAndMakeRun();
+    showAndTickAll();
     writeFile(dest + "/skipped.mp3", "the user's");
     asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Skip, false}};
     ASSERT_TRUE(QFile::remove(ignored) && QFile::remove(aborted));
@@ -227,7 +171,7 @@ TEST_F(RunEndTest, AnIPodThatGoesAwayIsAskedAboutOnceAndRetryGoesOnWithTheSameSo
         for (int i = 0; i < 4; ++i)
             add(QStringLiteral("A"), QStringLiteral("t%1").arg(i), songBytes(static_cast<char>('a' + i)));
         writeFile(root + "/iPod_Control/iTunes/iTunesDB", "the database");
-        tickAllAndMakeRun();
+        showAndTickAll();
         const auto ipodBefore = test::treeSnapshot(root);
         const QString asItWas = keepACopy();
 
@@ -270,7 +214,7 @@ TEST_F(RunEndTest, CancelOnTheLostIPodEndsTheRunAsCancelDoesAndAnotherIPodIsNotT
     for (int i = 0; i < 4; ++i)
         add(QStringLiteral("A"), QStringLiteral("t%1").arg(i), songBytes(static_cast<char>('a' + i)));
     writeFile(root + "/iPod_Control/iTunes/iTunesDB", "the database");
-    tickAllAndMakeRun();
+    showAndTickAll();
     const QString asItWas = keepACopy();
     int pumps = 0;
     controls.eventPump.onProcessEvents = [&] {
@@ -374,7 +318,7 @@ TEST_F(RunEndTest, AFatIPodWhoseMountDiesIsTheSameIPodWhenMountedAgain)
     } unmountAtEnd{root};
     daemon = mount();
     ASSERT_GT(daemon, 0);
-    tickAllAndMakeRun();
+    showAndTickAll();
     const auto ipodBefore = test::treeSnapshot(root);
 
     // Before the second song the daemon dies: every look at the mount is "Transport endpoint is

@@ -2,23 +2,20 @@
 // does is left to itself without TagLib reading it, and TagLib works beside the run, which keeps
 // handling input and honours a stop request in the middle of a tagging.
 
-#include "browser/browser.h"
 #include "copy/checked_tag_stream.h"
 #include "copy/copy_run.h"
-#include "copy/headless_controls.h"
 #include "copy/tag_step.h"
 #include "copy/tag_writer.h"
 #include "library/library_tree.h"
+#include "support/copy_run_rig.h"
 #include "support/file_helpers.h"
+#include "support/library_builder.h"
 #include "support/media_files.h"
-#include "support/recording_prompter.h"
-#include "support/scripted_overwrite_asker.h"
+#include "support/scoped_fd.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cerrno>
@@ -34,34 +31,11 @@ namespace quillet {
 namespace {
 
 using test::filesUnder;
+using test::randomBytes;
 using test::readFile;
+using test::ScopedFd;
 using test::writeFile;
 using test::writeTone;
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    for (char& c : data)
-        c = static_cast<char>(generator.bounded(256));
-    return data;
-}
-
-/// An open descriptor that closes itself.
-struct Fd {
-    explicit Fd(const QString& path, int flags = O_RDWR)
-        : fd(::open(QFile::encodeName(path).constData(), flags))
-    {
-    }
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int fd;
-};
 
 QString titleOf(const QString& path)
 {
@@ -124,7 +98,7 @@ TEST(TagWriter, AFileThatDoesNotBeginAsItsFormatKeepsItsBytes)
         writeFile(path, before);
         TagOutcome outcome = TagOutcome::SaveFailed;
         {
-            Fd fd(path);
+            ScopedFd fd(path);
             ASSERT_GE(fd.fd, 0);
             outcome = writeTags(fd.fd, QLatin1String(c.ext),
                                 {QStringLiteral("Library title"), {}, {}, 0, nullptr, {}});
@@ -143,7 +117,7 @@ TEST(CheckedTagStream, GivenUpTheFileLooksEmptyAndTakesNoWrites)
     const QString path = dir.filePath(QStringLiteral("f"));
     const QByteArray bytes = randomBytes(3 << 20, 8);
     writeFile(path, bytes);
-    Fd fd(path);
+    ScopedFd fd(path);
     ASSERT_GE(fd.fd, 0);
     std::atomic<bool> stop{false};
     CheckedTagStream stream(fd.fd, {}, &stop);
@@ -180,7 +154,7 @@ TEST(TagStep, TheTaggingWorksOnItsOwnCopyOfTheValues)
     int waits = 0;
     std::optional<TagOutcome> outcome;
     {
-        Fd fd(path);
+        ScopedFd fd(path);
         ASSERT_GE(fd.fd, 0);
         outcome = writeTagsWhileWaiting(fd.fd, QStringLiteral("mp3"), values, [&] {
             if (++waits == 1) {
@@ -197,38 +171,17 @@ TEST(TagStep, TheTaggingWorksOnItsOwnCopyOfTheValues)
     EXPECT_EQ(file.file()->properties()["GENRE"].toString().to8Bit(true), "Synth-pop");
 }
 
-class FixedVolume : public VolumeSpacePort {
-public:
-    std::optional<VolumeSpace> volumeOf(const QString&) const override
-    {
-        return VolumeSpace{QStringLiteral("/"), qint64(1) << 50};
-    }
-};
-
 /// A copy run with "Write tags" of one track, Abba/Gold/Song, whose file the test writes.
-class TaggedRunTest : public ::testing::Test {
+class TaggedRunTest : public ::testing::Test, protected test::CopyRunRig {
 protected:
-    QTemporaryDir dir;
-    QString root = dir.filePath(QStringLiteral("ipod"));
-    QString dest = dir.filePath(QStringLiteral("dest"));
     QString source = root + QStringLiteral("/iPod_Control/Music/F00/SONG.mp3");
-    Library library;
-    HeadlessControls controls;
-    test::RecordingPrompter prompter;
-    test::ScriptedOverwriteAsker asker;
-    FixedVolume volume;
-    std::unique_ptr<Browser> browser;
-    std::unique_ptr<CopyRun> run;
     bool copyingTheTrack = false;  // the walk has put up "Copying files... 1 of 1"
 
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(dest) && QDir().mkpath(QFileInfo(source).path()));
-        prompter.fallback = MessageResult::Ok;
-        controls.window.root = root;
         controls.window.boxes = NamingBoxes{};
         controls.window.extras.writeTags = true;
-        controls.txtDestination.setText(dest);
         controls.lblMessage.onText = [this](const QString& text) {
             if (text.startsWith(QStringLiteral("Copying files")))
                 copyingTheTrack = true;
@@ -238,22 +191,10 @@ protected:
     /// The track over the file written at `source`, ticked, and a run ready to start.
     void makeRun()
     {
-        TrackRecord track;
+        TrackRecord track = test::makeTrack(QStringLiteral("Song"), 1, 1, QFileInfo(source).size());
         track.Path = TrackPath(source);
-        track.Title = QStringLiteral("Song");
-        track.TrackNumber = 1;
-        track.FileSize = QFileInfo(source).size();
-        track.Kind = 1;
-        library.Artists.push_back(ArtistRecord{QStringLiteral("Abba"), {}, false, 0});
-        library.Artists[0].Albums.push_back(AlbumRecord{QStringLiteral("Gold"), {track}, false, 0});
-        library.TrackCount = 1;
-        library.TotalSize = track.FileSize;
-        browser = std::make_unique<Browser>(library, controls.browserControls(),
-                                            QLocale(QLocale::English, QLocale::UnitedStates));
-        browser->showLoadedLibrary();
-        controls.lstArtists.setCurrentRow(0);
-        controls.lstArtists.setChecked(0, true);
-        run = std::make_unique<CopyRun>(library, *browser, controls.copyControls(prompter, asker, &volume));
+        test::addTrack(library, QStringLiteral("Abba"), QStringLiteral("Gold"), track);
+        showAndTickAll();
     }
 };
 

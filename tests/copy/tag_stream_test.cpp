@@ -3,22 +3,19 @@
 
 #include "copy/checked_tag_stream.h"
 #include "copy/copy_run.h"
-#include "copy/headless_controls.h"
 #include "copy/tag_writer.h"
 
-#include "browser/browser.h"
 #include "library/library_tree.h"
+#include "support/copy_run_rig.h"
 #include "support/file_helpers.h"
+#include "support/library_builder.h"
 #include "support/media_files.h"
-#include "support/recording_prompter.h"
+#include "support/scoped_fd.h"
 #include "support/scoped_mount.h"
-#include "support/scripted_overwrite_asker.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <id3v2tag.h>
@@ -39,39 +36,16 @@ namespace quillet {
 namespace {
 
 using test::filesUnder;
+using test::randomBytes;
 using test::readFile;
+using test::ScopedFd;
 using test::writeFile;
 using test::writeTone;
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    for (char& c : data)
-        c = static_cast<char>(generator.bounded(256));
-    return data;
-}
 
 TagLib::ByteVector vectorOf(const QByteArray& bytes)
 {
     return TagLib::ByteVector(bytes.constData(), static_cast<unsigned int>(bytes.size()));
 }
-
-/// An open descriptor that closes itself.
-struct Fd {
-    explicit Fd(const QString& path, int flags = O_RDWR)
-        : fd(::open(QFile::encodeName(path).constData(), flags))
-    {
-    }
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int fd;
-};
 
 TEST(CheckedTagStream, MovesTheFollowingBytesAsTagsGrowAndShrink)
 {
@@ -118,7 +92,7 @@ TEST(CheckedTagStream, MovesTheFollowingBytesAsTagsGrowAndShrink)
         SCOPED_TRACE(c.name);
         writeFile(ours, c.before);
         writeFile(taglibs, c.before);
-        Fd fd(ours);
+        ScopedFd fd(ours);
         ASSERT_GE(fd.fd, 0);
         CheckedTagStream stream(fd.fd);
         ASSERT_TRUE(stream.isOpen());
@@ -141,7 +115,7 @@ TEST(CheckedTagStream, ReadsWhatIsThereAndNoFurther)
     const QString path = dir.filePath(QStringLiteral("f"));
     const QByteArray bytes = randomBytes(5000, 4);
     writeFile(path, bytes);
-    Fd fd(path, O_RDONLY);
+    ScopedFd fd(path, O_RDONLY);
     ::lseek(fd.fd, 0, SEEK_END);  // the caller's offset is not the stream's
     CheckedTagStream stream(fd.fd);
     EXPECT_TRUE(stream.readOnly());
@@ -186,7 +160,7 @@ TEST(CheckedTagStream, AFailedWriteIsRecorded)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(path, bytes);
-        Fd fd(path, c.flags);
+        ScopedFd fd(path, c.flags);
         ASSERT_GE(fd.fd, 0);
         CheckedTagStream stream(fd.fd);
         c.apply(stream);
@@ -228,7 +202,7 @@ TEST(TagValues, ANulInATextGivesOneValueAndTheLargestPlayCountStays)
         const TagValues values{QString::fromUtf8("Dancing\0Queen", 13), QString::fromUtf8("\0ABBA", 5),
                                QStringLiteral("Arrival"), 1, &details, {}};
         {
-            Fd fd(path);
+            ScopedFd fd(path);
             ASSERT_EQ(writeTags(fd.fd, QLatin1String(ext), values), TagOutcome::Tagged);
         }
         EXPECT_EQ(propertyValues(path, "TITLE"), std::vector<std::string>{"DancingQueen"});
@@ -251,72 +225,42 @@ TEST(TagValues, ANulInATextGivesOneValueAndTheLargestPlayCountStays)
     }
 }
 
-class FixedVolume : public VolumeSpacePort {
-public:
-    std::optional<VolumeSpace> volumeOf(const QString&) const override
-    {
-        return VolumeSpace{QStringLiteral("/"), qint64(1) << 50};
-    }
-};
-
 TEST(TaggedCopyOnAFullDisk, IsTheIPodsFileAsItIsNeverACutOne)
 {
     for (const char* ext : {"mp3", "m4a"}) {
         SCOPED_TRACE(ext);
-        QTemporaryDir dir;
-        const QString root = dir.filePath(QStringLiteral("ipod"));
-        const QString dest = dir.filePath(QStringLiteral("dest"));
-        const QString source = root + QStringLiteral("/iPod_Control/Music/F00/SONG.") + QLatin1String(ext);
-        ASSERT_TRUE(QDir().mkpath(dest) && QDir().mkpath(QFileInfo(source).path()));
+        test::CopyRunRig rig;
+        const QString source =
+            rig.root + QStringLiteral("/iPod_Control/Music/F00/SONG.") + QLatin1String(ext);
+        ASSERT_TRUE(QDir().mkpath(rig.dest) && QDir().mkpath(QFileInfo(source).path()));
         ASSERT_NO_FATAL_FAILURE(writeTone(source));
         const QByteArray original = readFile(source);
 
         // Room for the untagged copy and a page more; a title of 64 KiB makes the tagged one too
         // large for it.
         const qint64 page = 4096;
-        auto mount = test::ScopedMount::tmpfs(dest, (original.size() + page - 1) / page * page + page);
+        auto mount = test::ScopedMount::tmpfs(rig.dest, (original.size() + page - 1) / page * page + page);
         if (!mount.ok())
             GTEST_SKIP() << mount.reason().toStdString();
 
-        Library library;
-        TrackRecord track;
+        TrackRecord track = test::makeTrack(QString(64 * 1024, QLatin1Char('x')), 1, 1, original.size());
         track.Path = TrackPath(source);
-        track.Title = QString(64 * 1024, QLatin1Char('x'));
-        track.TrackNumber = 1;
-        track.FileSize = original.size();
-        track.Kind = 1;
-        library.Artists.push_back(ArtistRecord{QStringLiteral("Abba"), {}, false, 0});
-        library.Artists[0].Albums.push_back(AlbumRecord{QStringLiteral("Gold"), {track}, false, 0});
-        library.TrackCount = 1;
-        library.TotalSize = original.size();
+        test::addTrack(rig.library, QStringLiteral("Abba"), QStringLiteral("Gold"), track);
+        rig.controls.window.boxes = NamingBoxes{};
+        rig.controls.window.extras.writeTags = true;
+        rig.showAndTickAll();
+        rig.run->cmdCopy_Click();
 
-        HeadlessControls controls;
-        test::RecordingPrompter prompter;
-        test::ScriptedOverwriteAsker asker;
-        FixedVolume volume;
-        prompter.fallback = MessageResult::Ok;
-        controls.window.root = root;
-        controls.window.boxes = NamingBoxes{};
-        controls.window.extras.writeTags = true;
-        controls.txtDestination.setText(dest);
-        Browser browser(library, controls.browserControls(),
-                        QLocale(QLocale::English, QLocale::UnitedStates));
-        browser.showLoadedLibrary();
-        controls.lstArtists.setCurrentRow(0);
-        controls.lstArtists.setChecked(0, true);
-        CopyRun run(library, browser, controls.copyControls(prompter, asker, &volume));
-        run.cmdCopy_Click();
-
-        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Copy completed!")});
-        const CopyRunSummary& summary = run.lastRun();
+        EXPECT_EQ(rig.prompter.texts(), QStringList{QStringLiteral("Copy completed!")});
+        const CopyRunSummary& summary = rig.run->lastRun();
         EXPECT_EQ(summary.copiedFiles, 1);
         EXPECT_EQ(summary.tagged, 0);
         EXPECT_EQ(summary.keptOwnTags, 1);
         EXPECT_TRUE(copyRunSummaryLine(summary).contains(QStringLiteral(", 1 files kept their own tags")))
             << copyRunSummaryLine(summary).toStdString();
-        const QStringList files = filesUnder(dest);
+        const QStringList files = filesUnder(rig.dest);
         ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
-        const QByteArray copy = readFile(dest + QLatin1Char('/') + files.front());
+        const QByteArray copy = readFile(rig.dest + QLatin1Char('/') + files.front());
         EXPECT_TRUE(copy == original) << copy.size() << " bytes, not the iPod's " << original.size();
     }
 }

@@ -3,6 +3,7 @@
 #include "library/sqlite_handles.h"
 
 #include "support/gpod_artwork_fixture.h"
+#include "support/little_endian.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,9 +20,12 @@
 namespace quillet {
 namespace {
 
+using test::getU32;
 using test::GpodArtworkModel;
 using test::GpodArtworkTrack;
 using test::GpodCover;
+using test::putU16;
+using test::putU32;
 using test::Rgb;
 
 const QString kArtworkFolder = QStringLiteral("/iPod_Control/Artwork");
@@ -108,26 +112,6 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-void putU32(QByteArray& bytes, qsizetype pos, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[pos + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void putU16(QByteArray& bytes, qsizetype pos, quint16 value)
-{
-    bytes[pos] = static_cast<char>(value & 0xFF);
-    bytes[pos + 1] = static_cast<char>(value >> 8);
-}
-
-quint32 getU32(const QByteArray& bytes, qsizetype pos)
-{
-    quint32 v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<quint8>(bytes[pos + i]);
-    return v;
 }
 
 /// Where the records of a libgpod-written ArtworkDB lie: image records in order, and each one's

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -300,10 +299,7 @@ TEST_F(DamagedITunesDBTest, AFileTooShortForItsHeaderOrOfOtherBytesIsAnErrorNami
     test::ITunesDBOptions packed;
     packed.compressed = true;
     const QByteArray compressed = test::iTunesDBBytes(tracks, packed);
-    QByteArray noise(1024, '\0');
-    QRandomGenerator random(20240611);
-    for (char& byte : noise)
-        byte = static_cast<char>(random.bounded(256));
+    const QByteArray noise = test::randomBytes(1024, 20240611);
 
     const QString cut =
         QStringLiteral("Error 62: Input past end of file: the iPod's database could not be read: ");
@@ -369,13 +365,7 @@ TEST(SideFiles, AFifoInThePlaceOfASideFileIsNeverWaitedOn)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString root = dir.path();
-    test::GpodCover cover;
-    cover.width = 200;
-    cover.height = 200;
-    cover.topLeft = {250, 0, 0};
-    const std::vector<test::GpodArtworkTrack> tracks = {
-        test::artworkTrack(1, QStringLiteral("Album"), cover),
-        test::artworkTrack(2, QStringLiteral("Album"), {}, 0)};
+    const std::vector<test::GpodArtworkTrack> tracks = test::twoSongsSharingACover();
     const test::GpodArtworkResult written =
         test::writeGpodArtworkIPod(root, test::GpodArtworkModel::Classic, tracks);
     ASSERT_TRUE(written.error.isEmpty()) << written.error.toStdString();

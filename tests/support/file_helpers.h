@@ -16,6 +16,9 @@ QByteArray readFile(const QString& path);
 /// Writes `data` as the whole of `path`, creating its folder first; a failure fails the test.
 void writeFile(const QString& path, const QByteArray& data);
 
+/// `size` bytes of noise, the same for the same `seed`.
+QByteArray randomBytes(qsizetype size, quint32 seed);
+
 /// Every file under `folder`, relative, sorted.
 QStringList filesUnder(const QString& folder);
 

@@ -47,6 +47,15 @@ GpodArtworkTrack artworkTrack(int n, const QString& album, std::optional<GpodCov
     return t;
 }
 
+std::vector<GpodArtworkTrack> twoSongsSharingACover()
+{
+    GpodCover cover;
+    cover.width = 200;
+    cover.height = 200;
+    cover.topLeft = {250, 0, 0};
+    return {artworkTrack(1, QStringLiteral("Album"), cover), artworkTrack(2, QStringLiteral("Album"), {}, 0)};
+}
+
 #ifdef QUILLET_HAVE_LIBGPOD
 
 namespace {

@@ -40,6 +40,10 @@ struct GpodArtworkTrack {
 /// (or the picture of track `sameCoverAs`).
 GpodArtworkTrack artworkTrack(int n, const QString& album, std::optional<GpodCover> cover, int sameCoverAs = -1);
 
+/// Songs 1 and 2 of "Album", sharing song 1's cover: 200 x 200, red at the top left and black
+/// elsewhere.
+std::vector<GpodArtworkTrack> twoSongsSharingACover();
+
 /// The models the artwork fixtures are written for.
 enum class GpodArtworkModel {
     Video,       // iPod video: cover formats 1029 (200 x 200) and 1028 (100 x 100), an iTunesDB

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace quillet::test {
@@ -45,6 +46,27 @@ Library makeLibrary(std::vector<ArtistRecord> artists)
                 lib.TotalSize += track.FileSize;
             }
     return lib;
+}
+
+TrackRecord& addTrack(Library& library, const QString& artist, const QString& album,
+                      const TrackRecord& track)
+{
+    auto artistIt = std::find_if(library.Artists.begin(), library.Artists.end(),
+                                 [&](const ArtistRecord& a) { return a.Name == artist; });
+    if (artistIt == library.Artists.end()) {
+        library.Artists.push_back(ArtistRecord{artist, {}, false, 0});
+        artistIt = library.Artists.end() - 1;
+    }
+    auto albumIt = std::find_if(artistIt->Albums.begin(), artistIt->Albums.end(),
+                                [&](const AlbumRecord& a) { return a.Name == album; });
+    if (albumIt == artistIt->Albums.end()) {
+        artistIt->Albums.push_back(AlbumRecord{album, {}, false, 0});
+        albumIt = artistIt->Albums.end() - 1;
+    }
+    albumIt->Tracks.push_back(track);
+    ++library.TrackCount;
+    library.TotalSize += track.FileSize;
+    return albumIt->Tracks.back();
 }
 
 namespace {

@@ -1,34 +1,12 @@
 #include "support/oversize_artwork.h"
 
+#include "support/little_endian.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 
 namespace quillet::test {
-
-namespace {
-
-quint32 u32At(const QByteArray& bytes, qsizetype pos)
-{
-    quint32 v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<quint8>(bytes[pos + i]);
-    return v;
-}
-
-void putU32(QByteArray& bytes, qsizetype pos, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[pos + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void putU16(QByteArray& bytes, qsizetype pos, quint16 value)
-{
-    bytes[pos] = static_cast<char>(value & 0xFF);
-    bytes[pos + 1] = static_cast<char>(value >> 8);
-}
-
-} // namespace
 
 QString enlargeArtworkFormat(const QString& root, quint32 formatId, int width, int height)
 {
@@ -47,7 +25,7 @@ QString enlargeArtworkFormat(const QString& root, quint32 formatId, int width, i
     // Thumbnail objects (mhni: 16 format, 20 offset, 24 size, 28/30 padding, 32 height, 34 width).
     for (qsizetype pos = db.indexOf("mhni"); pos >= 0 && pos + 36 <= db.size();
          pos = db.indexOf("mhni", pos + 4)) {
-        if (u32At(db, pos + 16) != formatId)
+        if (getU32(db, pos + 16) != formatId)
             continue;
         const qint64 offset = thumbnails * frameBytes;
         if (offset + frameBytes > 0xFFFFFFFFll)
@@ -66,7 +44,7 @@ QString enlargeArtworkFormat(const QString& root, quint32 formatId, int width, i
     // The file list's entry of the format (mhif: 16 format, 20 bytes per thumbnail).
     for (qsizetype pos = db.indexOf("mhif"); pos >= 0 && pos + 24 <= db.size();
          pos = db.indexOf("mhif", pos + 4))
-        if (u32At(db, pos + 16) == formatId)
+        if (getU32(db, pos + 16) == formatId)
             putU32(db, pos + 20, static_cast<quint32>(frameBytes));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(db) != db.size() ||
         !file.flush())

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -132,6 +133,16 @@ void WindowTest::clickCheck(QListView* list, int row)
 bool WindowTest::ticked(const QListView* list, int row)
 {
     return list->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+QStringList WindowTest::filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
 }
 
 }  // namespace quillet::test

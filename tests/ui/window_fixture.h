@@ -61,6 +61,8 @@ protected:
     /// A user's left click on the check box of `row`.
     static void clickCheck(QListView* list, int row);
     static bool ticked(const QListView* list, int row);
+    /// Every file under `folder` that is not hidden, relative, sorted.
+    static QStringList filesUnder(const QString& folder);
 
     FakeVolumeSource volumes;
     RecordingPrompter prompter;

@@ -9,7 +9,6 @@
 #include "ui/preview_window.h"
 
 #include <QCheckBox>
-#include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,16 +21,6 @@
 
 namespace quillet::test {
 namespace {
-
-QStringList filesUnder(const QString& root)
-{
-    QStringList files;
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(root).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
 
 TEST_F(WindowTest, LoadsTheFirstIPodAndLinksTheThreeLists)
 {
