@@ -78,10 +78,11 @@ void appendJsonString(QByteArray& out, const QString& text)
 QByteArray trackJson(const ArtistRecord& artist, const AlbumRecord& album, const TrackRecord& track,
                      const TrackDetails* details)
 {
+    // The track's own names, as its database spells them, rather than its group's.
     QByteArray out = "{\"artist\":";
-    appendJsonString(out, artist.Name);
+    appendJsonString(out, trackArtist(details, artist.Name));
     appendKey(out, "album");
-    appendJsonString(out, album.Name);
+    appendJsonString(out, trackAlbum(details, album.Name));
     appendKey(out, "title");
     appendJsonString(out, track.Title);
     appendKey(out, "track");
@@ -123,7 +124,8 @@ std::vector<TrackPlace> tracksByDetailIndex(const Library& library)
         for (const AlbumRecord& album : artist.Albums)
             for (const TrackRecord& track : album.Tracks)
                 if (track.DetailIndex >= 0 && static_cast<size_t>(track.DetailIndex) < places.size())
-                    places[static_cast<size_t>(track.DetailIndex)] = {&artist, &album, &track};
+                    places[static_cast<size_t>(track.DetailIndex)] = {
+                        &artist, &album, &track, &library.Details[static_cast<size_t>(track.DetailIndex)]};
     return places;
 }
 
@@ -146,9 +148,9 @@ QByteArray playlistJson(const PlaylistRecord& playlist, const std::vector<TrackP
             out += ',';
         first = false;
         out += "{\"artist\":";
-        appendJsonString(out, place.artist->Name);
+        appendJsonString(out, trackArtist(place.details, place.artist->Name));
         appendKey(out, "album");
-        appendJsonString(out, place.album->Name);
+        appendJsonString(out, trackAlbum(place.details, place.album->Name));
         appendKey(out, "title");
         appendJsonString(out, place.track->Title);
         appendKey(out, "path");

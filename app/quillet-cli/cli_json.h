@@ -23,7 +23,8 @@ namespace quillet::cli {
 void appendJsonString(QByteArray& out, const QString& text);
 
 /// One track of the listing: the seven values of the TSV listing, then the details the database
-/// has (absent ones left out). `details` may be null.
+/// has (absent ones left out). The artist and album are the track's own, as its database spells
+/// them (the TSV listing gives its group's names). `details` may be null.
 QByteArray trackJson(const ArtistRecord& artist, const AlbumRecord& album, const TrackRecord& track,
                      const TrackDetails* details);
 
@@ -33,11 +34,13 @@ struct TrackPlace {
     const ArtistRecord* artist = nullptr;
     const AlbumRecord* album = nullptr;
     const TrackRecord* track = nullptr;
+    const TrackDetails* details = nullptr;
 };
 std::vector<TrackPlace> tracksByDetailIndex(const Library& library);
 
 /// One playlist: its name, whether it is the podcasts list or a smart one, and its tracks in
-/// order (artist, album, title, path of each; references that lead nowhere are left out).
+/// order (each track's own artist, album and title, and its path; references that lead nowhere
+/// are left out).
 QByteArray playlistJson(const PlaylistRecord& playlist, const std::vector<TrackPlace>& places);
 
 }  // namespace quillet::cli

@@ -648,6 +648,7 @@ public:
 private:
     Error walk();
     void moveStagedTracks();
+    void keepOwnSpellings();
     /// m_file.ensure(from, to) for the walk over the tracks: the pending track's texts, which
     /// lie in the file's window, are first copied out when the window may move.
     /// The last raw text of one detail field and what it gave: tracks come album by album on
@@ -1286,6 +1287,9 @@ void ITunesDBWalk::moveStagedTracks()
         }
     }
 
+    if (m_details)
+        keepOwnSpellings();
+
     std::vector<TrackRecord*> cursors;
     std::vector<size_t> firstCursor(artists.size());
     for (size_t a = 0; a < artists.size(); ++a) {
@@ -1305,6 +1309,44 @@ void ITunesDBWalk::moveStagedTracks()
         *(*cursorOfPlacement[static_cast<size_t>(m_stagedPlacement[i])])++ = std::move(m_staged[i]);
     std::vector<TrackRecord>().swap(m_staged);
     std::vector<qint32>().swap(m_stagedPlacement);
+}
+
+void ITunesDBWalk::keepOwnSpellings()
+{
+    // Once the merged names are settled, a track spelled otherwise keeps its own spelling in its
+    // details: the listing and the tags carry it, the tree the merged name. Decided once per
+    // placement (a pair of spellings), not per track, and nothing is made when every track
+    // spells its names as its artist and album do.
+    const ArtistList& artists = m_library.Artists;
+    std::vector<std::pair<SharedText, SharedText>> own;
+    for (size_t p = 0; p < m_placements.size(); ++p) {
+        const Placement& place = m_placements[p];
+        const ArtistIndex& index = m_artistIndex[static_cast<size_t>(place.artist)];
+        const ArtistRecord& artist = artists[static_cast<size_t>(place.artist)];
+        const AlbumRecord& album = artist.Albums[static_cast<size_t>(place.album)];
+        SharedText ownArtist;
+        SharedText ownAlbum;
+        // Two spellings may still make one name: an empty artist and "UNKNOWN".
+        if (place.artistSpelling != index.nameSpelling)
+            if (QString name = nameFrom(m_spellings.textOf(place.artistSpelling)); name != artist.Name)
+                ownArtist = m_texts.get(name);
+        if (place.albumSpelling != index.albumState[static_cast<size_t>(place.album)].namedBy)
+            if (QString name = nameFrom(m_spellings.textOf(place.albumSpelling)); name != album.Name)
+                ownAlbum = m_texts.get(name);
+        if (ownArtist.isEmpty() && ownAlbum.isEmpty())
+            continue;
+        if (own.empty())
+            own.resize(m_placements.size());
+        own[p] = {std::move(ownArtist), std::move(ownAlbum)};
+    }
+    if (own.empty())
+        return;
+    for (size_t i = 0; i < m_staged.size(); ++i) {
+        const auto& [ownArtist, ownAlbum] = own[static_cast<size_t>(m_stagedPlacement[i])];
+        TrackDetails& details = m_library.Details[static_cast<size_t>(m_staged[i].DetailIndex)];
+        details.OwnArtist = ownArtist;
+        details.OwnAlbum = ownAlbum;
+    }
 }
 
 void ITunesDBWalk::showProgress()

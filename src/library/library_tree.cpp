@@ -50,6 +50,16 @@ qint16 ResolveKind(const QString& KindName, std::optional<quint32> mediaType, co
     return 0;
 }
 
+const QString& trackArtist(const TrackDetails* details, const QString& groupName)
+{
+    return details && !details->OwnArtist.isEmpty() ? details->OwnArtist.text() : groupName;
+}
+
+const QString& trackAlbum(const TrackDetails* details, const QString& groupName)
+{
+    return details && !details->OwnAlbum.isEmpty() ? details->OwnAlbum.text() : groupName;
+}
+
 bool CorrectFiletype(int Filetype, const QString& tabCaption)
 {
     if (tabCaption == kTabAllFiles)

@@ -96,6 +96,11 @@ struct TrackDetails {
     SharedText Genre;
     SharedText Composer;
     SharedText AlbumArtist;
+    // The track's own artist and album where the database spells them otherwise than the merged
+    // artist and album it is listed under ("ABBA" under "Abba"); empty where they are the same,
+    // as for nearly every track. Read through trackArtist and trackAlbum.
+    SharedText OwnArtist;
+    SharedText OwnAlbum;
     OptionalNumber<qint64> LastPlayed;  // seconds since 1970-01-01 UTC
     OptionalNumber<qint64> DateAdded;   // seconds since 1970-01-01 UTC
     OptionalNumber<qint64> DurationMs;
@@ -111,6 +116,13 @@ struct TrackDetails {
     std::optional<quint32> ArtworkId;  // the artwork database's image record (mhii) id
     std::optional<bool> Compilation;
 };
+
+/// The artist of a track as its own database entry spells it: `details`' own spelling where
+/// it has one, else `groupName`, the name of the merged artist the track is listed under
+/// ("UNKNOWN" for none). `details` may be null (a load without details knows only the group).
+const QString& trackArtist(const TrackDetails* details, const QString& groupName);
+/// The album of a track as its own database entry spells it, as trackArtist.
+const QString& trackAlbum(const TrackDetails* details, const QString& groupName);
 
 /// One user playlist of the iPod, in the database's order. Its tracks are DetailIndex values:
 /// references into the loaded library that survive filtered copies of the tree. The same track

@@ -581,6 +581,8 @@ private:
         QByteArray previousAlbum;
         bool previousArtistNull = false;
         bool previousAlbumNull = false;
+        SharedText ownArtist;  // the current row's own artist where its group is named otherwise
+        SharedText ownAlbum;
 
         // SQLite joins and sorts every row before it hands out the first, so the number of rows
         // is only known once they are all through; counting them beforehand would run the join
@@ -623,7 +625,9 @@ private:
                 continue;
             }
 
-            // A row that repeats the previous row's exact artist (album) stays in its group.
+            // A row that repeats the previous row's exact artist (album) stays in its group, and
+            // keeps the previous row's own spelling. A group takes the name of its first row; a
+            // row spelled otherwise keeps its own spelling in its details.
             const bool sameArtist =
                 repeatsPrevious(artistText, artistLength, previousArtist, previousArtistNull) && stored > 0;
             if (!sameArtist) {
@@ -641,6 +645,9 @@ private:
                     }
                     currentArtist = std::move(lower);
                     artists[a].Name = std::move(name);
+                    ownArtist = SharedText();
+                } else {
+                    ownArtist = name == artists[a].Name ? SharedText() : m_texts.get(name);
                 }
             }
             const bool sameAlbum =
@@ -657,6 +664,9 @@ private:
                     }
                     currentAlbum = std::move(lower);
                     artists[a].Albums[b].Name = std::move(name);
+                    ownAlbum = SharedText();
+                } else {
+                    ownAlbum = name == artists[a].Albums[b].Name ? SharedText() : m_texts.get(name);
                 }
             }
 
@@ -670,6 +680,8 @@ private:
             track.Path = pathOf(locationText, locationLength);
             const qint64 pid = sqlite3_column_int64(row, Pid);
             TrackDetails& details = m_library.Details.emplace_back(detailsOf(row));
+            details.OwnArtist = ownArtist;
+            details.OwnAlbum = ownAlbum;
             // A kind text in another language gives 0: the media kind or the extension decides.
             const auto kind = m_kindCodes.constFind(kindId);
             track.Kind = kind == m_kindCodes.constEnd() ? qint16(0) : *kind;  // no entry: empty kind text
