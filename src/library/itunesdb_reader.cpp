@@ -920,16 +920,19 @@ Error ITunesDBWalk::endOfFileCheck() const
 
 Error ITunesDBWalk::readPlaylists(qint64 q)
 {
-    // The playlists are in the data set of type 2; a database without one still has them in
-    // the podcast list of type 3, which comes first in the files iTunes and its kin write.
-    std::vector<PlaylistRecord> podcastList;
-    bool podcastListMet = false;
+    // The playlists are held twice: in the data set of type 3, in the order the music program
+    // shows them (its podcasts grouped by show), and in the data set of type 2, in an order of
+    // its own. Type 3 is taken where there is one, type 2 otherwise, as the iPod itself does.
+    std::vector<PlaylistRecord> playlistSet;  // the first set of type 2, for a database without type 3
+    bool playlistSetMet = false;
     for (;;) {
         if (!m_file.ensure(q, q + 15)) {
             if (m_file.error())
                 return m_file.error();
-            if (m_file.atEnd() && q < m_file.end() - 1)
+            if (m_file.atEnd() && q < m_file.end() - 1) {
+                m_library.Playlists = std::move(playlistSet);
                 return pastEnd();  // a data set header cut short
+            }
             break;
         }
         if (!m_file.signatureAt(q, "mhsd"))
@@ -939,24 +942,24 @@ Error ITunesDBWalk::readPlaylists(qint64 q)
         const quint32 type = m_file.u32(q + 12);
         if (headerLength < 16 || length < headerLength)
             break;  // not a data set that can be followed: what came before stands
-        if (type == 2 || type == 3) {
+        if (type == 3 || (type == 2 && !playlistSetMet)) {
             std::vector<PlaylistRecord> lists;
             if (const Error error = readPlaylistSet(q + headerLength, q + length, lists)) {
-                m_library.Playlists = std::move(lists);  // the playlists read before the end
+                // The file ends inside the set: a whole set of type 2 read before it is kept
+                // rather than a part of this one.
+                m_library.Playlists = std::move(playlistSetMet ? playlistSet : lists);
                 return error;
             }
-            if (type == 2) {
+            if (type == 3) {
                 m_library.Playlists = std::move(lists);
                 return {};
             }
-            if (!podcastListMet) {
-                podcastList = std::move(lists);
-                podcastListMet = true;
-            }
+            playlistSet = std::move(lists);
+            playlistSetMet = true;
         }
         q += length;
     }
-    m_library.Playlists = std::move(podcastList);
+    m_library.Playlists = std::move(playlistSet);
     return {};
 }
 
