@@ -675,7 +675,7 @@ private:
     }
     Error findTrackList(qint64& start);
     Error walkTracks(qint64& p, bool& atDataSet);
-    Error endOfFileCheck() const;
+    Error endOfFileCheck(bool dataSetMet) const;
     Error readPlaylists(qint64 q);
     Error readPlaylistSet(qint64 r, qint64 end, std::vector<PlaylistRecord>& out);
     Error pastEnd() const;
@@ -801,7 +801,7 @@ Error ITunesDBWalk::walk()
     if (const Error error = walkTracks(p, atDataSet))
         return error;
     if (!atDataSet)
-        return endOfFileCheck();
+        return endOfFileCheck(false);
     if (const Error error = readPlaylists(p))
         return error;
     if (m_file.stream().compressed()) {
@@ -812,7 +812,7 @@ Error ITunesDBWalk::walk()
         if (m_file.error())
             return m_file.error();
     }
-    return endOfFileCheck();
+    return endOfFileCheck(true);
 }
 
 Error ITunesDBWalk::walkTracks(qint64& p, bool& atDataSet)
@@ -896,9 +896,10 @@ Error ITunesDBWalk::pastEnd() const
 }
 
 /// A database that ends before it says it does lost its end: fewer tracks than the track list
-/// announced, a last track cut short, or a file shorter than its header's length. The tracks
-/// read stay; the load says that it ended early.
-Error ITunesDBWalk::endOfFileCheck() const
+/// announced (unless `dataSetMet`: a data set after the tracks ended the list, not the end of the
+/// file), a last track cut short, or a file shorter than its header's length. The tracks read
+/// stay; the load says that it ended early.
+Error ITunesDBWalk::endOfFileCheck(bool dataSetMet) const
 {
     if (!m_file.atEnd()) {
         // The walk stopped before the end (at the playlists, say): only the header's length
@@ -909,7 +910,7 @@ Error ITunesDBWalk::endOfFileCheck() const
         return {};
     }
     const qint64 length = m_file.end() - 1;
-    if (m_announced && m_library.TrackCount < *m_announced)
+    if (!dataSetMet && m_announced && m_library.TrackCount < *m_announced)
         return Error::of(ErrorNumber::InputPastEndOfFile);
     if (m_library.TrackCount > 0 && m_lastTrackEnd > length)
         return Error::of(ErrorNumber::InputPastEndOfFile);
