@@ -173,17 +173,15 @@ private:
 
 /// A database begins with its header: "mhbd", the header's length, the file's length, and the
 /// rest of the header. A file too short to hold it, or that begins with anything else, is a
-/// damaged database rather than an empty iPod, and nothing of it is read. The error names the
-/// file. An empty file is no database at all and passes.
+/// damaged database rather than an empty iPod, and nothing of it is read. The error says so and
+/// names the file. An empty file is no database at all and passes.
 Error checkDatabaseHeader(DatabaseFile& file, const QString& path)
 {
-    const QString unreadable = QStringLiteral("the iPod's database could not be read: ");
     const auto tooShort = [&] {
         const qint64 size = file.stream().knownSize();
-        return Error::of(ErrorNumber::InputPastEndOfFile,
-                         describeError(ErrorNumber::InputPastEndOfFile) + QStringLiteral(": ") + unreadable + path
-                             + (size >= 0 ? QStringLiteral(" holds %1 bytes, too few for its header").arg(size)
-                                          : QStringLiteral(" ends inside its header")));
+        const QString reason = size >= 0 ? QStringLiteral("holds %1 bytes, too few for its header").arg(size)
+                                         : QStringLiteral("ends inside its header");
+        return unreadableDatabase(ErrorNumber::InputPastEndOfFile, path, reason);
     };
     const auto failed = [&] {
         // A read error is the read's own; an inflated stream that ended early is one more cut file.
@@ -197,9 +195,8 @@ Error checkDatabaseHeader(DatabaseFile& file, const QString& path)
         return failed();
     }
     if (!file.signatureAt(0, "mhbd"))
-        return Error::of(ErrorNumber::TypeMismatch,
-                         describeError(ErrorNumber::TypeMismatch) + QStringLiteral(": ") + unreadable + path
-                             + QStringLiteral(" does not begin with a database header (mhbd)"));
+        return unreadableDatabase(ErrorNumber::TypeMismatch, path,
+                                  QStringLiteral("does not begin with a database header (mhbd)"));
     // The header's own length, where it is one a database could have.
     const quint32 headerLength = file.u32(4);
     if (headerLength > 12 && headerLength <= kLongestDatabaseHeader && !file.ensure(0, headerLength - 1))
