@@ -75,14 +75,14 @@ void appendJsonString(QByteArray& out, const QString& text)
     out += '"';
 }
 
-QByteArray trackJson(const ArtistRecord& artist, const AlbumRecord& album, const TrackRecord& track,
-                     const TrackDetails* details)
+QByteArray trackJson(const Library& library, const ArtistRecord& artist, const AlbumRecord& album,
+                     const TrackRecord& track, const TrackDetails* details)
 {
     // The track's own names, as its database spells them, rather than its group's.
     QByteArray out = "{\"artist\":";
-    appendJsonString(out, trackArtist(details, artist.Name));
+    appendJsonString(out, trackArtist(library, track, artist.Name));
     appendKey(out, "album");
-    appendJsonString(out, trackAlbum(details, album.Name));
+    appendJsonString(out, trackAlbum(library, track, album.Name));
     appendKey(out, "title");
     appendJsonString(out, track.Title);
     appendKey(out, "track");
@@ -124,12 +124,12 @@ std::vector<TrackPlace> tracksByDetailIndex(const Library& library)
         for (const AlbumRecord& album : artist.Albums)
             for (const TrackRecord& track : album.Tracks)
                 if (track.DetailIndex >= 0 && static_cast<size_t>(track.DetailIndex) < places.size())
-                    places[static_cast<size_t>(track.DetailIndex)] = {
-                        &artist, &album, &track, &library.Details[static_cast<size_t>(track.DetailIndex)]};
+                    places[static_cast<size_t>(track.DetailIndex)] = {&artist, &album, &track};
     return places;
 }
 
-QByteArray playlistJson(const PlaylistRecord& playlist, const std::vector<TrackPlace>& places)
+QByteArray playlistJson(const Library& library, const PlaylistRecord& playlist,
+                        const std::vector<TrackPlace>& places)
 {
     QByteArray out = "{\"name\":";
     appendJsonString(out, playlist.Name);
@@ -148,9 +148,9 @@ QByteArray playlistJson(const PlaylistRecord& playlist, const std::vector<TrackP
             out += ',';
         first = false;
         out += "{\"artist\":";
-        appendJsonString(out, trackArtist(place.details, place.artist->Name));
+        appendJsonString(out, trackArtist(library, *place.track, place.artist->Name));
         appendKey(out, "album");
-        appendJsonString(out, trackAlbum(place.details, place.album->Name));
+        appendJsonString(out, trackAlbum(library, *place.track, place.album->Name));
         appendKey(out, "title");
         appendJsonString(out, place.track->Title);
         appendKey(out, "path");

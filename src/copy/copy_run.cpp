@@ -419,10 +419,9 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
     if (run.extras.writeTags)
         tagCopy = [&](int fd) -> CopyError {
             // The track's own names, as its database spells them; the folders keep the group's.
-            const TrackDetails* details = trackDetails(track);
-            const TagValues values{track.Title, trackArtist(details, run.LibraryArtist),
-                                   trackAlbum(details, run.LibraryAlbum), track.TrackNumber, details,
-                                   albumCoverJpeg(run, track)};
+            const TagValues values{track.Title, trackArtist(m_library, track, run.LibraryArtist),
+                                   trackAlbum(m_library, track, run.LibraryAlbum), track.TrackNumber,
+                                   trackDetails(track), albumCoverJpeg(run, track)};
             bool coverEmbedded = false;
             switch (writeTags(fd, extensionOf(track.Path.toString()), values, &coverEmbedded)) {
             case TagOutcome::Tagged: ++run.tagged; run.embeddedCovers += coverEmbedded ? 1 : 0; return {};

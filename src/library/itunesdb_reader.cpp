@@ -1288,8 +1288,7 @@ void ITunesDBWalk::moveStagedTracks()
         }
     }
 
-    if (m_details)
-        keepOwnSpellings();
+    keepOwnSpellings();
 
     std::vector<TrackRecord*> cursors;
     std::vector<size_t> firstCursor(artists.size());
@@ -1314,10 +1313,10 @@ void ITunesDBWalk::moveStagedTracks()
 
 void ITunesDBWalk::keepOwnSpellings()
 {
-    // Once the merged names are settled, a track spelled otherwise keeps its own spelling in its
-    // details: the listing and the tags carry it, the tree the merged name. Decided once per
-    // placement (a pair of spellings), not per track, and nothing is made when every track
-    // spells its names as its artist and album do.
+    // Once the merged names are settled, a track spelled otherwise keeps its own spelling: the
+    // listing and the tags carry it, the tree the merged name. Decided once per placement (a
+    // pair of spellings), not per track, and nothing is made when every track spells its names
+    // as its artist and album do.
     const ArtistList& artists = m_library.Artists;
     std::vector<std::pair<SharedText, SharedText>> own;
     for (size_t p = 0; p < m_placements.size(); ++p) {
@@ -1342,11 +1341,11 @@ void ITunesDBWalk::keepOwnSpellings()
     }
     if (own.empty())
         return;
+    // In load order, which is the order of DetailIndex.
     for (size_t i = 0; i < m_staged.size(); ++i) {
         const auto& [ownArtist, ownAlbum] = own[static_cast<size_t>(m_stagedPlacement[i])];
-        TrackDetails& details = m_library.Details[static_cast<size_t>(m_staged[i].DetailIndex)];
-        details.OwnArtist = ownArtist;
-        details.OwnAlbum = ownAlbum;
+        if (!ownArtist.isEmpty() || !ownAlbum.isEmpty())
+            m_library.OwnSpellings.push_back({m_staged[i].DetailIndex, ownArtist, ownAlbum});
     }
 }
 
@@ -1380,6 +1379,7 @@ Error loadInto(const QString& root, Library& library, ReaderHost& host, const de
     library.TotalSize = 0;
     library.Details.clear();
     library.Playlists.clear();
+    library.OwnSpellings.clear();
 
     const std::optional<QString> path = locateOnDevice(root, options.relative);
     if (!path)

@@ -1,5 +1,7 @@
 #include "library/library_tree.h"
 
+#include <algorithm>
+
 namespace quillet {
 
 qint16 KindCode(const QString& KindName)
@@ -50,14 +52,29 @@ qint16 ResolveKind(const QString& KindName, std::optional<quint32> mediaType, co
     return 0;
 }
 
-const QString& trackArtist(const TrackDetails* details, const QString& groupName)
+namespace {
+
+const OwnSpelling* ownSpellingOf(const Library& library, const TrackRecord& track)
 {
-    return details && !details->OwnArtist.isEmpty() ? details->OwnArtist.text() : groupName;
+    const std::vector<OwnSpelling>& spellings = library.OwnSpellings;
+    const auto found = std::lower_bound(
+        spellings.begin(), spellings.end(), track.DetailIndex,
+        [](const OwnSpelling& spelling, qint32 index) { return spelling.DetailIndex < index; });
+    return found != spellings.end() && found->DetailIndex == track.DetailIndex ? &*found : nullptr;
 }
 
-const QString& trackAlbum(const TrackDetails* details, const QString& groupName)
+}  // namespace
+
+const QString& trackArtist(const Library& library, const TrackRecord& track, const QString& groupName)
 {
-    return details && !details->OwnAlbum.isEmpty() ? details->OwnAlbum.text() : groupName;
+    const OwnSpelling* own = ownSpellingOf(library, track);
+    return own && !own->Artist.isEmpty() ? own->Artist.text() : groupName;
+}
+
+const QString& trackAlbum(const Library& library, const TrackRecord& track, const QString& groupName)
+{
+    const OwnSpelling* own = ownSpellingOf(library, track);
+    return own && !own->Album.isEmpty() ? own->Album.text() : groupName;
 }
 
 bool CorrectFiletype(int Filetype, const QString& tabCaption)

@@ -718,8 +718,8 @@ private:
             track.Path = pathOf(locationText, locationLength);
             const qint64 pid = sqlite3_column_int64(row, Pid);
             TrackDetails& details = m_library.Details.emplace_back(detailsOf(row));
-            details.OwnArtist = ownArtist;
-            details.OwnAlbum = ownAlbum;
+            if (!ownArtist.isEmpty() || !ownAlbum.isEmpty())
+                m_library.OwnSpellings.push_back({stored, ownArtist, ownAlbum});
             // A kind text in another language gives 0: the media kind or the extension decides.
             const auto kind = m_kindCodes.constFind(kindId);
             track.Kind = kind == m_kindCodes.constEnd() ? qint16(0) : *kind;  // no entry: empty kind text
@@ -858,6 +858,7 @@ void LoadSQLiteLibrary(const QString& root, Library& library, ReaderHost& host)
     library.TotalSize = 0;
     library.Details.clear();
     library.Playlists.clear();
+    library.OwnSpellings.clear();
 
     Error error;
     {

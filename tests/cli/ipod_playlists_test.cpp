@@ -10,9 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace quillet {
@@ -53,9 +51,11 @@ TEST(CliIPodPlaylists, ComeInTheOrderOfDataSetThreeWhereTheDatabaseHasOne)
         QByteArray listed;
     } cases[] = {
         // The order the music program writes them in: type 3, then type 2.
-        {"type 3 before type 2", {{3, {master, zeta, middle, alpha}}, {2, {master, alpha, middle, zeta}}},
+        {"type 3 before type 2",
+         {{3, {master, zeta, middle, alpha}}, {2, {master, alpha, middle, zeta}}},
          "Zeta\t1\nMiddle\t1\nAlpha\t2\n"},
-        {"type 3 after type 2", {{2, {master, alpha, middle, zeta}}, {3, {master, zeta, alpha, middle}}},
+        {"type 3 after type 2",
+         {{2, {master, alpha, middle, zeta}}, {3, {master, zeta, alpha, middle}}},
          "Zeta\t1\nAlpha\t2\nMiddle\t1\n"},
         {"type 2 alone", {{2, {master, alpha, zeta}}}, "Alpha\t2\nZeta\t1\n"},
     };
@@ -92,5 +92,5 @@ TEST(CliIPodPlaylists, AnM3u8LineNamesATrackWithoutAnArtistByItsTitle)
               "#EXTINF:61,Intro\n../Intro.mp3\n");
 }
 
-}  // namespace
-}  // namespace quillet
+} // namespace
+} // namespace quillet

@@ -20,12 +20,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <fileref.h>
-#include <tpropertymap.h>
-
 #include <gtest/gtest.h>
-
+#include <tpropertymap.h>
 #include <vector>
 
 namespace quillet {
@@ -47,12 +44,14 @@ QString tagOf(const QString& path, const char* key)
     if (file.isNull())
         return QStringLiteral("<unreadable>");
     const TagLib::PropertyMap properties = file.file()->properties();
-    return properties.contains(key) ? QString::fromStdString(properties[key].toString(" | ").to8Bit(true)) : QString();
+    return properties.contains(key) ? QString::fromStdString(properties[key].toString(" | ").to8Bit(true))
+                                    : QString();
 }
 
 /// One track of the case-variant library.
-test::RichGpodTrack track(const char* title, const char* artist, const char* album, int number, const char* file,
-                          const char* genre = "", const char* composer = "", const char* albumArtist = "")
+test::RichGpodTrack track(const char* title, const char* artist, const char* album, int number,
+                          const char* file, const char* genre = "", const char* composer = "",
+                          const char* albumArtist = "")
 {
     test::RichGpodTrack t;
     t.title = QString::fromUtf8(title);
@@ -64,14 +63,14 @@ test::RichGpodTrack track(const char* title, const char* artist, const char* alb
     t.albumArtist = QString::fromUtf8(albumArtist);
     t.ipodPath = QStringLiteral(":iPod_Control:Music:F01:") + QString::fromUtf8(file);
     t.filetype = QString::fromUtf8(file).endsWith(QLatin1String(".mp3")) ? QStringLiteral("MPEG audio file")
-                                                                          : QStringLiteral("AAC audio file");
+                                                                         : QStringLiteral("AAC audio file");
     t.size = 1000;
     t.durationMs = 1000;
     return t;
 }
 
 class CliOwnValues : public ::testing::TestWithParam<GpodFormat> {
-protected:
+  protected:
     void SetUp() override
     {
         if (!test::gpodAvailable())
@@ -96,16 +95,17 @@ protected:
         ASSERT_EQ(reference.tracks.size(), library.tracks.size());
         for (const test::RichGpodTrack& t : library.tracks)
             ASSERT_NO_FATAL_FAILURE(test::writeTone(
-                pathOn(root, t.ipodPath), {QStringLiteral("artist=stale artist"), QStringLiteral("album=stale album"),
-                                           QStringLiteral("genre=stale genre"), QStringLiteral("composer=stale composer"),
-                                           QStringLiteral("album_artist=stale album artist")}));
+                pathOn(root, t.ipodPath),
+                {QStringLiteral("artist=stale artist"), QStringLiteral("album=stale album"),
+                 QStringLiteral("genre=stale genre"), QStringLiteral("composer=stale composer"),
+                 QStringLiteral("album_artist=stale album artist")}));
     }
 
     QTemporaryDir m_dir;
     QString root = m_dir.path() + QStringLiteral("/ipod");
     QString dest = m_dir.path() + QStringLiteral("/dest");
     test::RichGpodLibrary library;
-    test::RichGpodLibrary reference;  // what libgpod reads of each track
+    test::RichGpodLibrary reference; // what libgpod reads of each track
 };
 
 TEST_P(CliOwnValues, ListJsonGivesEachTrackItsOwnValuesAndTsvTheMergedNames)
@@ -133,7 +133,7 @@ TEST_P(CliOwnValues, ListJsonGivesEachTrackItsOwnValuesAndTsvTheMergedNames)
     // The TSV listing is the tree: one artist and one album per group, whatever the tracks spell.
     const CliRun tsv = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), root});
     ASSERT_EQ(tsv.status, 0) << tsv.err.constData();
-    QHash<QString, QSet<QString>> spellingsOfGroup;  // lower-cased artist / album -> the names listed
+    QHash<QString, QSet<QString>> spellingsOfGroup; // lower-cased artist / album -> the names listed
     int rows = 0;
     for (const QByteArray& line : tsv.out.split('\n').mid(1)) {
         if (line.isEmpty())
@@ -164,9 +164,9 @@ TEST_P(CliOwnValues, PlaylistsJsonNamesEachTrackByItsOwnValues)
     const QJsonObject playlist = QJsonDocument::fromJson(run.out).object();
     for (const QJsonValue& v : playlist.value(QLatin1String("tracks")).toArray()) {
         const QJsonObject t = v.toObject();
-        listed << t.value(QLatin1String("artist")).toString() + QStringLiteral(" / ")
-                      + t.value(QLatin1String("album")).toString() + QStringLiteral(" / ")
-                      + t.value(QLatin1String("title")).toString();
+        listed << t.value(QLatin1String("artist")).toString() + QStringLiteral(" / ") +
+                      t.value(QLatin1String("album")).toString() + QStringLiteral(" / ") +
+                      t.value(QLatin1String("title")).toString();
     }
     EXPECT_EQ(listed, expected) << run.out.constData();
 }
@@ -174,7 +174,8 @@ TEST_P(CliOwnValues, PlaylistsJsonNamesEachTrackByItsOwnValues)
 TEST_P(CliOwnValues, TagsCarryEachTracksOwnValuesIntoCopiesInTheMergedFolders)
 {
     const auto before = test::treeSnapshot(root);
-    const CliRun run = runQuilletCli({QStringLiteral("copy"), root, dest, QStringLiteral("--tags"), QStringLiteral("--yes")});
+    const CliRun run = runQuilletCli(
+        {QStringLiteral("copy"), root, dest, QStringLiteral("--tags"), QStringLiteral("--yes")});
     ASSERT_EQ(run.status, 0) << run.err.constData() << run.out.constData();
     EXPECT_EQ(test::treeSnapshot(root), before) << "the iPod is never written";
 
@@ -188,7 +189,8 @@ TEST_P(CliOwnValues, TagsCarryEachTracksOwnValuesIntoCopiesInTheMergedFolders)
 
     for (const test::RichGpodTrack& t : reference.tracks) {
         SCOPED_TRACE(t.title.toStdString());
-        const QString suffix = QStringLiteral(" ") + t.title + QLatin1Char('.') + QFileInfo(t.ipodPath).suffix();
+        const QString suffix =
+            QStringLiteral(" ") + t.title + QLatin1Char('.') + QFileInfo(t.ipodPath).suffix();
         QString copy;
         for (const QString& c : copies)
             if (c.endsWith(suffix))
@@ -199,16 +201,18 @@ TEST_P(CliOwnValues, TagsCarryEachTracksOwnValuesIntoCopiesInTheMergedFolders)
         EXPECT_EQ(tagOf(copy, "ALBUM"), t.album);
         EXPECT_EQ(tagOf(copy, "GENRE"), t.genre);
         // A value the database does not have leaves the file's own.
-        EXPECT_EQ(tagOf(copy, "COMPOSER"), t.composer.isEmpty() ? QStringLiteral("stale composer") : t.composer);
+        EXPECT_EQ(tagOf(copy, "COMPOSER"),
+                  t.composer.isEmpty() ? QStringLiteral("stale composer") : t.composer);
         EXPECT_EQ(tagOf(copy, "ALBUMARTIST"),
                   t.albumArtist.isEmpty() ? QStringLiteral("stale album artist") : t.albumArtist);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, CliOwnValues, ::testing::Values(GpodFormat::ITunesDB, GpodFormat::NanoSQLite),
+INSTANTIATE_TEST_SUITE_P(Layouts, CliOwnValues,
+                         ::testing::Values(GpodFormat::ITunesDB, GpodFormat::NanoSQLite),
                          [](const ::testing::TestParamInfo<GpodFormat>& param) {
                              return param.param == GpodFormat::ITunesDB ? "ClassicITunesDB" : "NanoSQLite";
                          });
 
-}  // namespace
-}  // namespace quillet
+} // namespace
+} // namespace quillet

@@ -1,6 +1,6 @@
 // Both readers merge artists and albums whose names differ only in letter case into one group,
-// named by one of its tracks; every track still keeps its own spelling of both (in its details,
-// only where it is not the group's), which trackArtist and trackAlbum give back.
+// named by one of its tracks; every track still keeps its own spelling of both (only where it is
+// not the group's), which trackArtist and trackAlbum give back.
 
 #include "library/itunesdb_reader.h"
 #include "library/library_tree.h"
@@ -13,9 +13,8 @@
 #include <QSet>
 #include <QString>
 #include <QTemporaryDir>
-
+#include <algorithm>
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace quillet {
@@ -23,7 +22,7 @@ namespace {
 
 struct Spelled {
     const char* title;
-    const char* artist;  // as the database holds it; "" for none
+    const char* artist; // as the database holds it; "" for none
     const char* album;
 };
 
@@ -48,7 +47,7 @@ QString orUnknown(const char* text)
 enum class Reader { ITunesDB, SQLite };
 
 class OwnSpellingTest : public ::testing::TestWithParam<Reader> {
-protected:
+  protected:
     void load()
     {
         ASSERT_TRUE(m_dir.isValid());
@@ -65,7 +64,7 @@ protected:
             LoadITunesDB(m_dir.path(), library, host);
         } else {
             test::SqliteLibrary sqlite;
-            sqlite.caseInsensitiveNames = true;  // the spellings of a name side by side
+            sqlite.caseInsensitiveNames = true; // the spellings of a name side by side
             for (const Spelled& s : kTracks) {
                 test::SqliteRow& row = sqlite.rows.emplace_back();
                 row.title = QString::fromUtf8(s.title);
@@ -97,6 +96,7 @@ TEST_P(OwnSpellingTest, EveryTrackKeepsItsOwnSpellingUnderItsMergedGroup)
     // apart from "unknown" there, and makes a group of its own.
     const bool oneGroupPerName = GetParam() == Reader::ITunesDB;
     QSet<QString> artistGroups;
+    std::vector<qint32> spelledOtherwise; // DetailIndex of each track spelled otherwise than its group
     for (const ArtistRecord& artist : library.Artists) {
         EXPECT_FALSE(oneGroupPerName && artistGroups.contains(artist.Name.toLower()))
             << "one group per name: " << artist.Name.toStdString();
@@ -108,17 +108,18 @@ TEST_P(OwnSpellingTest, EveryTrackKeepsItsOwnSpellingUnderItsMergedGroup)
                 ASSERT_NE(own, nullptr);
                 EXPECT_EQ(artist.Name.toLower(), orUnknown(own->artist).toLower());
                 EXPECT_EQ(album.Name.toLower(), orUnknown(own->album).toLower());
-                const TrackDetails& details = library.Details[static_cast<size_t>(track.DetailIndex)];
-                EXPECT_EQ(trackArtist(&details, artist.Name), orUnknown(own->artist));
-                EXPECT_EQ(trackAlbum(&details, album.Name), orUnknown(own->album));
-                // A track spelled as its group carries no spelling of its own.
-                EXPECT_EQ(details.OwnArtist.isEmpty(), orUnknown(own->artist) == artist.Name);
-                EXPECT_EQ(details.OwnAlbum.isEmpty(), orUnknown(own->album) == album.Name);
-                // Without details only the group's names are known.
-                EXPECT_EQ(trackArtist(nullptr, artist.Name), artist.Name);
-                EXPECT_EQ(trackAlbum(nullptr, album.Name), album.Name);
+                EXPECT_EQ(trackArtist(library, track, artist.Name), orUnknown(own->artist));
+                EXPECT_EQ(trackAlbum(library, track, album.Name), orUnknown(own->album));
+                if (orUnknown(own->artist) != artist.Name || orUnknown(own->album) != album.Name)
+                    spelledOtherwise.push_back(track.DetailIndex);
             }
     }
+    // Only the tracks spelled otherwise carry a spelling of their own, in the order of their index.
+    std::sort(spelledOtherwise.begin(), spelledOtherwise.end());
+    std::vector<qint32> kept;
+    for (const OwnSpelling& spelling : library.OwnSpellings)
+        kept.push_back(spelling.DetailIndex);
+    EXPECT_EQ(kept, spelledOtherwise);
     EXPECT_EQ(artistGroups, (QSet<QString>{QStringLiteral("abba"), QStringLiteral("natalie merchant"),
                                            QStringLiteral("unknown")}));
 }
@@ -128,5 +129,5 @@ INSTANTIATE_TEST_SUITE_P(Readers, OwnSpellingTest, ::testing::Values(Reader::ITu
                              return param.param == Reader::ITunesDB ? "ITunesDB" : "SQLite";
                          });
 
-}  // namespace
-}  // namespace quillet
+} // namespace
+} // namespace quillet
