@@ -920,7 +920,7 @@ Error ITunesDBWalk::readPlaylists(qint64 q)
 {
     // The playlists are held twice: in the data set of type 3, in the order the music program
     // shows them (its podcasts grouped by show), and in the data set of type 2, in an order of
-    // its own. Type 3 is taken where there is one, type 2 otherwise, as the iPod itself does.
+    // its own. Type 3 is taken where there is one, type 2 otherwise, as libgpod does too.
     std::vector<PlaylistRecord> playlistSet;  // the first set of type 2, for a database without type 3
     bool playlistSetMet = false;
     for (;;) {

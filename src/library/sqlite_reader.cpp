@@ -115,7 +115,7 @@ public:
     }
 
 private:
-    /// Whether SQLite's `error` says that a file holds something else than a sound database.
+    /// Whether SQLite's `error` says that a file is damaged or is no database at all.
     static bool isDamage(const Error& error)
     {
         return error.number == SQLITE_CORRUPT || error.number == SQLITE_NOTADB;
@@ -665,7 +665,7 @@ private:
 
             // A row that repeats the previous row's exact artist (album) stays in its group, and
             // keeps the previous row's own spelling. A group takes the name of its first row; a
-            // row spelled otherwise keeps its own spelling in its details.
+            // row spelled otherwise keeps its own spelling (Library::OwnSpellings).
             const bool sameArtist =
                 repeatsPrevious(artistText, artistLength, previousArtist, previousArtistNull) && stored > 0;
             if (!sameArtist) {
