@@ -84,7 +84,9 @@ const ProgramDoc& quilletCli()
                             "artist, album, title, track, size, kind and path, and where the database "
                             "has them genre, year, disc, disc_count, track_count, album_artist, "
                             "composer, compilation, rating (stars), play_count, skip_count, last_played "
-                            "and date_added (local time), duration_ms.")},
+                            "and date_added (local time), duration_ms. The names are the track's own, "
+                            "as the database spells them; the other listings give the names of the "
+                            "merged artist and album (ABBA and Abba are one artist there).")},
             quietOption(QStringLiteral("Shows no loading progress; errors are still shown.")),
         };
         list.arguments = {{QStringLiteral("ROOT"), ArgumentDoc::Kind::IPodRoot}};
@@ -142,7 +144,8 @@ const ProgramDoc& quilletCli()
              QStringLiteral("Also writes DEST/Playlists/NAME.m3u8 for every playlist that holds a track "
                             "now in DEST, naming the copied files in the playlist's order.")},
             {QStringLiteral("tags"), {}, {}, {}, false,
-             QStringLiteral("Writes the iPod's values (title, artist, album, album artist, genre, year, "
+             QStringLiteral("Writes each track's own values as the iPod's database spells them (title, "
+                            "artist, album, album artist, genre, year, "
                             "track and disc numbers, composer, compilation, rating and play count) into "
                             "the copies' tags, and keeps each copy's date. A file that is not MP3, MP4, "
                             "WAV or AIFF, does not begin as one (with an ID3 tag or an MPEG frame, an MP4 "
@@ -195,7 +198,8 @@ const ProgramDoc& quilletCli()
             helpOption(QStringLiteral("the help of playlists")),
             {QStringLiteral("json"), {}, {}, {}, false,
              QStringLiteral("Prints one JSON object per line for each playlist instead, with its name, "
-                            "podcast and smart flags and its tracks in order (artist, album, title, path).")},
+                            "podcast and smart flags and its tracks in order (each track's own artist, "
+                            "album and title, and its path).")},
             quietOption(QStringLiteral("Shows no loading progress; errors are still shown.")),
         };
         playlists.arguments = {{QStringLiteral("ROOT"), ArgumentDoc::Kind::IPodRoot}};

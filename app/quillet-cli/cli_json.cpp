@@ -75,13 +75,14 @@ void appendJsonString(QByteArray& out, const QString& text)
     out += '"';
 }
 
-QByteArray trackJson(const ArtistRecord& artist, const AlbumRecord& album, const TrackRecord& track,
-                     const TrackDetails* details)
+QByteArray trackJson(const Library& library, const ArtistRecord& artist, const AlbumRecord& album,
+                     const TrackRecord& track, const TrackDetails* details)
 {
+    // The track's own names, as its database spells them, rather than its group's.
     QByteArray out = "{\"artist\":";
-    appendJsonString(out, artist.Name);
+    appendJsonString(out, trackArtist(library, track, artist.Name));
     appendKey(out, "album");
-    appendJsonString(out, album.Name);
+    appendJsonString(out, trackAlbum(library, track, album.Name));
     appendKey(out, "title");
     appendJsonString(out, track.Title);
     appendKey(out, "track");
@@ -127,7 +128,8 @@ std::vector<TrackPlace> tracksByDetailIndex(const Library& library)
     return places;
 }
 
-QByteArray playlistJson(const PlaylistRecord& playlist, const std::vector<TrackPlace>& places)
+QByteArray playlistJson(const Library& library, const PlaylistRecord& playlist,
+                        const std::vector<TrackPlace>& places)
 {
     QByteArray out = "{\"name\":";
     appendJsonString(out, playlist.Name);
@@ -146,9 +148,9 @@ QByteArray playlistJson(const PlaylistRecord& playlist, const std::vector<TrackP
             out += ',';
         first = false;
         out += "{\"artist\":";
-        appendJsonString(out, place.artist->Name);
+        appendJsonString(out, trackArtist(library, *place.track, place.artist->Name));
         appendKey(out, "album");
-        appendJsonString(out, place.album->Name);
+        appendJsonString(out, trackAlbum(library, *place.track, place.album->Name));
         appendKey(out, "title");
         appendJsonString(out, place.track->Title);
         appendKey(out, "path");

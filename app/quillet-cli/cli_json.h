@@ -23,9 +23,10 @@ namespace quillet::cli {
 void appendJsonString(QByteArray& out, const QString& text);
 
 /// One track of the listing: the seven values of the TSV listing, then the details the database
-/// has (absent ones left out). `details` may be null.
-QByteArray trackJson(const ArtistRecord& artist, const AlbumRecord& album, const TrackRecord& track,
-                     const TrackDetails* details);
+/// has (absent ones left out). The artist and album are the track's own, as its database spells
+/// them (the TSV listing gives its group's names). `details` may be null.
+QByteArray trackJson(const Library& library, const ArtistRecord& artist, const AlbumRecord& album,
+                     const TrackRecord& track, const TrackDetails* details);
 
 /// Where each loaded track sits in the tree, by its DetailIndex: what a playlist's references
 /// lead to. Entries of tracks not in the tree are null.
@@ -37,7 +38,9 @@ struct TrackPlace {
 std::vector<TrackPlace> tracksByDetailIndex(const Library& library);
 
 /// One playlist: its name, whether it is the podcasts list or a smart one, and its tracks in
-/// order (artist, album, title, path of each; references that lead nowhere are left out).
-QByteArray playlistJson(const PlaylistRecord& playlist, const std::vector<TrackPlace>& places);
+/// order (each track's own artist, album and title, and its path; references that lead nowhere
+/// are left out).
+QByteArray playlistJson(const Library& library, const PlaylistRecord& playlist,
+                        const std::vector<TrackPlace>& places);
 
 }  // namespace quillet::cli

@@ -207,7 +207,7 @@ bool writeJson(const Library& library)
             for (const TrackRecord& track : album.Tracks) {
                 const bool known = track.DetailIndex >= 0
                                    && static_cast<size_t>(track.DetailIndex) < library.Details.size();
-                ok = writeBytes(trackJson(artist, album, track,
+                ok = writeBytes(trackJson(library, artist, album, track,
                                           known ? &library.Details[static_cast<size_t>(track.DetailIndex)] : nullptr))
                      && ok;
             }

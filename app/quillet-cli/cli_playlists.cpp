@@ -28,7 +28,7 @@ bool writePlaylists(const Library& library, bool json)
     if (json) {
         const std::vector<TrackPlace> places = tracksByDetailIndex(library);
         for (const PlaylistRecord& playlist : library.Playlists)
-            ok = writeOut(playlistJson(playlist, places)) && ok;
+            ok = writeOut(playlistJson(library, playlist, places)) && ok;
         return ok;
     }
     for (const PlaylistRecord& playlist : library.Playlists)

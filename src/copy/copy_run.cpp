@@ -501,7 +501,9 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
     BeforeCommit tagCopy;
     if (run.extras.writeTags)
         tagCopy = [&](int fd) -> CopyError {
-            const TagValues values{track.Title, run.LibraryArtist, run.LibraryAlbum, track.TrackNumber,
+            // The track's own names, as its database spells them; the folders keep the group's.
+            const TagValues values{track.Title, trackArtist(m_library, track, run.LibraryArtist),
+                                   trackAlbum(m_library, track, run.LibraryAlbum), track.TrackNumber,
                                    trackDetails(track), albumCoverJpeg(run, track)};
             bool coverEmbedded = false;
             // TagLib works on a thread of its own meanwhile; the window keeps answering, and a stop

@@ -29,8 +29,12 @@ QByteArray m3u8Text(const PlaylistRecord& playlist, const PlacedTracks& placed)
             text = "#EXTM3U\n";
         // Players read -1 as "length unknown".
         const qint64 seconds = track.durationMs ? (*track.durationMs + 500) / 1000 : -1;
-        text += "#EXTINF:" + QByteArray::number(seconds) + ',' + onOneLine(track.artist) + " - " +
-                onOneLine(track.title) + '\n';
+        // A track without an artist is named by its title alone: "UNKNOWN" is the tree's stand-in
+        // for a name the library did not give, not a name.
+        text += "#EXTINF:" + QByteArray::number(seconds) + ',';
+        if (!track.artist.isEmpty() && track.artist != kUnknown)
+            text += onOneLine(track.artist) + " - ";
+        text += onOneLine(track.title) + '\n';
         text += "../" + onOneLine(track.pathInDestination) + '\n';
     }
     return text;

@@ -28,8 +28,9 @@ using PlacedTracks = std::unordered_map<qint32, PlacedTrack>;
 inline const QString kPlaylistsFolder = QStringLiteral("Playlists");
 
 /// The text of an M3U8 file (UTF-8, no byte-order mark) for the placed tracks of `playlist`,
-/// in its order, repeats kept: "#EXTM3U", then "#EXTINF:SECONDS,ARTIST - TITLE" and the path
-/// relative to the playlists folder for each. Empty when none of its tracks was placed (no file
+/// in its order, repeats kept: "#EXTM3U", then "#EXTINF:SECONDS,ARTIST - TITLE" (or
+/// "#EXTINF:SECONDS,TITLE" for a track without an artist) and the path relative to the
+/// playlists folder for each. Empty when none of its tracks was placed (no file
 /// is then written).
 QByteArray m3u8Text(const PlaylistRecord& playlist, const PlacedTracks& placed);
 

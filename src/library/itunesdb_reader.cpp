@@ -173,17 +173,15 @@ private:
 
 /// A database begins with its header: "mhbd", the header's length, the file's length, and the
 /// rest of the header. A file too short to hold it, or that begins with anything else, is a
-/// damaged database rather than an empty iPod, and nothing of it is read. The error names the
-/// file. An empty file is no database at all and passes.
+/// damaged database rather than an empty iPod, and nothing of it is read. The error says so and
+/// names the file. An empty file is no database at all and passes.
 Error checkDatabaseHeader(DatabaseFile& file, const QString& path)
 {
-    const QString unreadable = QStringLiteral("the iPod's database could not be read: ");
     const auto tooShort = [&] {
         const qint64 size = file.stream().knownSize();
-        return Error::of(ErrorNumber::InputPastEndOfFile,
-                         describeError(ErrorNumber::InputPastEndOfFile) + QStringLiteral(": ") + unreadable + path
-                             + (size >= 0 ? QStringLiteral(" holds %1 bytes, too few for its header").arg(size)
-                                          : QStringLiteral(" ends inside its header")));
+        const QString reason = size >= 0 ? QStringLiteral("holds %1 bytes, too few for its header").arg(size)
+                                         : QStringLiteral("ends inside its header");
+        return unreadableDatabase(ErrorNumber::InputPastEndOfFile, path, reason);
     };
     const auto failed = [&] {
         // A read error is the read's own; an inflated stream that ended early is one more cut file.
@@ -197,9 +195,8 @@ Error checkDatabaseHeader(DatabaseFile& file, const QString& path)
         return failed();
     }
     if (!file.signatureAt(0, "mhbd"))
-        return Error::of(ErrorNumber::TypeMismatch,
-                         describeError(ErrorNumber::TypeMismatch) + QStringLiteral(": ") + unreadable + path
-                             + QStringLiteral(" does not begin with a database header (mhbd)"));
+        return unreadableDatabase(ErrorNumber::TypeMismatch, path,
+                                  QStringLiteral("does not begin with a database header (mhbd)"));
     // The header's own length, where it is one a database could have.
     const quint32 headerLength = file.u32(4);
     if (headerLength > 12 && headerLength <= kLongestDatabaseHeader && !file.ensure(0, headerLength - 1))
@@ -648,6 +645,7 @@ public:
 private:
     Error walk();
     void moveStagedTracks();
+    void keepOwnSpellings();
     /// m_file.ensure(from, to) for the walk over the tracks: the pending track's texts, which
     /// lie in the file's window, are first copied out when the window may move.
     /// The last raw text of one detail field and what it gave: tracks come album by album on
@@ -674,7 +672,7 @@ private:
     }
     Error findTrackList(qint64& start);
     Error walkTracks(qint64& p, bool& atDataSet);
-    Error endOfFileCheck() const;
+    Error endOfFileCheck(bool dataSetMet) const;
     Error readPlaylists(qint64 q);
     Error readPlaylistSet(qint64 r, qint64 end, std::vector<PlaylistRecord>& out);
     Error pastEnd() const;
@@ -800,7 +798,7 @@ Error ITunesDBWalk::walk()
     if (const Error error = walkTracks(p, atDataSet))
         return error;
     if (!atDataSet)
-        return endOfFileCheck();
+        return endOfFileCheck(false);
     if (const Error error = readPlaylists(p))
         return error;
     if (m_file.stream().compressed()) {
@@ -811,7 +809,7 @@ Error ITunesDBWalk::walk()
         if (m_file.error())
             return m_file.error();
     }
-    return endOfFileCheck();
+    return endOfFileCheck(true);
 }
 
 Error ITunesDBWalk::walkTracks(qint64& p, bool& atDataSet)
@@ -895,9 +893,10 @@ Error ITunesDBWalk::pastEnd() const
 }
 
 /// A database that ends before it says it does lost its end: fewer tracks than the track list
-/// announced, a last track cut short, or a file shorter than its header's length. The tracks
-/// read stay; the load says that it ended early.
-Error ITunesDBWalk::endOfFileCheck() const
+/// announced (unless `dataSetMet`: a data set after the tracks ended the list, not the end of the
+/// file), a last track cut short, or a file shorter than its header's length. The tracks read
+/// stay; the load says that it ended early.
+Error ITunesDBWalk::endOfFileCheck(bool dataSetMet) const
 {
     if (!m_file.atEnd()) {
         // The walk stopped before the end (at the playlists, say): only the header's length
@@ -908,7 +907,7 @@ Error ITunesDBWalk::endOfFileCheck() const
         return {};
     }
     const qint64 length = m_file.end() - 1;
-    if (m_announced && m_library.TrackCount < *m_announced)
+    if (!dataSetMet && m_announced && m_library.TrackCount < *m_announced)
         return Error::of(ErrorNumber::InputPastEndOfFile);
     if (m_library.TrackCount > 0 && m_lastTrackEnd > length)
         return Error::of(ErrorNumber::InputPastEndOfFile);
@@ -919,16 +918,19 @@ Error ITunesDBWalk::endOfFileCheck() const
 
 Error ITunesDBWalk::readPlaylists(qint64 q)
 {
-    // The playlists are in the data set of type 2; a database without one still has them in
-    // the podcast list of type 3, which comes first in the files iTunes and its kin write.
-    std::vector<PlaylistRecord> podcastList;
-    bool podcastListMet = false;
+    // The playlists are held twice: in the data set of type 3, in the order the music program
+    // shows them (its podcasts grouped by show), and in the data set of type 2, in an order of
+    // its own. Type 3 is taken where there is one, type 2 otherwise, as libgpod does too.
+    std::vector<PlaylistRecord> playlistSet;  // the first set of type 2, for a database without type 3
+    bool playlistSetMet = false;
     for (;;) {
         if (!m_file.ensure(q, q + 15)) {
             if (m_file.error())
                 return m_file.error();
-            if (m_file.atEnd() && q < m_file.end() - 1)
+            if (m_file.atEnd() && q < m_file.end() - 1) {
+                m_library.Playlists = std::move(playlistSet);
                 return pastEnd();  // a data set header cut short
+            }
             break;
         }
         if (!m_file.signatureAt(q, "mhsd"))
@@ -938,24 +940,24 @@ Error ITunesDBWalk::readPlaylists(qint64 q)
         const quint32 type = m_file.u32(q + 12);
         if (headerLength < 16 || length < headerLength)
             break;  // not a data set that can be followed: what came before stands
-        if (type == 2 || type == 3) {
+        if (type == 3 || (type == 2 && !playlistSetMet)) {
             std::vector<PlaylistRecord> lists;
             if (const Error error = readPlaylistSet(q + headerLength, q + length, lists)) {
-                m_library.Playlists = std::move(lists);  // the playlists read before the end
+                // The file ends inside the set: a whole set of type 2 read before it is kept
+                // rather than a part of this one.
+                m_library.Playlists = std::move(playlistSetMet ? playlistSet : lists);
                 return error;
             }
-            if (type == 2) {
+            if (type == 3) {
                 m_library.Playlists = std::move(lists);
                 return {};
             }
-            if (!podcastListMet) {
-                podcastList = std::move(lists);
-                podcastListMet = true;
-            }
+            playlistSet = std::move(lists);
+            playlistSetMet = true;
         }
         q += length;
     }
-    m_library.Playlists = std::move(podcastList);
+    m_library.Playlists = std::move(playlistSet);
     return {};
 }
 
@@ -1286,6 +1288,8 @@ void ITunesDBWalk::moveStagedTracks()
         }
     }
 
+    keepOwnSpellings();
+
     std::vector<TrackRecord*> cursors;
     std::vector<size_t> firstCursor(artists.size());
     for (size_t a = 0; a < artists.size(); ++a) {
@@ -1305,6 +1309,44 @@ void ITunesDBWalk::moveStagedTracks()
         *(*cursorOfPlacement[static_cast<size_t>(m_stagedPlacement[i])])++ = std::move(m_staged[i]);
     std::vector<TrackRecord>().swap(m_staged);
     std::vector<qint32>().swap(m_stagedPlacement);
+}
+
+void ITunesDBWalk::keepOwnSpellings()
+{
+    // Once the merged names are settled, a track spelled otherwise keeps its own spelling: the
+    // listing and the tags carry it, the tree the merged name. Decided once per placement (a
+    // pair of spellings), not per track, and nothing is made when every track spells its names
+    // as its artist and album do.
+    const ArtistList& artists = m_library.Artists;
+    std::vector<std::pair<SharedText, SharedText>> own;
+    for (size_t p = 0; p < m_placements.size(); ++p) {
+        const Placement& place = m_placements[p];
+        const ArtistIndex& index = m_artistIndex[static_cast<size_t>(place.artist)];
+        const ArtistRecord& artist = artists[static_cast<size_t>(place.artist)];
+        const AlbumRecord& album = artist.Albums[static_cast<size_t>(place.album)];
+        SharedText ownArtist;
+        SharedText ownAlbum;
+        // Two spellings may still make one name: an empty artist and "UNKNOWN".
+        if (place.artistSpelling != index.nameSpelling)
+            if (QString name = nameFrom(m_spellings.textOf(place.artistSpelling)); name != artist.Name)
+                ownArtist = m_texts.get(name);
+        if (place.albumSpelling != index.albumState[static_cast<size_t>(place.album)].namedBy)
+            if (QString name = nameFrom(m_spellings.textOf(place.albumSpelling)); name != album.Name)
+                ownAlbum = m_texts.get(name);
+        if (ownArtist.isEmpty() && ownAlbum.isEmpty())
+            continue;
+        if (own.empty())
+            own.resize(m_placements.size());
+        own[p] = {std::move(ownArtist), std::move(ownAlbum)};
+    }
+    if (own.empty())
+        return;
+    // In load order, which is the order of DetailIndex.
+    for (size_t i = 0; i < m_staged.size(); ++i) {
+        const auto& [ownArtist, ownAlbum] = own[static_cast<size_t>(m_stagedPlacement[i])];
+        if (!ownArtist.isEmpty() || !ownAlbum.isEmpty())
+            m_library.OwnSpellings.push_back({m_staged[i].DetailIndex, ownArtist, ownAlbum});
+    }
 }
 
 void ITunesDBWalk::showProgress()
@@ -1337,6 +1379,7 @@ Error loadInto(const QString& root, Library& library, ReaderHost& host, const de
     library.TotalSize = 0;
     library.Details.clear();
     library.Playlists.clear();
+    library.OwnSpellings.clear();
 
     const std::optional<QString> path = locateOnDevice(root, options.relative);
     if (!path)

@@ -6,6 +6,11 @@
 
 namespace quillet {
 
+Error unreadableDatabase(int number, const QString& path, const QString& reason)
+{
+    return Error::of(number, kDatabaseUnreadable + QLatin1Char(' ') + path + QStringLiteral(": ") + reason);
+}
+
 void beginLoading(Library& library, ReaderHost& host)
 {
     library.Loading = true;

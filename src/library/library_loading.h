@@ -11,6 +11,15 @@
 
 namespace quillet {
 
+/// The sentence that begins every message about a database file that could not be read as one
+/// (random bytes, a file cut inside its header, a damaged schema): nothing of it was loaded.
+inline const QString kDatabaseUnreadable = QStringLiteral("The iPod's database could not be read.");
+
+/// Error `number` for the database file at `path` that could not be read as one, `reason` saying
+/// why: "The iPod's database could not be read. PATH: REASON", which the error box shows after
+/// "Error N: ".
+Error unreadableDatabase(int number, const QString& path, const QString& reason);
+
 /// The first step of a load: the library is marked loading and "Please wait..." shows on the
 /// status line (and in the caption while the window is minimised).
 void beginLoading(Library& library, ReaderHost& host);

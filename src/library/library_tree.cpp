@@ -1,5 +1,7 @@
 #include "library/library_tree.h"
 
+#include <algorithm>
+
 namespace quillet {
 
 qint16 KindCode(const QString& KindName)
@@ -48,6 +50,31 @@ qint16 ResolveKind(const QString& KindName, std::optional<quint32> mediaType, co
         if (ext.compare(e, Qt::CaseInsensitive) == 0)
             return 2;
     return 0;
+}
+
+namespace {
+
+const OwnSpelling* ownSpellingOf(const Library& library, const TrackRecord& track)
+{
+    const std::vector<OwnSpelling>& spellings = library.OwnSpellings;
+    const auto found = std::lower_bound(
+        spellings.begin(), spellings.end(), track.DetailIndex,
+        [](const OwnSpelling& spelling, qint32 index) { return spelling.DetailIndex < index; });
+    return found != spellings.end() && found->DetailIndex == track.DetailIndex ? &*found : nullptr;
+}
+
+}  // namespace
+
+const QString& trackArtist(const Library& library, const TrackRecord& track, const QString& groupName)
+{
+    const OwnSpelling* own = ownSpellingOf(library, track);
+    return own && !own->Artist.isEmpty() ? own->Artist.text() : groupName;
+}
+
+const QString& trackAlbum(const Library& library, const TrackRecord& track, const QString& groupName)
+{
+    const OwnSpelling* own = ownSpellingOf(library, track);
+    return own && !own->Album.isEmpty() ? own->Album.text() : groupName;
 }
 
 bool CorrectFiletype(int Filetype, const QString& tabCaption)

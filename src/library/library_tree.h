@@ -112,6 +112,15 @@ struct TrackDetails {
     std::optional<bool> Compilation;
 };
 
+/// A track whose database spells its artist or album otherwise than the merged artist and
+/// album it is listed under ("ABBA" under "Abba", "gold" under "Gold"): its own spellings. Only
+/// such tracks have one, so that the other tracks, nearly all of them, cost nothing.
+struct OwnSpelling {
+    qint32 DetailIndex = -1;  // the track's TrackRecord::DetailIndex
+    SharedText Artist;        // empty: spelled as its artist's Name
+    SharedText Album;         // empty: spelled as its album's Name
+};
+
 /// One user playlist of the iPod, in the database's order. Its tracks are DetailIndex values:
 /// references into the loaded library that survive filtered copies of the tree. The same track
 /// may appear more than once.
@@ -131,7 +140,15 @@ struct Library {
     qint64 TotalSize = 0;    // sum of FileSize over the last load, in bytes
     std::vector<TrackDetails> Details;       // by TrackRecord::DetailIndex; may be empty
     std::vector<PlaylistRecord> Playlists;   // user playlists (not the master), database order
+    std::vector<OwnSpelling> OwnSpellings;   // by DetailIndex, ascending; read through trackArtist
 };
+
+/// The artist of `track` as its own database entry spells it: its own spelling where it has one
+/// in `library`, else `groupName`, the Name of the merged artist it is listed under ("UNKNOWN"
+/// for none).
+const QString& trackArtist(const Library& library, const TrackRecord& track, const QString& groupName);
+/// The album of `track` as its own database entry spells it, as trackArtist.
+const QString& trackAlbum(const Library& library, const TrackRecord& track, const QString& groupName);
 
 /// Kind code of a library kind text: 1 audio, 2 video, 0 anything else. Exact comparison.
 qint16 KindCode(const QString& KindName);

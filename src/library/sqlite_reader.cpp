@@ -109,10 +109,32 @@ public:
             return error;
         const Error error = readContents();
         // A damaged file explains whatever else went wrong; the tracks read stay either way.
+        if (!m_damage && isDamage(error))
+            findDamagedLibrary();
         return m_damage ? m_damage : error;
     }
 
 private:
+    /// Whether SQLite's `error` says that a file is damaged or is no database at all.
+    static bool isDamage(const Error& error)
+    {
+        return error.number == SQLITE_CORRUPT || error.number == SQLITE_NOTADB;
+    }
+
+    /// After a damaged page met while reading: the attached files passed SQLite's check when
+    /// they were opened, so the library file, which is not checked up front (see quickCheck), is
+    /// checked now; when it is the damaged one, the damage names it.
+    void findDamagedLibrary() { quickCheck(m_libraryPath, "main"); }
+
+    /// `error`, met opening or attaching the database file at `path`, as the message that the
+    /// iPod's database could not be read, naming that file.
+    static Error unreadable(const Error& error, const QString& path)
+    {
+        QString reason = error.description;
+        reason.remove(QStringLiteral(": ") + path);  // "unable to open database: PATH"
+        return unreadableDatabase(error.number, path, reason);
+    }
+
     Error readContents()
     {
         if (Error error = readKindNames())
@@ -206,6 +228,7 @@ private:
         const std::optional<QString> dynamicPath = locateOnDevice(m_root, folder + kDynamicItdb);
         if (!libraryPath || !locationsPath || !dynamicPath)
             return Error::of(ErrorNumber::PathNotFound);
+        m_libraryPath = *libraryPath;
         // SQLite opens its files with a plain open(), which a FIFO in a database's place would
         // hold for ever: only regular files are handed to it. A missing one is left to SQLite,
         // whose message names it. Dynamic.itdb is optional: anything but a regular file is none.
@@ -257,13 +280,8 @@ private:
         m_db.reset(raw);
         if (!m_db)
             return Error::of(SQLITE_NOMEM, QString::fromUtf8(sqlite3_errstr(SQLITE_NOMEM)));
-        if (rc != SQLITE_OK) {
-            // SQLite's message for the main file names no file: say which one.
-            Error error = sqliteError();
-            if (!error.description.contains(libraryPath))
-                error.description += QStringLiteral(": ") + libraryPath;
-            return error;
-        }
+        if (rc != SQLITE_OK)
+            return unreadable(sqliteError(), libraryPath);
 
         // The files come from a device, not from us: no views (a recursive one would never end),
         // no functions with side effects called from the schema, no writes to the schema.
@@ -274,11 +292,28 @@ private:
         sqlite3_limit(m_db.get(), SQLITE_LIMIT_LENGTH, kMaxValueBytes);
         sqlite3_limit(m_db.get(), SQLITE_LIMIT_ATTACHED, 2);
 
+        // The library's own schema is read before another file is attached: attaching reads every
+        // schema, and would blame the file attached for a library that is no database or whose
+        // schema is damaged.
+        if (Error error = readSchema("main"))
+            return unreadable(error, libraryPath);
         if (Error error = attach(uriOf(m_copy.pathOf(locationsPath), locationsPath, inPlace), "main2"))
-            return error;
+            return unreadable(error, locationsPath);
         // The play counts and ratings are optional: an iPod without Dynamic.itdb still lists.
         if (!dynamicPath.isEmpty())
             m_haveStats = !attach(uriOf(m_copy.pathOf(dynamicPath), dynamicPath, inPlace), "dynamic");
+        return {};
+    }
+
+    /// Reads the schema of the open or attached file `schema`, every page of its table of tables.
+    Error readSchema(const char* schema)
+    {
+        SqliteStatement statement;
+        const QByteArray sql = QByteArrayLiteral("Select count(*) From ") + schema + ".sqlite_master";
+        if (Error error = prepare(sql, statement))
+            return error;
+        if (sqlite3_step(statement.get()) != SQLITE_ROW)
+            return sqliteError();
         return {};
     }
 
@@ -312,9 +347,12 @@ private:
         const int rc = sqlite3_step(check.get());
         if (rc != SQLITE_ROW) {
             m_damage = sqliteError();
+            if (!m_damage.description.contains(original))
+                m_damage.description += QStringLiteral(": ") + original;
             return;
         }
-        const QString verdict = textOf(check.get(), 0);
+        // SQLite's verdict may take several lines; the message stays on one.
+        const QString verdict = textOf(check.get(), 0).replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (verdict != QLatin1String("ok"))
             m_damage = Error::of(SQLITE_CORRUPT, QStringLiteral("%1: %2: %3")
                                                      .arg(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)),
@@ -581,6 +619,8 @@ private:
         QByteArray previousAlbum;
         bool previousArtistNull = false;
         bool previousAlbumNull = false;
+        SharedText ownArtist;  // the current row's own artist where its group is named otherwise
+        SharedText ownAlbum;
 
         // SQLite joins and sorts every row before it hands out the first, so the number of rows
         // is only known once they are all through; counting them beforehand would run the join
@@ -623,7 +663,9 @@ private:
                 continue;
             }
 
-            // A row that repeats the previous row's exact artist (album) stays in its group.
+            // A row that repeats the previous row's exact artist (album) stays in its group, and
+            // keeps the previous row's own spelling. A group takes the name of its first row; a
+            // row spelled otherwise keeps its own spelling (Library::OwnSpellings).
             const bool sameArtist =
                 repeatsPrevious(artistText, artistLength, previousArtist, previousArtistNull) && stored > 0;
             if (!sameArtist) {
@@ -641,6 +683,9 @@ private:
                     }
                     currentArtist = std::move(lower);
                     artists[a].Name = std::move(name);
+                    ownArtist = SharedText();
+                } else {
+                    ownArtist = name == artists[a].Name ? SharedText() : m_texts.get(name);
                 }
             }
             const bool sameAlbum =
@@ -657,6 +702,9 @@ private:
                     }
                     currentAlbum = std::move(lower);
                     artists[a].Albums[b].Name = std::move(name);
+                    ownAlbum = SharedText();
+                } else {
+                    ownAlbum = name == artists[a].Albums[b].Name ? SharedText() : m_texts.get(name);
                 }
             }
 
@@ -670,6 +718,8 @@ private:
             track.Path = pathOf(locationText, locationLength);
             const qint64 pid = sqlite3_column_int64(row, Pid);
             TrackDetails& details = m_library.Details.emplace_back(detailsOf(row));
+            if (!ownArtist.isEmpty() || !ownAlbum.isEmpty())
+                m_library.OwnSpellings.push_back({stored, ownArtist, ownAlbum});
             // A kind text in another language gives 0: the media kind or the extension decides.
             const auto kind = m_kindCodes.constFind(kindId);
             track.Kind = kind == m_kindCodes.constEnd() ? qint16(0) : *kind;  // no entry: empty kind text
@@ -778,6 +828,7 @@ private:
     }
 
     const QString& m_root;
+    QString m_libraryPath;  // Library.itdb on the iPod, once found
     Library& m_library;
     ReaderHost& m_host;
     QString m_basePath;              // root + "/" + the base location + "/"
@@ -807,6 +858,7 @@ void LoadSQLiteLibrary(const QString& root, Library& library, ReaderHost& host)
     library.TotalSize = 0;
     library.Details.clear();
     library.Playlists.clear();
+    library.OwnSpellings.clear();
 
     Error error;
     {

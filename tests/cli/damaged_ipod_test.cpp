@@ -210,7 +210,8 @@ TEST_F(CliDamagedIPod, ADatabaseTooShortForItsHeaderOrOfOtherBytesLoadsNothing)
 
         const CliRun run = list();
         EXPECT_EQ(run.status, 3) << run.err.constData();
-        EXPECT_TRUE(run.err.contains("the iPod's database could not be read: " + QFile::encodeName(database)))
+        EXPECT_TRUE(
+            run.err.contains("The iPod's database could not be read. " + QFile::encodeName(database) + ": "))
             << run.err.constData();
         EXPECT_EQ(run.out, "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n");
     }

@@ -301,9 +301,8 @@ TEST_F(DamagedITunesDBTest, AFileTooShortForItsHeaderOrOfOtherBytesIsAnErrorNami
     const QByteArray compressed = test::iTunesDBBytes(tracks, packed);
     const QByteArray noise = test::randomBytes(1024, 20240611);
 
-    const QString cut =
-        QStringLiteral("Error 62: Input past end of file: the iPod's database could not be read: ");
-    const QString other = QStringLiteral("Error 13: Type mismatch: the iPod's database could not be read: ");
+    const QString cut = QStringLiteral("Error 62: The iPod's database could not be read. ");
+    const QString other = QStringLiteral("Error 13: The iPod's database could not be read. ");
     const struct {
         const char* name;
         bool cdb;
@@ -332,7 +331,8 @@ TEST_F(DamagedITunesDBTest, AFileTooShortForItsHeaderOrOfOtherBytesIsAnErrorNami
         RecordingReaderHost host;
         (c.cdb ? LoadITunesCDB : LoadITunesDB)(root(), library, host);
         ASSERT_EQ(host.errors.size(), 1) << host.errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(host.errors[0].startsWith(c.error + path)) << host.errors[0].toStdString();
+        EXPECT_TRUE(host.errors[0].startsWith(c.error + path + QStringLiteral(": ")))
+            << host.errors[0].toStdString();
         EXPECT_EQ(library.TrackCount, 0);
         EXPECT_FALSE(library.Loading);
         EXPECT_EQ(test::treeSnapshot(root()), before);

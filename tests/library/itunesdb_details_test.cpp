@@ -379,9 +379,11 @@ TEST_P(DetailsTest, PlaylistsNameTracksByIdInOrder)
     } cases[] = {
         {"type 2 alone", {{2, {master, mix, smart, empty, casts, folder}}},
          {"Mix ★: c, a, a", "Top [smart]: b", "Empty: ", "Podcasts [podcast]: b, a", "Folder: "}},
-        {"type 3 first, type 2 wins", {{3, {master, onlyInPodcastList}}, {2, {master, mix}}}, {"Mix ★: c, a, a"}},
-        {"type 3 alone is the fallback", {{3, {master, onlyInPodcastList, casts}}},
-         {"Old: b", "Podcasts [podcast]: b, a"}},
+        {"type 3 first wins", {{3, {master, onlyInPodcastList}}, {2, {master, mix}}}, {"Old: b"}},
+        {"type 3 after type 2 wins", {{2, {master, mix}}, {3, {master, casts, onlyInPodcastList}}},
+         {"Podcasts [podcast]: b, a", "Old: b"}},
+        {"type 3 alone", {{3, {master, onlyInPodcastList, casts}}}, {"Old: b", "Podcasts [podcast]: b, a"}},
+        {"the first type 2 without a type 3", {{2, {master, smart}}, {2, {master, mix}}}, {"Top [smart]: b"}},
         {"other data sets are passed over", {{4, {master, onlyInPodcastList}}, {2, {mix}}}, {"Mix ★: c, a, a"}},
         {"no playlist set", {}, {}},
     };
@@ -405,6 +407,11 @@ TEST_P(DetailsTest, BrokenPlaylistSectionsKeepWhatWasReadAndSayWhenTheFileEnded)
     const QByteArray whole = test::iTunesDBBytes(tracks, options);
     const qsizetype second = whole.lastIndexOf("mhyp");
     ASSERT_GT(second, 0);
+    // The same playlists followed by a set of type 3, which wins when it is whole.
+    options.playlistSets.push_back({3, {{QStringLiteral("Three"), {2}}, {QStringLiteral("Four"), {1}}}});
+    const QByteArray twoSets = test::iTunesDBBytes(tracks, options);
+    const qsizetype fourth = twoSets.lastIndexOf("mhyp");
+    ASSERT_GT(fourth, 0);
 
     const struct Case {
         const char* name;
@@ -419,6 +426,9 @@ TEST_P(DetailsTest, BrokenPlaylistSectionsKeepWhatWasReadAndSayWhenTheFileEnded)
              b.replace(second + 8, 4, chunk::le32(100000));
              return b;
          }(), {}, {"One: a, b"}},
+        {"both sets whole", twoSets, {}, {"Three: b", "Four: a"}},
+        {"cut inside the set of type 3 after a whole one of type 2", twoSets.left(fourth + 60),
+         {"Error 62: Input past end of file"}, {"One: a, b", "Two: b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -452,15 +452,17 @@ TEST_F(SqliteReaderTest, FilesThatAreMissingOrNoDatabasesTakeTheErrorPath)
         const char* name;
         const char* file;      // which of the two
         const char* contents;  // nullptr: the file is removed
-        const char* expected;  // start of the message
+        const char* expected;  // the message; %1 is the file's path
     };
     const Case cases[] = {
         {"Library.itdb is text", "Library.itdb", "this is not a database, just some text to fill a page",
-         "Error 26: file is not a database"},
+         "Error 26: The iPod's database could not be read. %1: file is not a database"},
         {"Locations.itdb is text", "Locations.itdb", "this is not a database, just some text to fill a page",
-         "Error 26: file is not a database"},
-        {"Locations.itdb is missing", "Locations.itdb", nullptr, "Error 14: unable to open database"},
-        {"Library.itdb is missing", "Library.itdb", nullptr, "Error 14: unable to open database"},
+         "Error 26: The iPod's database could not be read. %1: file is not a database"},
+        {"Locations.itdb is missing", "Locations.itdb", nullptr,
+         "Error 14: The iPod's database could not be read. %1: unable to open database"},
+        {"Library.itdb is missing", "Library.itdb", nullptr,
+         "Error 14: The iPod's database could not be read. %1: unable to open database file"},
         {"Library.itdb is empty", "Library.itdb", "", "Error 1: no such table: location_kind_map"},
     };
     for (const Case& c : cases) {
@@ -478,7 +480,7 @@ TEST_F(SqliteReaderTest, FilesThatAreMissingOrNoDatabasesTakeTheErrorPath)
         m_host = RecordingReaderHost{};
         load();
         ASSERT_EQ(m_host.errors.size(), 1);
-        EXPECT_TRUE(m_host.errors[0].startsWith(QLatin1String(c.expected))) << m_host.errors[0].toStdString();
+        EXPECT_EQ(m_host.errors[0], QString::fromUtf8(c.expected).arg(path));
         EXPECT_EQ(m_library.TrackCount, 0);
         expectEndStep();
     }
@@ -829,8 +831,8 @@ TEST_F(SqliteReaderTest, PlaylistsComeInTheIPodsOrderWithoutTheMaster)
 TEST_F(SqliteReaderTest, AMissingDatabaseIsNamedByItsPlainPath)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Locations.itdb", "Error 14: unable to open database: "},
-        {"Library.itdb", "Error 14: unable to open database file: "},
+        {"Locations.itdb", "Error 14: The iPod's database could not be read. %1: unable to open database"},
+        {"Library.itdb", "Error 14: The iPod's database could not be read. %1: unable to open database file"},
     };
     for (const auto& [file, message] : cases) {
         SCOPED_TRACE(file);
@@ -842,7 +844,7 @@ TEST_F(SqliteReaderTest, AMissingDatabaseIsNamedByItsPlainPath)
         m_host = RecordingReaderHost{};
         load();
         ASSERT_EQ(m_host.errors.size(), 1);
-        EXPECT_EQ(m_host.errors[0].toStdString(), (QString::fromUtf8(message) + path).toStdString());
+        EXPECT_EQ(m_host.errors[0].toStdString(), QString::fromUtf8(message).arg(path).toStdString());
     }
 }
 
