@@ -11,7 +11,7 @@ namespace quillet {
 struct TrackDetails;
 
 /// What the library knows of one track, to be written into its copy's tags. The names are the
-/// tree's (the artist and album records above the track); `details` may be null.
+/// track's own, as its database spells them (not its merged group's); `details` may be null.
 struct TagValues {
     QString title;
     QString artist;
