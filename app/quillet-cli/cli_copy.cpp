@@ -609,7 +609,8 @@ int runCopy(const QStringList& args)
     CopyRun run(library, browser, controls.copyControls(prompter, asker));
     run.continueWhenFull = options.yes;  // copy as much as fits
     run.summaryMessage = false;          // the summary line comes on standard output below
-    stopSignals.onSecondSignal([&run] { run.scratchFiles().removeAll(); });
+    // The program ends at once after this: nothing more is made through the run's registry.
+    stopSignals.onSecondSignal([&run] { run.scratchFiles().removeAll(true); });
     // Whether DEST was made is known once the run has begun: the check creates a missing DEST
     // only once the question is agreed to, just before the run.
     const bool destExisted = QFileInfo(options.dest).isDir();

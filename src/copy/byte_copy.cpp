@@ -300,18 +300,39 @@ void ScratchRegistry::forgetFile(const QString& path)
     m_files.removeOne(QFile::encodeName(path));
 }
 
-void ScratchRegistry::addFolder(const QString& path)
+int ScratchRegistry::makeFolder(int parentFd, const char* name, const QString& path)
 {
     const QMutexLocker lock(&m_mutex);
-    m_folders.append(QFile::encodeName(path));
+    if (m_closed) {
+        errno = ECANCELED;
+        return -1;
+    }
+    const int made = ::mkdirat(parentFd, name, 0777);
+    if (made == 0)
+        m_folders.append(QFile::encodeName(path));
+    return made;
 }
 
-void ScratchRegistry::removeAll()
+int ScratchRegistry::createFile(int folderFd, const char* name, const QString& path)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (m_closed) {
+        errno = ECANCELED;
+        return -1;
+    }
+    const int fd = ::openat(folderFd, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        m_files.append(QFile::encodeName(path));
+    return fd;
+}
+
+void ScratchRegistry::removeAll(bool final)
 {
     // Called from another thread while the copy may be stuck on a stalled device: a lock that
     // cannot be had soon is given up rather than waited for.
     if (!m_mutex.tryLock(2000))
         return;
+    m_closed = m_closed || final;
     for (const QByteArray& file : std::as_const(m_files))
         ::unlink(file.constData());
     m_files.clear();
@@ -510,9 +531,9 @@ CopyError ScratchFile::createNamed(int folderFd, const QString& folder, const QS
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = scratchFileName(folder, destination, ::getpid(), attempt);
         const QByteArray leaf = leafName(name);
-        if (m_registry)
-            m_registry->addFile(name);
-        const int fd = ::openat(folderFd, leaf.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = m_registry ? m_registry->createFile(folderFd, leaf.constData(), name)
+                                  : ::openat(folderFd, leaf.constData(),
+                                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_fd = fd;
             m_named = name;
@@ -520,8 +541,6 @@ CopyError ScratchFile::createNamed(int folderFd, const QString& folder, const QS
             return {};
         }
         const int err = errno;
-        if (m_registry)
-            m_registry->forgetFile(name);
         if (err == EEXIST)
             continue;
         if (err == ENOENT || err == ENOTDIR)

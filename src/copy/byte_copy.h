@@ -121,14 +121,20 @@ public:
 
     void addFile(const QString& path);
     void forgetFile(const QString& path);
-    /// A folder the run made; registered in the order made, so a folder comes after the one
-    /// that holds it.
-    void addFolder(const QString& path);
+    /// Makes the folder `name` in the open folder `parentFd` (its path `path`) and registers it,
+    /// in one step that a clean-up from another thread never falls between. Registered in the
+    /// order made, so a folder comes after the one that holds it. mkdirat's result and errno.
+    int makeFolder(int parentFd, const char* name, const QString& path);
+    /// Creates the new file `name` in the open folder `folderFd` (its path `path`), for reading
+    /// and writing, never through a link, and registers it in the same step. openat's result.
+    int createFile(int folderFd, const char* name, const QString& path);
     /// Removes every registered file and then every registered folder that is empty, the last
-    /// made first (an album folder before its artist's).
-    void removeAll();
+    /// made first (an album folder before its artist's). `final` (the program ends at once):
+    /// nothing more is made through the registry afterwards (ECANCELED).
+    void removeAll(bool final = false);
 
 private:
+    bool m_closed = false;  // guarded by m_mutex
     std::atomic<EmptyPathLink> m_emptyPathLink{EmptyPathLink::Unknown};
     QMutex m_mutex;
     QList<QByteArray> m_files;

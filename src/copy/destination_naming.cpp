@@ -356,11 +356,11 @@ Error DestinationFolders::enter(QString& DestDir, const QString& name, int& pare
     // In a folder the run just made the new one is made at once; mkdir itself says when it is
     // there already.
     if (freshParent || !isFolder(path)) {
-        if (::mkdirat(parentFd, leaf.constData(), 0777) == 0) {
+        const int made = m_registry ? m_registry->makeFolder(parentFd, leaf.constData(), path)
+                                    : ::mkdirat(parentFd, leaf.constData(), 0777);
+        if (made == 0) {
             m_created << path;
             m_createdSet.insert(path);
-            if (m_registry)
-                m_registry->addFolder(path);
         } else {
             const int err = errno;
             // EEXIST with a folder there: another program made it meanwhile, and it is not ours.

@@ -446,7 +446,10 @@ TEST_F(CliChunkedTest, ASecondSignalLeavesNoFolderTheRunMade)
     // by the first: either way nothing of the run stays.
     EXPECT_TRUE(process.exitCode() == 128 + SIGTERM || process.exitCode() == 128 + SIGINT) << process.exitCode();
     EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{"Film.m4v"});
+              QStringList{"Film.m4v"})
+        << "exit " << process.exitCode() << ": " << process.readAllStandardError().toStdString()
+        << test::filesUnder(dest).join(' ').toStdString() << " / "
+        << QDir(dest + "/Band").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(' ').toStdString();
 }
 
 /// Whether the main thread of `pid` blocks SIGINT and SIGTERM, read from /proc/PID/status.

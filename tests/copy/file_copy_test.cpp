@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -280,11 +281,18 @@ TEST(ScratchFile, NamedScratchIsRegisteredUntilCommittedAndRemovedByTheRegistry)
         ASSERT_FALSE(scratch.create(d.path("out"), d.path("out/Song.mp3"), false));
         ASSERT_TRUE(scratch.isNamed());
         EXPECT_EQ(entries(d.path("out")), QStringList{QFileInfo(scratch.name()).fileName()});
-        // What a second Ctrl-C does: every scratch file of the run goes, nothing else.
+        // What a second Ctrl-C does: every scratch file of the run goes, and every folder it
+        // made that is empty, nothing else (a folder it made that holds the user's file stays).
         writeFile(d.path("out/mine.mp3"), "mine");
-        registry.addFolder(d.path("out"));
+        const int out = ::open(QFile::encodeName(d.path("out")).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(out, 0);
+        ASSERT_EQ(registry.makeFolder(out, "empty", d.path("out/empty")), 0);
+        ASSERT_EQ(registry.makeFolder(out, "kept", d.path("out/kept")), 0);
+        writeFile(d.path("out/kept/theirs.mp3"), "theirs");
         registry.removeAll();
-        EXPECT_EQ(entries(d.path("out")), QStringList{"mine.mp3"});
+        ::close(out);
+        EXPECT_EQ(entries(d.path("out")), (QStringList{"kept", "mine.mp3"}));
+        ASSERT_TRUE(QFile::remove(d.path("out/kept/theirs.mp3")) && QDir().rmdir(d.path("out/kept")));
     }
     ScratchFile scratch(&registry);
     ASSERT_FALSE(scratch.create(d.path("out"), d.path("out/Song.mp3"), false));
