@@ -2,6 +2,7 @@
 // MP3, M4A, WAV and AIFF files: genre folders, playlist files, tags and modification times.
 
 #include "support/cli_runner.h"
+#include "support/tag_reading.h"
 #include "support/file_helpers.h"
 #include "support/gpod_rich_fixture.h"
 #include "support/media_files.h"
@@ -24,6 +25,11 @@
 namespace quillet {
 namespace {
 
+QString tagOf(const QString& path, const char* key)
+{
+    return test::tagOf(path, key, QStringLiteral("<absent>"));
+}
+
 using test::CliRun;
 using test::GpodFormat;
 using test::readFile;
@@ -36,15 +42,6 @@ QString pathOn(const QString& root, const QString& ipodPath)
 }
 
 
-QString tagOf(const QString& path, const char* key)
-{
-    TagLib::FileRef file(QFile::encodeName(path).constData());
-    if (file.isNull())
-        return QStringLiteral("<unreadable>");
-    const TagLib::PropertyMap properties = file.file()->properties();
-    return properties.contains(key) ? QString::fromStdString(properties[key].toString(" | ").to8Bit(true))
-                                    : QStringLiteral("<absent>");
-}
 
 class CliExport : public ::testing::TestWithParam<GpodFormat> {
 protected:

@@ -23,14 +23,7 @@ namespace {
 using test::CliRun;
 using test::runQuilletCli;
 
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, '\0');
-    QRandomGenerator random(seed);
-    for (char& byte : bytes)
-        byte = static_cast<char>(random.bounded(256));
-    return bytes;
-}
+using test::randomBytes;
 
 constexpr int kPage = 1024;
 

@@ -5,6 +5,7 @@
 
 #include "library/library_tree.h"
 #include "support/cli_runner.h"
+#include "support/tag_reading.h"
 #include "support/file_helpers.h"
 #include "support/gpod_rich_fixture.h"
 #include "support/media_files.h"
@@ -31,22 +32,13 @@ namespace {
 using test::CliRun;
 using test::GpodFormat;
 using test::runQuilletCli;
+using test::tagOf;
 
 QString pathOn(const QString& root, const QString& ipodPath)
 {
     return root + QString(ipodPath).replace(QLatin1Char(':'), QLatin1Char('/'));
 }
 
-/// The tag `key` of the file at `path` as TagLib reads it; "" when absent.
-QString tagOf(const QString& path, const char* key)
-{
-    TagLib::FileRef file(QFile::encodeName(path).constData());
-    if (file.isNull())
-        return QStringLiteral("<unreadable>");
-    const TagLib::PropertyMap properties = file.file()->properties();
-    return properties.contains(key) ? QString::fromStdString(properties[key].toString(" | ").to8Bit(true))
-                                    : QString();
-}
 
 /// One track of the case-variant library.
 test::RichGpodTrack track(const char* title, const char* artist, const char* album, int number,

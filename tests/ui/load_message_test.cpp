@@ -12,14 +12,7 @@
 namespace quillet::test {
 namespace {
 
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, '\0');
-    QRandomGenerator random(seed);
-    for (char& byte : bytes)
-        byte = static_cast<char>(random.bounded(256));
-    return bytes;
-}
+using test::randomBytes;
 
 TEST_F(WindowTest, ADatabaseOfRandomBytesSaysTheIPodsDatabaseCouldNotBeRead)
 {
