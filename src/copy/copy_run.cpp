@@ -57,6 +57,16 @@ QString missingFolderOf(const CopyError& error, const QString& destination)
     return error.path == destination ? parentFolder(error.path) : error.path;
 }
 
+/// `deviceRoot` with every link resolved (the sources' real paths must lie inside it); empty for
+/// no iPod, the root itself when it cannot be resolved.
+QString realRootOf(const QString& deviceRoot)
+{
+    if (deviceRoot.isEmpty())
+        return {};
+    const QString real = QFileInfo(deviceRoot).canonicalFilePath();
+    return real.isEmpty() ? deviceRoot : real;
+}
+
 /// "Artist – Title", as a message about a song names it.
 QString songName(const QString& artist, const QString& title)
 {
@@ -211,10 +221,7 @@ void CopyRun::cmdCopy_Click()
     run.deviceRoot = m_c.window.deviceRoot();
     run.folders.emplace(run.DestRoot, run.deviceRoot, &m_scratch);
     run.extras = m_c.window.copyExtras();
-    if (!run.deviceRoot.isEmpty()) {
-        const QString real = QFileInfo(run.deviceRoot).canonicalFilePath();
-        run.realDeviceRoot = real.isEmpty() ? run.deviceRoot : real;
-    }
+    run.realDeviceRoot = realRootOf(run.deviceRoot);
     run.sources.emplace(run.deviceRoot, run.realDeviceRoot);
     if (!run.deviceRoot.isEmpty())
         run.presence.emplace(run.deviceRoot);
@@ -312,6 +319,19 @@ CopyRun::Flow CopyRun::walk(Run& run)
         }
     }
     return Flow::Next;
+}
+
+bool CopyRun::goOnInsideAFile(bool& quit)
+{
+    m_c.eventPump.processEvents();
+    if (!CancelCopy)
+        return true;
+    // The close box asks here as at every other cancel point; No goes on with this file.
+    if (!CUnload)
+        return false;
+    const Flow decision = cancelDecision();
+    quit = decision == Flow::Quit;
+    return decision == Flow::Next;
 }
 
 CopyRun::Flow CopyRun::cancelDecision()
@@ -436,10 +456,7 @@ CopyRun::Flow CopyRun::onIPodLost(Run& run)
         m_c.window.waitForAWhile(kIPodPollMs);
     }
     m_c.lblMessage.setText(status);
-    if (!run.deviceRoot.isEmpty()) {
-        const QString real = QFileInfo(run.deviceRoot).canonicalFilePath();
-        run.realDeviceRoot = real.isEmpty() ? run.deviceRoot : real;
-    }
+    run.realDeviceRoot = realRootOf(run.deviceRoot);
     run.sources.emplace(run.deviceRoot, run.realDeviceRoot);
     return Flow::Retry;  // the same song again, from its start
 }
@@ -448,6 +465,16 @@ void CopyRun::noteFailure(const Run& run, const CopyError& error)
 {
     ++m_summary.failed;
     m_summary.failures << (run.Song.isEmpty() ? error.path : run.Song) + QStringLiteral(": ") + failureReason(error);
+}
+
+CopyError CopyRun::openFolder(Run& run)
+{
+    // Every file is made and named in the folder the run checked, held open: a folder that is
+    // swapped for a link meanwhile cannot lead the copy out of the destination. Only after an
+    // ignored error of the folder's own is there none yet, and the folder may be there by now.
+    if (run.folders->folderFd() >= 0)
+        return {};
+    return CopyError::at(CopySide::Destination, run.folders->openChecked(run.DestDir), run.DestDir);
 }
 
 void CopyRun::sweepScratch(Run& run)
@@ -469,11 +496,8 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
     quit = false;
     bytes = 0;
     const QString destination = run.DestDir + run.FileName;
-    // Every file is made and named in the folder the run checked, held open: a folder that is
-    // swapped for a link meanwhile cannot lead the copy out of the destination.
-    if (run.folders->folderFd() < 0)
-        if (const Error error = run.folders->openChecked(run.DestDir))
-            return CopyError::at(CopySide::Destination, error, run.DestDir);
+    if (CopyError error = openFolder(run))
+        return error;
     SourceFile source;
     int copied = -1;  // the file copied ahead, unnamed
     if (run.ahead && !run.aheadTaken) {  // a retry opens and copies afresh
@@ -510,16 +534,7 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
             // request is a cancel point as after a chunk (the close box asks; No goes on tagging).
             const std::optional<TagOutcome> outcome = writeTagsWhileWaiting(
                 fd, extensionOf(track.Path.toString()), values,
-                [&] {
-                    m_c.eventPump.processEvents();
-                    if (!CancelCopy)
-                        return true;
-                    if (!CUnload)
-                        return false;
-                    const Flow decision = cancelDecision();
-                    quit = decision == Flow::Quit;
-                    return decision == Flow::Next;
-                },
+                [&] { return goOnInsideAFile(quit); },
                 &coverEmbedded);
             if (!outcome) {  // given up: the half-tagged scratch file never takes the name
                 stopped = true;
@@ -546,17 +561,7 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
             NewCopy(source, destination, run.folders->folderFd(), kChunkBytes,
                     [&](qint64 done) {
                         m_c.prgCopy.setValue(static_cast<float>(static_cast<double>(done) + BytesCopied));
-                        m_c.eventPump.processEvents();
-                        if (!CancelCopy)
-                            return true;
-                        // The close box asks here as at every other cancel point; No goes on
-                        // with this file.
-                        if (CUnload) {
-                            const Flow decision = cancelDecision();
-                            quit = decision == Flow::Quit;
-                            return decision == Flow::Next;
-                        }
-                        return false;
+                        return goOnInsideAFile(quit);
                     },
                     &m_scratch, true, tagCopy, replace);
         stopped = stopped || !result.Ok;  // a stop in the tag step ends the copy with an error
@@ -803,9 +808,7 @@ CopyRun::Flow CopyRun::writeSmallFile(Run& run, const QString& path, const QByte
     written = false;
     taken = false;
     for (;;) {
-        CopyError error;
-        if (run.folders->folderFd() < 0)
-            error = CopyError::at(CopySide::Destination, run.folders->openChecked(run.DestDir), run.DestDir);
+        CopyError error = openFolder(run);
         if (!error)
             error = writeWholeFileIn(run.folders->folderFd(), run.DestDir.chopped(1), path, data, replace, &m_scratch);
         if (!error) {

@@ -132,6 +132,11 @@ private:
     Flow walk(Run& run);
     Flow copyTrack(Run& run, const TrackRecord& track);
     Flow cancelDecision();
+    /// The cancel point inside a file (after a chunk, while tags are written): handles input and
+    /// says whether to go on with the file; `quit` when the close box's question was answered Yes.
+    bool goOnInsideAFile(bool& quit);
+    /// The open, checked folder run.DestDir for the file to be written there.
+    CopyError openFolder(Run& run);
     /// The message about a failure, and the user's answer to it. A failure to read the iPod whose
     /// root no longer reads (or holds another iPod) is the iPod gone: asked once, for the run.
     Flow onError(const CopyError& error, Run& run);
