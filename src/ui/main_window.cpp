@@ -279,15 +279,6 @@ private:
     QTimer& m_timer;
 };
 
-class Form1::PictureAdapter : public PicturePort {
-public:
-    explicit PictureAdapter(QLabel& picture) : m_picture(picture) {}
-    void clear() override { m_picture.clear(); }
-
-private:
-    QLabel& m_picture;
-};
-
 class Form1::AttentionAdapter : public AttentionPort {
 public:
     explicit AttentionAdapter(QWidget& window) : m_window(window) {}
@@ -534,10 +525,6 @@ void Form1::createControls()
     prgCopy->setAccessibleName(QStringLiteral("Progress"));
     prgCopy->setTextVisible(false);
 
-    Picture1 = makeLabel(QStringLiteral("Picture1"), QString(), this);
-    Picture1->hide();  // holds no picture in this program; kept for the rescan that clears it
-    Image1 = makeLabel(QStringLiteral("Image1"), QString(), Picture1);
-
     lblMessage = makeLabel(QStringLiteral("lblMessage"), QString(), this);
     // The two bottom labels are read by their text; what they are is their description.
     lblMessage->setAccessibleDescription(QStringLiteral("Status"));
@@ -639,7 +626,6 @@ void Form1::createSubsystems()
     m_destination = std::make_unique<DestinationBoxAdapter>(*txtDestination);
     m_deviceList = std::make_unique<DeviceListAdapter>(*Combo1);
     m_timer = std::make_unique<TimerAdapter>(*timScan);
-    m_picture1 = std::make_unique<PictureAdapter>(*Picture1);
     m_attention = std::make_unique<AttentionAdapter>(*this);
 
     BrowserControls controls{*m_artists, *m_albums, *m_songs, *m_tabs, *m_search, *m_cmdSearch,
@@ -649,7 +635,7 @@ void Form1::createSubsystems()
     connect(cmdSearch, &QPushButton::clicked, this, [this] { m_browser->cmdSearch_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { m_browser->cmdClear_Click(); });
 
-    DeviceControls devices{*m_deviceList, *m_timer, *m_picture1, *m_attention};
+    DeviceControls devices{*m_deviceList, *m_timer, *m_attention};
     m_chooser = std::make_unique<IPodChooser>(devices, *m_status, m_pointer, m_volumes, m_library,
                                               *m_browser, *m_readerHost, m_prompter);
     Combo1->onDropDown = [this] { m_chooser->Combo1_DropDown(); };

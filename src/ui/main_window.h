@@ -120,7 +120,6 @@ public:
     QPushButton* cmdClear;
     QPushButton* cmdSearch;
     QLineEdit* txtSearch;
-    QLabel* Picture1;
     QGroupBox* frmDestination;
     QWidget* pctDestination;
     QLineEdit* txtDestination;
@@ -142,7 +141,6 @@ public:
     QLabel* Label3;
     QLabel* lblSearch;
     QFrame* Divider;
-    QLabel* Image1;
     QLabel* lblMessage;
     QLabel* lblFullName;
     QLabel* Label1;
@@ -163,7 +161,6 @@ private:
     class DestinationBoxAdapter;
     class DeviceListAdapter;
     class TimerAdapter;
-    class PictureAdapter;
     class AttentionAdapter;
     class CopyWindowAdapter;
 
@@ -207,7 +204,6 @@ private:
     std::unique_ptr<DestinationBoxAdapter> m_destination;
     std::unique_ptr<DeviceListAdapter> m_deviceList;
     std::unique_ptr<TimerAdapter> m_timer;
-    std::unique_ptr<PictureAdapter> m_picture1;
     std::unique_ptr<AttentionAdapter> m_attention;
     std::unique_ptr<CopyWindowAdapter> m_copyWindow;
     std::unique_ptr<StorageInfoVolumeSpace> m_volumeSpace;
