@@ -69,7 +69,8 @@ TEST(CopySourceReads, EachTickedSongIsOpenedOnceWhateverTheViewShows)
     };
     const Case cases[] = {
         {"the whole library shown", ""},
-        {"a search that hides most ticked songs", "alpha"},
+        {"a search that hides the first ticked songs", "gamma"},
+        {"a search that shows some songs of each of two artists", "song 1"},
         {"a search that shows nothing", "zzz"},
     };
     for (const Case& c : cases) {
