@@ -28,7 +28,7 @@ QString AllRowText(qsizetype n, const QString& noun)
 }
 
 Browser::Browser(Library& library, const BrowserControls& controls, const QLocale& collationLocale)
-    : m_library(library), m_c(controls), m_listSort(collationLocale)
+    : m_library(library), m_view(library), m_c(controls), m_listSort(collationLocale)
 {
     m_c.lstArtists.setNotifications([this] { lstArtists_Click(); },
                                     [this](int row) { lstArtists_ItemCheck(row); });
@@ -48,13 +48,13 @@ Browser::Browser(Library& library, const BrowserControls& controls, const QLocal
 AlbumRecord& Browser::albumOfRow(int albumRow)
 {
     const std::size_t r = at(albumRow);
-    return m_library.Artists.at(at(m_s.AlbumMapArtist.at(r))).Albums.at(at(m_s.AlbumMapAlbum.at(r)));
+    return Artists().at(at(m_s.AlbumMapArtist.at(r))).Albums.at(at(m_s.AlbumMapAlbum.at(r)));
 }
 
 const AlbumRecord& Browser::albumOfRow(int albumRow) const
 {
     const std::size_t r = at(albumRow);
-    return m_library.Artists.at(at(m_s.AlbumMapArtist.at(r))).Albums.at(at(m_s.AlbumMapAlbum.at(r)));
+    return Artists().at(at(m_s.AlbumMapArtist.at(r))).Albums.at(at(m_s.AlbumMapAlbum.at(r)));
 }
 
 TrackRecord& Browser::trackOfSongRow(int songRow)
@@ -71,15 +71,6 @@ const TrackRecord& Browser::trackOfSongRow(int songRow) const
 
 const TrackRecord* Browser::songOfRow(int row) const
 {
-    if (m_s.SearchRunning && m_shownDuringPass.held) {
-        const ShownView& shown = m_shownDuringPass;
-        if (row < 1 || row >= m_c.lstSongs.count() || static_cast<std::size_t>(row) >= shown.SongMapTrack.size())
-            return nullptr;
-        const std::size_t r = at(shown.SongMapAlbumRow.at(at(row)));
-        return &shown.artists.at(at(shown.AlbumMapArtist.at(r)))
-                    .Albums.at(at(shown.AlbumMapAlbum.at(r)))
-                    .Tracks.at(at(shown.SongMapTrack.at(at(row))));
-    }
     if (row < 1 || row >= m_c.lstSongs.count() || static_cast<std::size_t>(row) >= m_s.SongMapTrack.size())
         return nullptr;
     return &trackOfSongRow(row);
@@ -110,11 +101,8 @@ void Browser::resetForLoad()
     m_s.IgnoreTabClick = false;
     // The new library replaces the tree whole: nothing of an earlier filtered view may come back.
     m_s.LastTab = kTabAllFiles;
-    m_s.FilteredViewShown = false;
+    m_view.showLoaded();
     m_s.HiddenChecks = false;
-    m_s.OldArtists.clear();
-    m_filteredArtists.clear();
-    m_filteredSetAside = false;
     m_s.AllSongsCached = false;
     m_allSongsTexts.clear();
     m_savedAllSongsTexts.clear();
@@ -178,25 +166,6 @@ void Browser::emptyView()
     m_c.tbsFilter.selectFirstTab();
 }
 
-void Browser::setAsideFilteredView()
-{
-    if (!m_s.Search || !m_s.FilteredViewShown || m_filteredSetAside)
-        return;
-    UpdateOldArtists();
-    m_filteredArtists = std::move(m_library.Artists);
-    m_library.Artists = m_s.OldArtists;  // OldArtists stays: the view's Clear needs it later
-    m_filteredSetAside = true;
-}
-
-void Browser::restoreFilteredView()
-{
-    if (!m_filteredSetAside)
-        return;
-    m_library.Artists = std::move(m_filteredArtists);
-    m_filteredArtists.clear();
-    m_filteredSetAside = false;
-}
-
 void Browser::setListsEnabled(bool enabled)
 {
     m_c.lstArtists.setEnabled(enabled);
@@ -227,7 +196,7 @@ void Browser::EnableControls()
 
 void Browser::BuildArtistList()
 {
-    const ArtistList& artists = m_library.Artists;
+    const ArtistList& artists = Artists();
     std::vector<const QString*> names;
     std::vector<qint32> numbers;
     names.reserve(artists.size());
@@ -250,7 +219,7 @@ void Browser::FillArtistList()
     texts.append(QString());
     ticks.push_back(false);
     for (std::size_t r = 1; r < m_s.ArtistMap.size(); ++r) {
-        const ArtistRecord& artist = m_library.Artists.at(at(m_s.ArtistMap[r]));
+        const ArtistRecord& artist = Artists().at(at(m_s.ArtistMap[r]));
         texts.append(artist.Name);
         ticks.push_back(artist.Checked);
     }
@@ -277,7 +246,7 @@ void Browser::SortAlbums(bool All, qint32 Artist)
         QString lowered;
     };
     std::vector<Entry> entries;
-    const ArtistList& artists = m_library.Artists;
+    const ArtistList& artists = Artists();
     auto visit = [&](std::size_t a) {
         const std::vector<AlbumRecord>& albums = artists.at(a).Albums;
         for (std::size_t b = 0; b < albums.size(); ++b)
@@ -569,10 +538,10 @@ void Browser::lstSongs_Click()
     const int artistRow = m_c.lstArtists.currentRow();
     if (songRow >= 1) {
         const qint32 r = m_s.SongMapAlbumRow.at(at(songRow));
-        const ArtistRecord& artist = m_library.Artists.at(at(m_s.AlbumMapArtist.at(at(r))));
+        const ArtistRecord& artist = Artists().at(at(m_s.AlbumMapArtist.at(at(r))));
         text = artist.Name + sep + albumOfRow(r).Name + sep + trackOfSongRow(songRow).Title;
     } else if (albumRow >= 1) {
-        const ArtistRecord& artist = m_library.Artists.at(at(m_s.AlbumMapArtist.at(at(albumRow))));
+        const ArtistRecord& artist = Artists().at(at(m_s.AlbumMapArtist.at(at(albumRow))));
         text = artist.Name + sep + albumOfRow(albumRow).Name;
     } else if (artistRow >= 1) {
         text = m_c.lstArtists.text(artistRow);

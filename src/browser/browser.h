@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/browser_ports.h"
+#include "browser/library_view.h"
 #include "browser/sort_order.h"
 #include "library/library_tree.h"
 
@@ -18,7 +19,7 @@ using RowMap = std::vector<qint32>;  // element 0 belongs to the All row; elemen
 /// False, 0 or empty. Read it through Browser::state(); only the browser writes it, apart from
 /// the few setters of Browser that the load and the copy run use.
 struct BrowserState {
-    // Row maps. ArtistMap(r): index into Artists of artist row r. AlbumMapArtist(r),
+    // Row maps, into the view shown. ArtistMap(r): index into Artists of artist row r. AlbumMapArtist(r),
     // AlbumMapAlbum(r): artist index and album index of album row r. SongMapAlbumRow(s): album
     // row of song row s; SongMapTrack(s): index of its track in that album's Tracks.
     RowMap ArtistMap{0};
@@ -32,7 +33,8 @@ struct BrowserState {
     RowMap AllSongsAlbumRow{0};
     bool AllSongsCached = false;
 
-    // Copies taken at the start of every search pass; Clear puts them back.
+    // The maps of the loaded library, copied as a pass swaps a filtered view in; Clear puts them
+    // back.
     RowMap SavedAlbumMapArtist{0};
     RowMap SavedAlbumMapAlbum{0};
     RowMap SavedSongMapAlbumRow{0};
@@ -68,8 +70,6 @@ struct BrowserState {
     bool SearchRunning = false;   // a search pass is running
     bool SearchRestart = false;   // the box changed (or Search/Clear was pressed) during a pass
     bool HiddenChecks = false;    // ticked tracks exist outside the filtered view
-    ArtistList OldArtists;        // the full library while a filtered view is shown (else empty)
-    bool FilteredViewShown = false;  // Artists holds a filtered copy of OldArtists right now
 
     // The type filter.
     QString LastTab;              // caption of the tab whose view was last set up
@@ -83,9 +83,9 @@ struct BrowserState {
 /// The three linked check-box lists of the main window and everything behind them: their order,
 /// the rules that keep ticks consistent, the filtered view built by a search or a type filter,
 /// the return to the full library, and the selection summary. Headless: it drives the window's
-/// controls through the ports of browser_ports.h and reads and writes the library tree it is
-/// given (`Library::Artists` is the tree shown: the full library, or a filtered copy of it).
-/// The window owns the controls and the library; both outlive the browser.
+/// controls through the ports of browser_ports.h. It reads the library as loaded and writes its
+/// ticks; what the lists show is its own LibraryView: that library, or a filtered copy of it.
+/// The window owns the controls and the loaded library; both outlive the browser.
 ///
 /// The handlers (lstArtists_Click, cmdSearch_Click, ...) are public: the window connects the
 /// controls' signals to them (the lists, search box and tab strip are wired by the constructor
@@ -99,11 +99,14 @@ public:
     Browser& operator=(const Browser&) = delete;
 
     const BrowserState& state() const { return m_s; }
+    /// The library as loaded (in the program's documents OldArtists, while a view is filtered).
     const Library& library() const { return m_library; }
+    /// The tree the lists show.
+    const LibraryView& view() const { return m_view; }
     /// The track shown in song row `row` (the preview plays its Path); nullptr for the All row,
-    /// for no row (-1) and for a row the song list does not have. During a search pass, which
-    /// swaps the trees and maps long before it refills the lists, it is still the track that
-    /// row shows.
+    /// for no row (-1) and for a row the song list does not have. A search pass leaves the view
+    /// and its maps as the lists show them until it refills the lists, so during a pass it is
+    /// still the track that row shows.
     const TrackRecord* songOfRow(int row) const;
 
     // ---- Library load and the emptied view (used by the device subsystem) ----
@@ -128,13 +131,6 @@ public:
 
     // ---- Used by the copy run ----
 
-    /// Before a run: when a filtered view is shown, sets it aside, writes its ticks back into the
-    /// full library (UpdateOldArtists) and puts the full library into `Artists`, so that the run
-    /// copies from the full library. Does nothing otherwise. The lists are not touched.
-    void setAsideFilteredView();
-    /// After a run: puts the filtered view set aside by setAsideFilteredView back into `Artists`
-    /// (the lists still show it). Does nothing when none was set aside.
-    void restoreFilteredView();
     /// The browser's share of disabling the window for a copy run: the tab strip, the three
     /// lists, the search box and the Search and Clear buttons.
     void DisableControls();
@@ -143,7 +139,7 @@ public:
 
     // ---- Artist list and sorting ----
 
-    /// Orders the artists of `Artists` by name (rule B) into `ArtistMap`.
+    /// Orders the artists shown by name (rule B) into `ArtistMap`.
     void BuildArtistList();
     /// The artist list fill: the emptied artist list gets one row per ArtistMap entry, ticked
     /// from the artist's Checked, headed by its All row (ticked when every other row is).
@@ -179,7 +175,7 @@ public:
     void lstAlbums_ItemCheck(int Item);
     void lstSongs_ItemCheck(int Item);
     void UpdateArtistCheck(int AlbumRow);
-    /// Number of ticked tracks of `Artists`.
+    /// Number of ticked tracks shown.
     qint64 GetSelSongCount() const;
 
     // ---- Search ----
@@ -187,8 +183,6 @@ public:
     void txtSearch_Change();
     void cmdSearch_Click();
     bool AllowSearch() const;
-    /// Whether every word of `FindText` (split at each space) occurs in `InText`, case-sensitive.
-    static bool SplitSearch(const QString& FindText, const QString& InText);
     void DoSearch();
     void cmdClear_Click();
     void txtSearch_GotFocus();
@@ -197,11 +191,12 @@ public:
 
     // ---- Leaving the filtered view ----
 
-    /// Writes the filtered view's ticks back into `OldArtists` and ticks the albums and artists
-    /// above them. Does nothing unless a filtered view is shown and the artist list has rows.
+    /// Writes the filtered view's ticks back into the loaded library and ticks the albums and
+    /// artists above them there. Does nothing unless a filtered view is shown and the artist list
+    /// has rows. The copy run calls it first: it copies from the loaded library.
     void UpdateOldArtists();
-    /// Ends the filtered view: ticks written back, current rows remembered, the full library
-    /// and the saved maps put back; refills the lists unless `Search` is still set.
+    /// Ends the filtered view: ticks written back, current rows remembered, the loaded library
+    /// shown again with its saved maps; refills the lists unless `Search` is still set.
     void Clear(bool NoFound = false);
 
     // ---- Type filter ----
@@ -217,7 +212,8 @@ public:
     static QString GetSizeInText(double Bytes);
 
 private:
-    ArtistList& Artists() { return m_library.Artists; }
+    ArtistList& Artists() { return m_view.Artists(); }
+    const ArtistList& Artists() const { return m_view.Artists(); }
     const AlbumRecord& albumOfRow(int albumRow) const;
     AlbumRecord& albumOfRow(int albumRow);
     TrackRecord& trackOfSongRow(int songRow);
@@ -236,33 +232,25 @@ private:
     CurrentRows beginTickHandler();
     void finishTickHandler(const CurrentRows& rows, CheckListPort& ticked);
     void updateCopyButton();
-    void refillFromFullLibrary();
-    void rememberRowsFromMaps();
+    void refilterOrClear();
+    void showLoadedView();
+    void saveLoadedMaps();
+    void refillLists();
+    void rememberRows(bool none);
     ArtistList buildFilteredCopy(const QString& loweredText, const QString& caption);
     void setListsEnabled(bool enabled);
 
-    Library& m_library;
+    Library& m_library;  // as loaded
+    LibraryView m_view;  // as shown
     BrowserControls m_c;
     SortedListOrder m_listSort;  // lstSort
     BrowserState m_s;
     QString m_fullName;            // the whole line last given to AdjustText
     // Row texts of the cached whole-library song list (All row first), valid with AllSongsCached,
     // so that returning to both All rows does not gather every title again; and their copy
-    // saved with the other cached maps at the start of a search pass.
+    // saved with the other maps of the loaded library.
     QStringList m_allSongsTexts;
     QStringList m_savedAllSongsTexts;
-    ArtistList m_filteredArtists;  // the filtered view set aside during a copy run
-    bool m_filteredSetAside = false;
-    // The filtered view the lists go on showing while a search pass builds the next one: the
-    // tree and the maps that reach its songs, moved aside (not copied) as the pass begins and
-    // let go when it ends.
-    struct ShownView {
-        ArtistList artists;
-        RowMap AlbumMapArtist, AlbumMapAlbum, SongMapAlbumRow, SongMapTrack;
-        bool held = false;
-    };
-    ShownView m_shownDuringPass;
-    void releaseShownView() { m_shownDuringPass = ShownView{}; }
 };
 
 /// Row 0 of a list: "All (", n, noun, "s" unless n is 1, ")".

@@ -1,5 +1,7 @@
 #include "browser/browser.h"
 
+#include "browser/search_words.h"
+
 #include <QStringList>
 
 #include <utility>
@@ -25,29 +27,6 @@ void makeRememberedRowCurrent(CheckListPort& list, std::size_t rowCount, bool al
             return;
         }
     }
-}
-
-// Whether every word occurs in `inText`; an empty word (two spaces in a row) is found in any
-// non-empty text. The words come from one split of the search text per pass.
-bool allWordsIn(const QStringList& words, const QString& inText)
-{
-    for (const QString& word : words) {
-        if (word.isEmpty()) {
-            if (inText.isEmpty())
-                return false;
-        } else if (!inText.contains(word, Qt::CaseSensitive)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-QStringList searchWords(const QString& findText)
-{
-    // A text without words (the empty string) matches everything.
-    if (findText.isEmpty())
-        return {};
-    return findText.split(QLatin1Char(' '), Qt::KeepEmptyParts);
 }
 
 }  // namespace
@@ -90,11 +69,6 @@ bool Browser::AllowSearch() const
     return false;
 }
 
-bool Browser::SplitSearch(const QString& FindText, const QString& InText)
-{
-    return allWordsIn(searchWords(FindText), InText);
-}
-
 void Browser::txtSearch_GotFocus()
 {
     m_c.txtSearch.selectAll();
@@ -122,12 +96,7 @@ void Browser::cmdClear_Click()
         return;
     m_s.SearchingText = false;
     m_s.SearchText.clear();
-    if (m_c.tbsFilter.selectedCaption() == kTabAllFiles) {
-        m_s.Search = false;
-        Clear(m_c.lstArtists.count() == 0);
-    } else {
-        DoSearch();
-    }
+    refilterOrClear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,7 +113,14 @@ void Browser::tbsFilter_Click()
     if (caption == m_s.LastTab)
         return;
     m_s.LastTab = caption;
-    if (caption == kTabAllFiles && !m_s.SearchingText) {
+    refilterOrClear();
+}
+
+// The end of the Clear button and of the tab strip: with neither a text nor a type to filter
+// by, the loaded library comes back; otherwise a pass builds the view anew.
+void Browser::refilterOrClear()
+{
+    if (m_c.tbsFilter.selectedCaption() == kTabAllFiles && !m_s.SearchingText) {
         m_s.Search = false;
         Clear(m_c.lstArtists.count() == 0);
     } else {
@@ -155,9 +131,14 @@ void Browser::tbsFilter_Click()
 // ---------------------------------------------------------------------------------------------
 // The search pass
 
-// Remembers the current rows of the normal view as positions in Artists (the full library).
-void Browser::rememberRowsFromMaps()
+// Remembers the current rows as places in the loaded library, or the All rows when `none` is
+// set or the lists are empty.
+void Browser::rememberRows(bool none)
 {
+    if (none || m_c.lstArtists.count() == 0) {
+        m_s.ArtistRowIsAll = m_s.AlbumRowIsAll = m_s.SongRowIsAll = true;
+        return;
+    }
     const int artistRow = m_c.lstArtists.currentRow();
     const int albumRow = m_c.lstAlbums.currentRow();
     const int songRow = m_c.lstSongs.currentRow();
@@ -165,16 +146,19 @@ void Browser::rememberRowsFromMaps()
     m_s.AlbumRowIsAll = albumRow <= 0;
     m_s.SongRowIsAll = songRow <= 0;
     if (!m_s.ArtistRowIsAll)
-        m_s.RememberedArtist = m_s.ArtistMap.at(at(artistRow));
+        m_s.RememberedArtist = m_view.loadedArtist(m_s.ArtistMap.at(at(artistRow)));
     if (!m_s.AlbumRowIsAll) {
-        m_s.RememberedAlbumArtist = m_s.AlbumMapArtist.at(at(albumRow));
-        m_s.RememberedAlbum = m_s.AlbumMapAlbum.at(at(albumRow));
+        const qint32 a = m_s.AlbumMapArtist.at(at(albumRow));
+        m_s.RememberedAlbumArtist = m_view.loadedArtist(a);
+        m_s.RememberedAlbum = m_view.loadedAlbum(a, m_s.AlbumMapAlbum.at(at(albumRow)));
     }
     if (!m_s.SongRowIsAll) {
         const qint32 r = m_s.SongMapAlbumRow.at(at(songRow));
-        m_s.RememberedSongArtist = m_s.AlbumMapArtist.at(at(r));
-        m_s.RememberedSongAlbum = m_s.AlbumMapAlbum.at(at(r));
-        m_s.RememberedSongTrack = m_s.SongMapTrack.at(at(songRow));
+        const qint32 a = m_s.AlbumMapArtist.at(at(r));
+        const qint32 b = m_s.AlbumMapAlbum.at(at(r));
+        m_s.RememberedSongArtist = m_view.loadedArtist(a);
+        m_s.RememberedSongAlbum = m_view.loadedAlbum(a, b);
+        m_s.RememberedSongTrack = m_view.loadedTrack(a, b, m_s.SongMapTrack.at(at(songRow)));
     }
 }
 
@@ -182,7 +166,7 @@ ArtistList Browser::buildFilteredCopy(const QString& loweredText, const QString&
 {
     const QStringList words = searchWords(loweredText);
     const bool allFiles = caption == kTabAllFiles;
-    const ArtistList& artists = m_library.Artists;
+    const ArtistList& artists = m_library.Artists;  // as loaded, with the view's ticks written back
     ArtistList R;
     for (std::size_t a = 0; a < artists.size(); ++a) {
         m_c.eventPump.processEvents();
@@ -248,14 +232,14 @@ void Browser::DoSearch()
     if (m_s.SearchRunning)
         return;  // never a pass inside a pass
 
-    // 1. Remember the view.
+    // 1. Remember the view. A filtered view shown gives its ticks back to the loaded library,
+    // which the pass filters; it stays shown, with its maps, until the pass swaps the next in.
     if (m_s.Search) {
-        Clear(m_c.lstArtists.count() == 0);
-    } else if (m_c.lstArtists.count() > 0) {
-        rememberRowsFromMaps();
-        m_s.Search = true;
+        UpdateOldArtists();
+        rememberRows(m_c.lstArtists.count() == 0);
+        setListsEnabled(true);
     } else {
-        m_s.ArtistRowIsAll = m_s.AlbumRowIsAll = m_s.SongRowIsAll = true;
+        rememberRows(false);
         m_s.Search = true;
     }
 
@@ -268,29 +252,12 @@ void Browser::DoSearch()
     // The strip is disabled for the pass, so its caption cannot change under it.
     const QString caption = m_c.tbsFilter.selectedCaption();
 
+    ArtistList R;
     for (;;) {
-        // 3. Save the maps that Clear puts back.
-        m_s.SavedAlbumMapArtist = m_s.AlbumMapArtist;
-        m_s.SavedAlbumMapAlbum = m_s.AlbumMapAlbum;
-        m_s.SavedSongMapAlbumRow = m_s.SongMapAlbumRow;
-        m_s.SavedSongMapTrack = m_s.SongMapTrack;
-        m_s.SavedAllSongsTrack = m_s.AllSongsTrack;
-        m_s.SavedAllSongsAlbumRow = m_s.AllSongsAlbumRow;
-        m_s.SavedAllSongsCached = m_s.AllSongsCached;
-        m_savedAllSongsTexts = m_allSongsTexts;
+        // 3. Build the filtered copy of the loaded library.
+        R = buildFilteredCopy(m_s.SearchText.toLower(), caption);
 
-        // 4. Build the filtered copy.
-        ArtistList R = buildFilteredCopy(m_s.SearchText.toLower(), caption);
-
-        // 5. Swap it in.
-        const qint64 before = GetSelSongCount();
-        m_s.OldArtists = std::move(m_library.Artists);
-        m_library.Artists = std::move(R);
-        m_s.FilteredViewShown = true;
-        if (GetSelSongCount() < before)
-            m_s.HiddenChecks = true;
-
-        // 6. Typed over: start over with the box's text.
+        // 4. Typed over: start over with the box's text.
         if (!m_s.SearchRestart)
             break;
         m_s.SearchRestart = false;
@@ -303,33 +270,36 @@ void Browser::DoSearch()
             m_s.SearchText.clear();
         }
         m_c.cmdClear.setEnabled(m_s.SearchingText);
-        Clear(true);  // puts the full library back; during a pass it neither writes back nor remembers
         if (!m_s.SearchingText && caption == kTabAllFiles) {
-            // Nothing is left to filter by: back to the full library with the rows remembered
+            // Nothing is left to filter by: back to the loaded library with the rows remembered
             // when the view began.
             m_c.Picture2.setEnabled(true);
             m_c.tbsFilter.setEnabled(true);
             m_s.ListsBusy = false;
             m_s.SearchRunning = false;
-            releaseShownView();
             m_s.Search = false;
-            refillFromFullLibrary();
+            showLoadedView();
+            refillLists();
             return;
         }
-        m_s.ListsBusy = true;
     }
 
-    // 7. The pass is over.
+    // 5. Swap it in, the loaded library's maps saved for Clear.
+    showLoadedView();
+    saveLoadedMaps();
+    m_s.HiddenChecks = tickedTrackCount(R) < tickedTrackCount(m_library.Artists);
+    m_view.showFiltered(std::move(R));
+
+    // 6. The pass is over.
     m_c.Picture2.setEnabled(true);
     m_c.tbsFilter.setEnabled(true);
     m_s.ListsBusy = false;
     m_s.SearchRunning = false;
-    releaseShownView();
 
-    // 8. Nothing matched: empty, disabled lists and no message. The empty view's ticked count is
+    // 7. Nothing matched: empty, disabled lists and no message. The empty view's ticked count is
     // nought; keeping the previous view's would make the next recount (the end of a copy run)
     // subtract it from the library's total.
-    if (m_library.Artists.empty()) {
+    if (Artists().empty()) {
         m_s.SearchSelectedSize = 0;
         m_s.ListsBusy = true;
         for (CheckListPort* list : {&m_c.lstArtists, &m_c.lstAlbums, &m_c.lstSongs}) {
@@ -341,49 +311,10 @@ void Browser::DoSearch()
         return;
     }
 
-    // 9. Fill the lists from the filtered copy, making the remembered items current again.
-    m_s.ListsBusy = true;
-    for (CheckListPort* list : {&m_c.lstArtists, &m_c.lstAlbums, &m_c.lstSongs})
-        list->setEnabled(true);
-    m_c.lstArtists.setVisible(false);
-    m_c.lstArtists.clear();
-    BuildArtistList();
-    FillArtistList();
-
-    m_s.ArtistRefresh = true;
-    m_s.RestoringRows = true;
+    // 8. Fill the lists from the filtered copy, making the remembered items current again.
     m_s.AllSongsCached = false;
-    const ArtistList& artists = m_library.Artists;
-    makeRememberedRowCurrent(m_c.lstArtists, m_s.ArtistMap.size(), m_s.ArtistRowIsAll, [&](int r) {
-        return artists.at(at(m_s.ArtistMap.at(at(r)))).SourceIndex == m_s.RememberedArtist;
-    });
-    m_s.ListsBusy = false;
-    lstArtists_Click();
-    m_s.ListsBusy = true;
-
-    makeRememberedRowCurrent(m_c.lstAlbums, m_s.AlbumMapAlbum.size(), m_s.AlbumRowIsAll, [&](int r) {
-        return artists.at(at(m_s.AlbumMapArtist.at(at(r)))).SourceIndex == m_s.RememberedAlbumArtist
-               && albumOfRow(r).SourceIndex == m_s.RememberedAlbum;
-    });
-    m_s.ListsBusy = false;
-    lstAlbums_Click();
-    m_s.ListsBusy = true;
-
-    makeRememberedRowCurrent(m_c.lstSongs, m_s.SongMapTrack.size(), m_s.SongRowIsAll, [&](int s) {
-        const qint32 r = m_s.SongMapAlbumRow.at(at(s));
-        return artists.at(at(m_s.AlbumMapArtist.at(at(r)))).SourceIndex == m_s.RememberedSongArtist
-               && albumOfRow(r).SourceIndex == m_s.RememberedSongAlbum
-               && trackOfSongRow(s).SourceIndex == m_s.RememberedSongTrack;
-    });
-    m_s.RestoringRows = false;
-    m_s.ListsBusy = false;
-    lstSongs_Click();
-
+    refillLists();
     CalculateSize(true);
-    m_c.lstArtists.setVisible(true);
-    m_c.lstAlbums.setVisible(true);
-    m_c.lstSongs.setVisible(true);
-    updateCopyButton();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -391,12 +322,12 @@ void Browser::DoSearch()
 
 void Browser::UpdateOldArtists()
 {
-    // The write-back addresses OldArtists through the copy's SourceIndex fields, which only mean
+    // The write-back addresses the loaded library through the copy's SourceIndex fields, which only mean
     // something while the copy is shown.
-    if (!m_s.FilteredViewShown || m_c.lstArtists.count() == 0)
+    if (!m_view.filtered() || m_c.lstArtists.count() == 0)
         return;
-    ArtistList& old = m_s.OldArtists;
-    for (const ArtistRecord& A : m_library.Artists) {
+    ArtistList& old = m_library.Artists;
+    for (const ArtistRecord& A : Artists()) {
         ArtistRecord& A2 = old.at(at(A.SourceIndex));
         A2.Checked = A.Checked;
         for (const AlbumRecord& B : A.Albums) {
@@ -425,68 +356,14 @@ void Browser::UpdateOldArtists()
 
 void Browser::Clear(bool NoFound)
 {
-    const ArtistList& artists = m_library.Artists;
     // 1. Remember the rows (a restarting pass keeps those it remembered at its start).
     if (!m_s.SearchRunning) {
-        if (m_s.FilteredViewShown) {
-            UpdateOldArtists();
-            if (NoFound) {
-                m_s.ArtistRowIsAll = m_s.AlbumRowIsAll = m_s.SongRowIsAll = true;
-            } else {
-                const int artistRow = m_c.lstArtists.currentRow();
-                const int albumRow = m_c.lstAlbums.currentRow();
-                const int songRow = m_c.lstSongs.currentRow();
-                m_s.ArtistRowIsAll = artistRow <= 0;
-                m_s.AlbumRowIsAll = albumRow <= 0;
-                m_s.SongRowIsAll = songRow <= 0;
-                if (!m_s.ArtistRowIsAll)
-                    m_s.RememberedArtist = artists.at(at(m_s.ArtistMap.at(at(artistRow)))).SourceIndex;
-                if (!m_s.AlbumRowIsAll) {
-                    m_s.RememberedAlbumArtist = artists.at(at(m_s.AlbumMapArtist.at(at(albumRow)))).SourceIndex;
-                    m_s.RememberedAlbum = albumOfRow(albumRow).SourceIndex;
-                }
-                if (!m_s.SongRowIsAll) {
-                    const qint32 r = m_s.SongMapAlbumRow.at(at(songRow));
-                    m_s.RememberedSongArtist = artists.at(at(m_s.AlbumMapArtist.at(at(r)))).SourceIndex;
-                    m_s.RememberedSongAlbum = albumOfRow(r).SourceIndex;
-                    m_s.RememberedSongTrack = trackOfSongRow(songRow).SourceIndex;
-                }
-            }
-        } else if (NoFound || m_c.lstArtists.count() == 0) {
-            m_s.ArtistRowIsAll = m_s.AlbumRowIsAll = m_s.SongRowIsAll = true;
-        } else {
-            // No filtered view to end: Artists already is the full library.
-            rememberRowsFromMaps();
-        }
+        UpdateOldArtists();
+        rememberRows(NoFound);
     }
 
-    // 2-3. Put the full library back with the maps saved when the view began.
-    if (m_s.FilteredViewShown) {
-        // Nothing reads OldArtists once no filtered view is shown, so it is handed back whole.
-        ArtistList shown = std::exchange(m_library.Artists, std::move(m_s.OldArtists));
-        m_s.OldArtists.clear();
-        if (m_s.Search && !m_s.SearchRunning) {
-            // A pass begins, and until it refills the lists they show this view: a preview asked
-            // for meanwhile reaches the song of its row through these.
-            m_shownDuringPass.artists = std::move(shown);
-            m_shownDuringPass.AlbumMapArtist = std::move(m_s.AlbumMapArtist);
-            m_shownDuringPass.AlbumMapAlbum = std::move(m_s.AlbumMapAlbum);
-            m_shownDuringPass.SongMapAlbumRow = std::move(m_s.SongMapAlbumRow);
-            m_shownDuringPass.SongMapTrack = std::move(m_s.SongMapTrack);
-            m_shownDuringPass.held = true;
-        }
-        m_s.FilteredViewShown = false;
-        m_s.HiddenChecks = false;
-        m_s.AlbumMapArtist = m_s.SavedAlbumMapArtist;
-        m_s.AlbumMapAlbum = m_s.SavedAlbumMapAlbum;
-        m_s.SongMapAlbumRow = m_s.SavedSongMapAlbumRow;
-        m_s.SongMapTrack = m_s.SavedSongMapTrack;
-        m_s.AllSongsTrack = m_s.SavedAllSongsTrack;
-        m_s.AllSongsAlbumRow = m_s.SavedAllSongsAlbumRow;
-        m_s.AllSongsCached = m_s.SavedAllSongsCached;
-        m_allSongsTexts = std::move(m_savedAllSongsTexts);  // unshared, so the next fill writes in place
-        m_savedAllSongsTexts.clear();
-    }
+    // 2-3. Show the loaded library again with the maps saved when the view began.
+    showLoadedView();
 
     if (m_s.Search) {
         // 4. A pass goes on to build a new view and fills the lists itself.
@@ -494,11 +371,44 @@ void Browser::Clear(bool NoFound)
         m_s.ListsBusy = false;
         return;
     }
-    refillFromFullLibrary();
+    refillLists();
 }
 
-// Steps 4 to 7 of Clear: the lists refilled from the full library, the remembered items current.
-void Browser::refillFromFullLibrary()
+// The loaded library shown again, with the maps saved as the filtered view was swapped in.
+// Nothing when no filtered view is shown.
+void Browser::showLoadedView()
+{
+    if (!m_view.filtered())
+        return;
+    m_view.showLoaded();
+    m_s.HiddenChecks = false;
+    m_s.AlbumMapArtist = m_s.SavedAlbumMapArtist;
+    m_s.AlbumMapAlbum = m_s.SavedAlbumMapAlbum;
+    m_s.SongMapAlbumRow = m_s.SavedSongMapAlbumRow;
+    m_s.SongMapTrack = m_s.SavedSongMapTrack;
+    m_s.AllSongsTrack = m_s.SavedAllSongsTrack;
+    m_s.AllSongsAlbumRow = m_s.SavedAllSongsAlbumRow;
+    m_s.AllSongsCached = m_s.SavedAllSongsCached;
+    m_allSongsTexts = std::move(m_savedAllSongsTexts);  // unshared, so the next fill writes in place
+    m_savedAllSongsTexts.clear();
+}
+
+// The maps of the loaded library, shown now, kept for showLoadedView.
+void Browser::saveLoadedMaps()
+{
+    m_s.SavedAlbumMapArtist = m_s.AlbumMapArtist;
+    m_s.SavedAlbumMapAlbum = m_s.AlbumMapAlbum;
+    m_s.SavedSongMapAlbumRow = m_s.SongMapAlbumRow;
+    m_s.SavedSongMapTrack = m_s.SongMapTrack;
+    m_s.SavedAllSongsTrack = m_s.AllSongsTrack;
+    m_s.SavedAllSongsAlbumRow = m_s.AllSongsAlbumRow;
+    m_s.SavedAllSongsCached = m_s.AllSongsCached;
+    m_savedAllSongsTexts = m_allSongsTexts;
+}
+
+// The three lists filled from the view shown, the remembered items (places in the loaded
+// library) made current again: the end of a search pass and of Clear.
+void Browser::refillLists()
 {
     m_s.ListsBusy = true;
     setListsEnabled(true);
@@ -511,26 +421,29 @@ void Browser::refillFromFullLibrary()
 
     m_s.ArtistRefresh = true;
     m_s.RestoringRows = true;
-    makeRememberedRowCurrent(m_c.lstArtists, m_s.ArtistMap.size(), m_s.ArtistRowIsAll,
-                             [&](int r) { return m_s.ArtistMap.at(at(r)) == m_s.RememberedArtist; });
+    makeRememberedRowCurrent(m_c.lstArtists, m_s.ArtistMap.size(), m_s.ArtistRowIsAll, [&](int r) {
+        return m_view.loadedArtist(m_s.ArtistMap.at(at(r))) == m_s.RememberedArtist;
+    });
     m_s.ListsBusy = false;
     lstArtists_Click();
     m_s.ListsBusy = true;
 
     makeRememberedRowCurrent(m_c.lstAlbums, m_s.AlbumMapAlbum.size(), m_s.AlbumRowIsAll, [&](int r) {
-        return m_s.AlbumMapArtist.at(at(r)) == m_s.RememberedAlbumArtist
-               && m_s.AlbumMapAlbum.at(at(r)) == m_s.RememberedAlbum;
+        const qint32 a = m_s.AlbumMapArtist.at(at(r));
+        return m_view.loadedArtist(a) == m_s.RememberedAlbumArtist
+               && m_view.loadedAlbum(a, m_s.AlbumMapAlbum.at(at(r))) == m_s.RememberedAlbum;
     });
     m_s.ListsBusy = false;
     lstAlbums_Click();
     m_s.ListsBusy = true;
 
-    m_c.lstSongs.setCurrentRow(0);
-    if (!m_s.SongRowIsAll) {
-        const int row = findSongRow(m_s.RememberedSongArtist, m_s.RememberedSongAlbum, m_s.RememberedSongTrack);
-        if (row > 0)
-            m_c.lstSongs.setCurrentRow(row);
-    }
+    makeRememberedRowCurrent(m_c.lstSongs, m_s.SongMapTrack.size(), m_s.SongRowIsAll, [&](int s) {
+        const qint32 r = m_s.SongMapAlbumRow.at(at(s));
+        const qint32 a = m_s.AlbumMapArtist.at(at(r));
+        const qint32 b = m_s.AlbumMapAlbum.at(at(r));
+        return m_view.loadedArtist(a) == m_s.RememberedSongArtist && m_view.loadedAlbum(a, b) == m_s.RememberedSongAlbum
+               && m_view.loadedTrack(a, b, m_s.SongMapTrack.at(at(s))) == m_s.RememberedSongTrack;
+    });
     m_s.RestoringRows = false;
     m_s.ListsBusy = false;
     lstSongs_Click();
@@ -538,7 +451,6 @@ void Browser::refillFromFullLibrary()
     for (CheckListPort* list : {&m_c.lstArtists, &m_c.lstAlbums, &m_c.lstSongs})
         list->setVisible(true);
     updateCopyButton();
-    m_s.ListsBusy = false;
 }
 
 }  // namespace quillet

@@ -10,13 +10,7 @@ std::size_t at(qint32 i) { return static_cast<std::size_t>(i); }
 
 qint64 Browser::GetSelSongCount() const
 {
-    qint64 count = 0;
-    for (const ArtistRecord& artist : m_library.Artists)
-        for (const AlbumRecord& album : artist.Albums)
-            for (const TrackRecord& track : album.Tracks)
-                if (track.Checked)
-                    ++count;
-    return count;
+    return tickedTrackCount(Artists());
 }
 
 void Browser::updateCopyButton()
@@ -75,14 +69,14 @@ void Browser::lstArtists_ItemCheck(int Item)
     const bool T = m_c.lstArtists.checked(Item);
     if (Item < 1) {
         m_c.lstArtists.setCheckedFrom(1, T);
-        for (ArtistRecord& artist : m_library.Artists)
+        for (ArtistRecord& artist : Artists())
             artist.Checked = T;
     } else {
         if (m_c.lstArtists.checkedCount() == m_c.lstArtists.count() - 1)
             m_c.lstArtists.setChecked(0, T);
         // The box the user ticked became the current row first.
         if (rows.artist >= 1)
-            m_library.Artists.at(at(m_s.ArtistMap.at(at(rows.artist)))).Checked = T;
+            Artists().at(at(m_s.ArtistMap.at(at(rows.artist)))).Checked = T;
     }
     m_c.lstAlbums.setCheckedFrom(0, T);
     for (int j = 1; j < m_c.lstAlbums.count(); ++j) {
@@ -179,10 +173,10 @@ void Browser::UpdateArtistCheck(int AlbumRow)
         const bool S = m_c.lstAlbums.checkedCount() >= 1;
         m_c.lstArtists.setChecked(artistRow, S);
         // The artist of the current row, which is the artist of every album row.
-        m_library.Artists.at(at(m_s.ArtistMap.at(at(artistRow)))).Checked = S;
+        Artists().at(at(m_s.ArtistMap.at(at(artistRow)))).Checked = S;
     } else if (AlbumRow >= 1) {
         const qint32 a = m_s.AlbumMapArtist.at(at(AlbumRow));
-        ArtistRecord& artist = m_library.Artists.at(at(a));
+        ArtistRecord& artist = Artists().at(at(a));
         bool F = false;
         for (const AlbumRecord& album : artist.Albums)
             F = F || album.Checked;
@@ -198,7 +192,7 @@ void Browser::UpdateArtistCheck(int AlbumRow)
     } else {
         const bool T = m_c.lstAlbums.checked(0);
         m_c.lstArtists.setCheckedFrom(0, T);
-        for (ArtistRecord& artist : m_library.Artists)
+        for (ArtistRecord& artist : Artists())
             artist.Checked = T;
     }
     applyParentAllRowRule(m_c.lstArtists);
@@ -210,7 +204,7 @@ void Browser::UpdateArtistCheck(int AlbumRow)
 void Browser::CalculateSize(bool GetSearchTFS)
 {
     double S = 0;
-    for (const ArtistRecord& artist : m_library.Artists)
+    for (const ArtistRecord& artist : Artists())
         for (const AlbumRecord& album : artist.Albums)
             for (const TrackRecord& track : album.Tracks)
                 if (track.Checked)

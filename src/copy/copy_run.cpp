@@ -225,6 +225,8 @@ void CopyRun::cmdCopy_Click()
     run.sources.emplace(run.deviceRoot, run.realDeviceRoot);
     if (!run.deviceRoot.isEmpty())
         run.presence.emplace(run.deviceRoot);
+    // The run copies from the library as loaded: a filtered view shown gives its ticks back first.
+    m_browser.UpdateOldArtists();
     // Tags are written while the run waits, from the library, into the file it copies itself.
     if (!run.extras.writeTags && run.folders->rootFd() >= 0) {
         std::vector<CopyAhead::Job> jobs;
@@ -236,8 +238,7 @@ void CopyRun::cmdCopy_Click()
         run.ahead = std::make_unique<CopyAhead>(run.deviceRoot, run.realDeviceRoot, run.DestRoot,
                                                 run.folders->rootFd(), &m_scratch, std::move(jobs));
     }
-    m_browser.setAsideFilteredView();  // the run always copies from the full library
-    run.TrackTotal = m_browser.GetSelSongCount();
+    run.TrackTotal = tickedTrackCount(m_library.Artists);
     m_c.prgCopy.setMaximum(static_cast<float>(m_browser.state().SelectedSize));
     m_names.ResetNames = true;
 
@@ -881,7 +882,6 @@ void CopyRun::endOfRun(const Run* run)
     CUnload = false;
     Copying = false;
     m_c.window.setWindowCaption(kTitleQuillet);
-    m_browser.restoreFilteredView();
     m_browser.EnableControls();
     m_c.window.setCopyControlsEnabled(true);
     m_c.window.setCopyButtonCaption(kCopyCaption);

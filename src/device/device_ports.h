@@ -47,13 +47,6 @@ public:
     virtual void repaintNow() = 0;
 };
 
-/// The picture box Picture1 under the lists, cleared when the view is emptied.
-class PicturePort {
-public:
-    virtual ~PicturePort() = default;
-    virtual void clear() = 0;
-};
-
 /// Getting the user's attention when a load fails while they look at another window.
 class AttentionPort {
 public:
@@ -69,7 +62,6 @@ public:
 struct DeviceControls {
     DeviceListPort& Combo1;
     EnableablePort& timScan;  // the rescan timer: enabled = running, 1000 ms
-    PicturePort& Picture1;
     AttentionPort& window;
 };
 

@@ -42,7 +42,6 @@ void IPodChooser::Combo1_DropDown()
         // with the vanished iPod's library.
         m_browser.resetForLoad();
         m_browser.emptyView();  // leaves the tabs inert until a load succeeds
-        m_c.Picture1.clear();
     }
 
     if (m_c.Combo1.count() == 0) {
@@ -66,13 +65,6 @@ void IPodChooser::timScan_Timer()
     if (m_c.Combo1.count() >= 1)
         m_c.Combo1.setCurrentIndex(0);
     m_scanning = false;
-}
-
-void IPodChooser::scanAtStartUp()
-{
-    Combo1_DropDown();
-    if (m_c.Combo1.count() >= 1)
-        m_c.Combo1.setCurrentIndex(0);
 }
 
 void IPodChooser::Combo1_Click()

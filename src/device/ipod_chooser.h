@@ -19,7 +19,8 @@ struct Library;
 ///
 /// The window calls Combo1_DropDown() when the chooser's list is about to open and
 /// timScan_Timer() on each tick of the timer; Combo1_Click() is installed as the chooser's
-/// selection notification by the constructor. Start-up calls scanAtStartUp().
+/// selection notification by the constructor. Start-up runs the rescan and then selects the
+/// first entry, if any, through the chooser's port, which loads it.
 class IPodChooser {
 public:
     /// `lblMessage` and `mousePointer` are the browser's status line and pointer ports;
@@ -36,10 +37,6 @@ public:
     void Combo1_DropDown();
     /// The timer tick: a rescan, and the first iPod found is selected, which loads it.
     void timScan_Timer();
-    /// Start-up's look for iPods: a rescan, then the first entry, if any, is selected, which
-    /// loads it. The window calls this once it is shown; selecting through the chooser port (not
-    /// the widget) is what runs Combo1_Click.
-    void scanAtStartUp();
     /// The selection handler: loads a newly chosen iPod; for the loaded one only checks that it
     /// is still there. A missing track database gives "Error loading iPod." and a rescan.
     void Combo1_Click();

@@ -52,6 +52,17 @@ qint16 ResolveKind(const QString& KindName, std::optional<quint32> mediaType, co
     return 0;
 }
 
+qint64 tickedTrackCount(const ArtistList& artists)
+{
+    qint64 count = 0;
+    for (const ArtistRecord& artist : artists)
+        for (const AlbumRecord& album : artist.Albums)
+            for (const TrackRecord& track : album.Tracks)
+                if (track.Checked)
+                    ++count;
+    return count;
+}
+
 namespace {
 
 const OwnSpelling* ownSpellingOf(const Library& library, const TrackRecord& track)

@@ -131,10 +131,11 @@ struct PlaylistRecord {
     std::vector<qint32> Tracks;
 };
 
-/// The loaded library and the state that goes with a load. One instance is owned by
-/// the program (window or command line) and handed by reference to whoever reads it.
+/// The library as loaded and the state that goes with a load. One instance is owned by
+/// the program (window or command line) and handed by reference to whoever reads it. Only a
+/// load replaces its tree; a view that shows part of it is a copy of its own (the browser's).
 struct Library {
-    ArtistList Artists;      // the tree shown: the full library, or a filtered copy
+    ArtistList Artists;      // the whole library as loaded, with the user's ticks
     qint32 TrackCount = 0;   // tracks added by the last load; 0 means "no music"
     bool Loading = false;    // a reader is running
     qint64 TotalSize = 0;    // sum of FileSize over the last load, in bytes
@@ -142,6 +143,9 @@ struct Library {
     std::vector<PlaylistRecord> Playlists;   // user playlists (not the master), database order
     std::vector<OwnSpelling> OwnSpellings;   // by DetailIndex, ascending; read through trackArtist
 };
+
+/// Number of ticked tracks of `artists` (whatever their albums' and artists' ticks).
+qint64 tickedTrackCount(const ArtistList& artists);
 
 /// The artist of `track` as its own database entry spells it: its own spelling where it has one
 /// in `library`, else `groupName`, the Name of the merged artist it is listed under ("UNKNOWN"

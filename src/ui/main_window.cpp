@@ -7,10 +7,18 @@
 #include "device/volume_source.h"
 #include "library/device_path.h"
 #include "ui/accessible_names.h"
+#include "ui/attention_adapter.h"
+#include "ui/copy_window_adapter.h"
+#include "ui/destination_box_adapter.h"
+#include "ui/device_list_adapter.h"
+#include "ui/filter_tab_bar.h"
+#include "ui/folder_completer.h"
 #include "ui/cut_text_tooltips.h"
 #include "ui/overwrite_dialog.h"
 #include "ui/preview.h"
+#include "ui/reader_host_adapter.h"
 #include "ui/settings_keys.h"
+#include "ui/timer_adapter.h"
 #include "ui/window_settings.h"
 
 #include <QAction>
@@ -18,11 +26,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCompleter>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,15 +36,11 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
-#include <QStyleOptionTabWidgetFrame>
-#include <QStylePainter>
 #include <QTabBar>
 #include <QTimer>
 #include <QWindow>
@@ -71,40 +72,6 @@ constexpr QRect kLblMessage(8, 520, 420, 20);
 constexpr QRect kLblFullName(442, 520, 358, 20);
 constexpr int kProgressHeight = 14;
 constexpr int kStartUpLoadFallbackMs = 500;
-
-/// tbsFilter: a tab bar that, made taller than its tabs, draws the tab page's frame under them,
-/// so the lists sit on a page of the strip.
-class FilterTabBar : public QTabBar {
-public:
-    using QTabBar::QTabBar;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        const int tabsHeight = count() > 0 ? tabRect(0).height() : 0;
-        if (height() > tabsHeight + 2) {
-            QStylePainter painter(this);
-            QStyleOptionTabWidgetFrame frame;
-            frame.initFrom(this);
-            frame.rect = QRect(0, tabsHeight - 1, width(), height() - tabsHeight + 1);
-            frame.tabBarSize = QSize(count() > 0 ? tabRect(count() - 1).right() + 1 : 0, tabsHeight);
-            frame.shape = QTabBar::RoundedNorth;
-            frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-            painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
-        }
-        QTabBar::paintEvent(event);
-    }
-
-    // Only the row of tabs takes the mouse; the page under them belongs to the lists.
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (tabAt(event->position().toPoint()) < 0) {
-            event->ignore();
-            return;
-        }
-        QTabBar::mousePressEvent(event);
-    }
-};
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
 {
@@ -141,258 +108,7 @@ QListView* makeList(const QString& name, const QString& accessibleName, QWidget*
     return list;
 }
 
-/// The destination box's completion of folder paths. Once the box holds the whole path of a
-/// folder it offers nothing: the list would only repeat the text, and while it is open it takes
-/// the next click for itself. A path ending in "/" still lists the folders inside.
-class FolderCompleter : public QCompleter {
-public:
-    using QCompleter::QCompleter;
-
-    QStringList splitPath(const QString& path) const override
-    {
-        QStringList parts = QCompleter::splitPath(path);
-        const QFileInfo folder(path);
-        if (!path.endsWith(QLatin1Char('/')) && folder.isAbsolute() && folder.isDir())
-            parts.append(QStringLiteral("/"));  // a name no folder's name begins with: no completion
-        return parts;
-    }
-};
-
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Adapters of the window to the ports of the reader, the iPod chooser and the copy logic.
-
-class Form1::ReaderHostAdapter : public ReaderHost {
-public:
-    explicit ReaderHostAdapter(Form1& w) : m_w(w) {}
-    QString statusText() const override { return m_w.lblMessage->text(); }
-    void setStatusText(const QString& text) override
-    {
-        m_w.lblMessage->setText(text);
-        if (m_w.isMinimized() && m_w.m_library.Loading)
-            m_w.setWindowTitle(text);
-    }
-    void setProgressMaximum(qint64 maximum) override { m_w.m_runProgress->setMaximum(static_cast<float>(maximum)); }
-    void setProgressValue(qint64 value) override { m_w.m_runProgress->setValue(static_cast<float>(value)); }
-    void repaintWindow() override
-    {
-        // What a reader changes is the status line and the progress bar: those two are painted
-        // at once, and no more often than the eye can follow, so that the hundred steps of a
-        // large load do not cost more than the load itself.
-        if (m_sincePaint.isValid() && m_sincePaint.elapsed() < kPaintIntervalMs)
-            return;
-        m_sincePaint.start();
-        // One paint for the two: each repaint() of its own paints and flushes the window.
-        m_w.repaint(QRegion(m_w.lblMessage->geometry()) + m_w.prgCopy->geometry());
-    }
-    void repaintDeviceList() override { m_w.Combo1->repaint(); }
-    bool isMinimized() const override { return m_w.isMinimized(); }
-    void setWindowCaption(const QString& caption) override { m_w.setWindowTitle(caption); }
-    void showReaderError(const QString& text) override
-    {
-        m_w.m_prompter.message(text, MessageIcon::Critical, MessageButtons::Ok, kTitleError);
-    }
-
-private:
-    static constexpr qint64 kPaintIntervalMs = 40;
-    Form1& m_w;
-    QElapsedTimer m_sincePaint;
-};
-
-class Form1::DestinationBoxAdapter : public DestinationBox {
-public:
-    explicit DestinationBoxAdapter(QLineEdit& box) : m_box(box) {}
-    QString text() const override { return m_box.text(); }
-    void setText(const QString& text) override { m_box.setText(text); }
-    void setFocus() override { m_box.setFocus(Qt::OtherFocusReason); }
-    void selectAll() override { m_box.selectAll(); }
-    int textWidth(const QString& text) const override
-    {
-        return QFontMetrics(m_box.font()).horizontalAdvance(text);
-    }
-    int boxWidth() const override { return m_box.width(); }
-    void setToolTip(const QString& text) override { m_box.setToolTip(text); }
-
-private:
-    QLineEdit& m_box;
-};
-
-class Form1::DeviceListAdapter : public QObject, public DeviceListPort {
-public:
-    explicit DeviceListAdapter(QComboBox& combo) : QObject(&combo), m_combo(combo)
-    {
-        // The user's choice, also of the entry already selected. The program's own changes
-        // raise the notification from the calls below.
-        connect(&m_combo, &QComboBox::activated, this, [this](int) {
-            if (m_onSelect)
-                m_onSelect();
-        });
-    }
-    void setNotifications(SelectHandler onSelect) override { m_onSelect = std::move(onSelect); }
-    void clear() override
-    {
-        const bool hadSelection = m_combo.currentIndex() >= 0;
-        m_combo.clear();
-        if (hadSelection && m_onSelect)
-            m_onSelect();
-    }
-    void addEntry(const QString& text, const QString& root) override
-    {
-        const int before = m_combo.currentIndex();
-        m_combo.addItem(text, root);
-        if (m_combo.currentIndex() != before)  // QComboBox selects the first entry it is given
-            m_combo.setCurrentIndex(before);
-    }
-    int count() const override { return m_combo.count(); }
-    QString entryText(int index) const override { return m_combo.itemText(index); }
-    QString entryRoot(int index) const override { return m_combo.itemData(index).toString(); }
-    int currentIndex() const override { return m_combo.currentIndex(); }
-    void setCurrentIndex(int index) override
-    {
-        if (index == m_combo.currentIndex())
-            return;
-        m_combo.setCurrentIndex(index);
-        if (m_onSelect)
-            m_onSelect();
-    }
-    void repaintNow() override { m_combo.repaint(); }
-
-private:
-    QComboBox& m_combo;
-    SelectHandler m_onSelect;
-};
-
-class Form1::TimerAdapter : public EnableablePort {
-public:
-    explicit TimerAdapter(QTimer& timer) : m_timer(timer) {}
-    void setEnabled(bool enabled) override
-    {
-        if (enabled && !m_timer.isActive())
-            m_timer.start();
-        else if (!enabled)
-            m_timer.stop();
-    }
-    bool isEnabled() const override { return m_timer.isActive(); }
-
-private:
-    QTimer& m_timer;
-};
-
-class Form1::PictureAdapter : public PicturePort {
-public:
-    explicit PictureAdapter(QLabel& picture) : m_picture(picture) {}
-    void clear() override { m_picture.clear(); }
-
-private:
-    QLabel& m_picture;
-};
-
-class Form1::AttentionAdapter : public AttentionPort {
-public:
-    explicit AttentionAdapter(QWidget& window) : m_window(window) {}
-    bool isActiveWindow() const override { return QApplication::activeWindow() == &m_window; }
-    void flash() override { QApplication::alert(&m_window); }
-
-private:
-    QWidget& m_window;
-};
-
-class Form1::CopyWindowAdapter : public CopyWindowPort {
-public:
-    explicit CopyWindowAdapter(Form1& w) : m_w(w) {}
-    QString copyButtonCaption() const override { return m_w.cmdCopy->text(); }
-    void setCopyButtonCaption(const QString& caption) override
-    {
-        m_w.cmdCopy->setText(caption);
-        m_w.cmdCopy->setAccessibleName(withoutMnemonic(caption));  // "Cancel" during a run
-    }
-    void setCopyControlsEnabled(bool enabled) override
-    {
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 m_w.Combo1, m_w.chkArtist, m_w.chkAlbum, m_w.chkGenre, m_w.chkArtistName,
-                 m_w.chkAlbumName, m_w.chkTrackNum, m_w.txtDestination, m_w.cmdBrowse,
-                 m_w.chkSavePlaylists, m_w.chkWriteTags, m_w.frmDP, m_w.frmTN, m_w.frmDestination})
-            w->setEnabled(enabled);
-    }
-    NamingBoxes namingBoxes() const override
-    {
-        NamingBoxes boxes;
-        boxes.chkArtist = m_w.chkArtist->isChecked();
-        boxes.chkAlbum = m_w.chkAlbum->isChecked();
-        boxes.chkGenre = m_w.chkGenre->isChecked();
-        boxes.chkArtistName = m_w.chkArtistName->isChecked();
-        boxes.chkAlbumName = m_w.chkAlbumName->isChecked();
-        boxes.chkTrackNum = m_w.chkTrackNum->isChecked();
-        return boxes;
-    }
-    CopyExtras copyExtras() const override
-    {
-        return {m_w.chkSavePlaylists->isChecked(), m_w.chkWriteTags->isChecked()};
-    }
-    QString deviceRoot() const override { return m_w.loadedRoot(); }
-    bool isMinimized() const override { return m_w.isMinimized(); }
-    void setWindowCaption(const QString& caption) override { m_w.setWindowTitle(caption); }
-    void repaintWindow() override { m_w.repaint(); }
-    bool isActiveWindow() const override { return QApplication::activeWindow() == &m_w; }
-    void flashWindow() override { QApplication::alert(&m_w); }
-    void unloadWindow() override { m_w.close(); }
-    void waitForAWhile(int milliseconds) override
-    {
-        QEventLoop wait;
-        QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
-        wait.exec();
-    }
-
-private:
-    Form1& m_w;
-};
-
-// ---------------------------------------------------------------------------------------------
-
-void DeviceComboBox::showPopup()
-{
-    if (onDropDown)
-        onDropDown();
-    QComboBox::showPopup();
-}
-
-SplitterHandle::SplitterHandle(int index, QWidget* parent) : QWidget(parent), m_index(index)
-{
-    setObjectName(QStringLiteral("Handle%1").arg(index));
-    setAccessibleName(index == 0 ? QStringLiteral("Boundary between artists and albums")
-                                 : QStringLiteral("Boundary between albums and songs"));
-    setCursor(Qt::SizeHorCursor);
-    setAutoFillBackground(true);
-    setColour(layout::HandleColour::ButtonFace);
-}
-
-void SplitterHandle::setColour(layout::HandleColour colour)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour == layout::HandleColour::DarkShadow
-                                     ? p.color(QPalette::Shadow)
-                                     : p.color(QPalette::Button));
-    setPalette(p);
-}
-
-void SplitterHandle::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && onPress)
-        onPress(m_index);
-}
-
-void SplitterHandle::mouseMoveEvent(QMouseEvent* event)
-{
-    if (onMove)
-        onMove(m_index, static_cast<int>(event->position().x()));
-}
-
-void SplitterHandle::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && onRelease)
-        onRelease(m_index);
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -534,10 +250,6 @@ void Form1::createControls()
     prgCopy->setAccessibleName(QStringLiteral("Progress"));
     prgCopy->setTextVisible(false);
 
-    Picture1 = makeLabel(QStringLiteral("Picture1"), QString(), this);
-    Picture1->hide();  // holds no picture in this program; kept for the rescan that clears it
-    Image1 = makeLabel(QStringLiteral("Image1"), QString(), Picture1);
-
     lblMessage = makeLabel(QStringLiteral("lblMessage"), QString(), this);
     // The two bottom labels are read by their text; what they are is their description.
     lblMessage->setAccessibleDescription(QStringLiteral("Status"));
@@ -639,7 +351,6 @@ void Form1::createSubsystems()
     m_destination = std::make_unique<DestinationBoxAdapter>(*txtDestination);
     m_deviceList = std::make_unique<DeviceListAdapter>(*Combo1);
     m_timer = std::make_unique<TimerAdapter>(*timScan);
-    m_picture1 = std::make_unique<PictureAdapter>(*Picture1);
     m_attention = std::make_unique<AttentionAdapter>(*this);
 
     BrowserControls controls{*m_artists, *m_albums, *m_songs, *m_tabs, *m_search, *m_cmdSearch,
@@ -649,7 +360,7 @@ void Form1::createSubsystems()
     connect(cmdSearch, &QPushButton::clicked, this, [this] { m_browser->cmdSearch_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { m_browser->cmdClear_Click(); });
 
-    DeviceControls devices{*m_deviceList, *m_timer, *m_picture1, *m_attention};
+    DeviceControls devices{*m_deviceList, *m_timer, *m_attention};
     m_chooser = std::make_unique<IPodChooser>(devices, *m_status, m_pointer, m_volumes, m_library,
                                               *m_browser, *m_readerHost, m_prompter);
     Combo1->onDropDown = [this] { m_chooser->Combo1_DropDown(); };

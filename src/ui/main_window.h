@@ -7,15 +7,17 @@
 #include "library/library_tree.h"
 #include "library/reader_host.h"
 #include "ui/check_list.h"
+#include "ui/device_combo_box.h"
 #include "ui/form_layout.h"
 #include "ui/message_box_prompter.h"
+#include "ui/splitter_handle.h"
 #include "ui/widget_ports.h"
 
-#include <QComboBox>
 #include <QLocale>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -36,42 +38,18 @@ class QTimer;
 
 namespace quillet {
 
+class AttentionAdapter;
 class Browser;
 class CopyRun;
+class DestinationBoxAdapter;
+class DeviceListAdapter;
 class IPodChooser;
 class StorageInfoVolumeSpace;
 class OverwriteAsker;
+class TimerAdapter;
 class Preview;
 class PreviewWindow;
 class VolumeSource;
-
-/// Combo1: a drop-down list that asks to be rescanned just before its list pops up.
-class DeviceComboBox : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> onDropDown;
-    void showPopup() override;
-};
-
-/// One splitter handle between two lists: a 3-px strip that reports press, move and release.
-class SplitterHandle : public QWidget {
-    Q_OBJECT
-public:
-    SplitterHandle(int index, QWidget* parent);
-    std::function<void(int index)> onPress;
-    std::function<void(int index, int pointerX)> onMove;
-    std::function<void(int index)> onRelease;
-    void setColour(layout::HandleColour colour);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    int m_index;
-};
 
 /// Form1, the main window. Owns its widgets, the library and the subsystems that drive them (the
 /// browser, the iPod chooser, the copy run), and adapts the widgets to the ports the subsystems
@@ -120,7 +98,6 @@ public:
     QPushButton* cmdClear;
     QPushButton* cmdSearch;
     QLineEdit* txtSearch;
-    QLabel* Picture1;
     QGroupBox* frmDestination;
     QWidget* pctDestination;
     QLineEdit* txtDestination;
@@ -142,7 +119,6 @@ public:
     QLabel* Label3;
     QLabel* lblSearch;
     QFrame* Divider;
-    QLabel* Image1;
     QLabel* lblMessage;
     QLabel* lblFullName;
     QLabel* Label1;
@@ -160,11 +136,6 @@ protected:
 
 private:
     class ReaderHostAdapter;
-    class DestinationBoxAdapter;
-    class DeviceListAdapter;
-    class TimerAdapter;
-    class PictureAdapter;
-    class AttentionAdapter;
     class CopyWindowAdapter;
 
     void createControls();
@@ -207,7 +178,6 @@ private:
     std::unique_ptr<DestinationBoxAdapter> m_destination;
     std::unique_ptr<DeviceListAdapter> m_deviceList;
     std::unique_ptr<TimerAdapter> m_timer;
-    std::unique_ptr<PictureAdapter> m_picture1;
     std::unique_ptr<AttentionAdapter> m_attention;
     std::unique_ptr<CopyWindowAdapter> m_copyWindow;
     std::unique_ptr<StorageInfoVolumeSpace> m_volumeSpace;

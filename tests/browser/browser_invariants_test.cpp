@@ -35,7 +35,7 @@ void checkInvariants(const BrowserRig& rig, const QString& step)
     expectAllRowFollows(rig.w.lstSongs, "songs", step);
 
     // Every row shows its record's tick.
-    const ArtistList& artists = rig.lib.Artists;
+    const ArtistList& artists = rig.browser.view().Artists();
     for (int r = 1; r < rig.w.lstArtists.count(); ++r)
         ASSERT_EQ(rig.w.lstArtists.checked(r), artists.at(static_cast<std::size_t>(s.ArtistMap.at(static_cast<std::size_t>(r)))).Checked)
             << "artist row " << r << " after " << step.toStdString();
@@ -67,7 +67,7 @@ void checkInvariants(const BrowserRig& rig, const QString& step)
     // The summary counts the whole library: in a filtered view, the view's ticks for the tracks
     // it shows and the full library's for the others.
     std::vector<std::vector<std::vector<char>>> ticked;
-    const ArtistList& full = s.FilteredViewShown ? s.OldArtists : artists;
+    const ArtistList& full = rig.lib.Artists;
     for (const ArtistRecord& a : full) {
         ticked.emplace_back();
         for (const AlbumRecord& b : a.Albums) {
@@ -76,7 +76,7 @@ void checkInvariants(const BrowserRig& rig, const QString& step)
                 ticked.back().back().push_back(t.Checked);
         }
     }
-    if (s.FilteredViewShown)
+    if (rig.browser.view().filtered())
         for (const ArtistRecord& a : artists)
             for (const AlbumRecord& b : a.Albums)
                 for (const TrackRecord& t : b.Tracks)

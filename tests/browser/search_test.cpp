@@ -3,6 +3,8 @@
 
 #include "browser_rig.h"
 
+#include "browser/search_words.h"
+
 namespace quillet::test {
 namespace {
 
@@ -26,7 +28,7 @@ std::vector<ArtistRecord> sample()
 QStringList songs(const BrowserRig& rig) { return BrowserRig::items(rig.w.lstSongs); }
 QStringList artists(const BrowserRig& rig) { return BrowserRig::items(rig.w.lstArtists); }
 
-TEST(SplitSearch, EveryWordMustOccurInTheText)
+TEST(SearchWords, EveryWordMustOccurInTheText)
 {
     struct Case {
         const char* find;
@@ -46,7 +48,7 @@ TEST(SplitSearch, EveryWordMustOccurInTheText)
         {"a\\b \"q\"", "a\\b said \"q\"", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Browser::SplitSearch(QString::fromUtf8(c.find), QString::fromUtf8(c.in)), c.found) << c.find << " in " << c.in;
+        EXPECT_EQ(allWordsIn(searchWords(QString::fromUtf8(c.find)), QString::fromUtf8(c.in)), c.found) << c.find << " in " << c.in;
 }
 
 TEST(Search, AllWordsMustBeInOneOfTheThreeTexts)
@@ -262,7 +264,7 @@ TEST(Search, TypingDuringAPassGivesOneRestartedPassWithTheFinalText)
     EXPECT_FALSE(rig.s().SearchRunning);
     EXPECT_TRUE(rig.w.tbsFilter.isEnabled());
     // The restarted pass began from the full library, not from the first pass's view.
-    EXPECT_EQ(rig.s().OldArtists.size(), 4u);
+    EXPECT_EQ(rig.lib.Artists.size(), 4u);
 }
 
 TEST(Search, ABoxEmptiedDuringAPassEndsTheTextSearch)
@@ -416,10 +418,10 @@ TEST(LeavingTheView, UpdateOldArtistsNeedsAFilteredViewWithRows)
     EXPECT_EQ(rig.browser.GetSelSongCount(), 0);
 
     rig.type(QStringLiteral("zzz"));  // a view without rows
-    const ArtistList old = rig.s().OldArtists;
+    const ArtistList old = rig.lib.Artists;
     rig.browser.UpdateOldArtists();
-    ASSERT_EQ(rig.s().OldArtists.size(), old.size());
-    EXPECT_EQ(rig.s().OldArtists[0].Checked, old[0].Checked);
+    ASSERT_EQ(rig.lib.Artists.size(), old.size());
+    EXPECT_EQ(rig.lib.Artists[0].Checked, old[0].Checked);
 }
 
 TEST(LeavingTheView, ClearDuringASearchKeepsTheListsForThePass)
@@ -428,10 +430,10 @@ TEST(LeavingTheView, ClearDuringASearchKeepsTheListsForThePass)
     rig.type(QStringLiteral("moon"));
     const QStringList shown = rig.w.lstSongs.texts();
     rig.browser.Clear(false);  // Search still set: the full library is back, the lists stay
-    EXPECT_EQ(rig.lib.Artists.size(), 4u);
+    EXPECT_EQ(rig.browser.view().Artists().size(), 4u);
     EXPECT_EQ(rig.w.lstSongs.texts(), shown);
     EXPECT_FALSE(rig.s().ListsBusy);
-    EXPECT_FALSE(rig.s().FilteredViewShown);
+    EXPECT_FALSE(rig.browser.view().filtered());
 }
 
 TEST(SelectionSummary, FilteredViewMovesTheLibraryTotalByTheChange)
@@ -471,8 +473,7 @@ TEST(SelectionSummary, AnEmptyViewCountsAsNothingTicked)
     rig.type(QStringLiteral("bang"));
     ASSERT_EQ(rig.s().SearchSelectedSize, 1.0 * (1 << 20));
     rig.type(QStringLiteral("zzz"));
-    rig.browser.setAsideFilteredView();
-    rig.browser.restoreFilteredView();
+    rig.browser.UpdateOldArtists();  // what a copy run does first
     rig.browser.CalculateSize(false);
     EXPECT_EQ(rig.s().SelectedSize, 1.0 * (1 << 20));
     EXPECT_EQ(rig.w.lblMessage.text(), QStringLiteral("Selected: 1.0 MB of 9.0 MB"));
@@ -485,20 +486,19 @@ TEST(CopyRun, CopiesFromTheFullLibraryAndGetsTheViewBack)
     rig.type(QStringLiteral("moon"));
     rig.w.lstSongs.userTick(rig.row(rig.w.lstSongs, QStringLiteral("Moon River")));
 
-    rig.browser.setAsideFilteredView();
+    rig.browser.UpdateOldArtists();  // what a copy run does first: it copies from the loaded library
     ASSERT_EQ(rig.lib.Artists.size(), 4u);
     EXPECT_TRUE(rig.track(QStringLiteral("Star Blue"), QStringLiteral("Sky"), QStringLiteral("Moon River")).Checked);
     EXPECT_TRUE(rig.artist(QStringLiteral("Star Blue")).Checked);
     EXPECT_TRUE(rig.artist(QStringLiteral("Quiet Riot")).Checked);
-    EXPECT_EQ(rig.browser.GetSelSongCount(), 3);
+    EXPECT_EQ(tickedTrackCount(rig.lib.Artists), 3);
 
     rig.browser.DisableControls();
     EXPECT_FALSE(rig.w.lstSongs.isEnabled());
     EXPECT_FALSE(rig.w.tbsFilter.isEnabled());
     EXPECT_FALSE(rig.w.txtSearch.isEnabled());
-    rig.browser.restoreFilteredView();
     rig.browser.EnableControls();
-    EXPECT_EQ(rig.lib.Artists.size(), 3u);
+    EXPECT_EQ(rig.browser.view().Artists().size(), 3u);
     EXPECT_TRUE(rig.w.lstSongs.isEnabled());
     EXPECT_TRUE(rig.w.cmdClear.isEnabled());  // a text search is in force
     rig.browser.CalculateSize(false);

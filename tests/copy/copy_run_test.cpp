@@ -989,7 +989,7 @@ TEST_F(CopyRunTest, FilteredViewCopiesTheWholeSelectionAndComesBack)
         }
     controls.txtSearch.setText(QStringLiteral("beta"));
     ASSERT_TRUE(browser->state().Search);
-    ASSERT_EQ(library.Artists.size(), 1u);
+    ASSERT_EQ(browser->view().Artists().size(), 1u);
     controls.lstArtists.setChecked(0, true);
     const QStringList rowsBefore = [&] {
         QStringList rows;
@@ -1001,8 +1001,8 @@ TEST_F(CopyRunTest, FilteredViewCopiesTheWholeSelectionAndComesBack)
     run->cmdCopy_Click();
     EXPECT_EQ(filesUnder(dest), (QStringList{"beta.mp3", "gamma.mp3"}));
     EXPECT_EQ(statusTexts.last(), "Copying files... 2 of 2");
-    ASSERT_EQ(library.Artists.size(), 1u);  // the filtered view is back
-    EXPECT_EQ(library.Artists[0].Name, "B");
+    ASSERT_EQ(browser->view().Artists().size(), 1u);  // the filtered view is still shown
+    EXPECT_EQ(browser->view().Artists()[0].Name, "B");
     QStringList rowsAfter;
     for (int r = 0; r < controls.lstSongs.count(); ++r)
         rowsAfter << controls.lstSongs.text(r);

@@ -92,7 +92,6 @@ protected:
         EXPECT_TRUE(browser.state().IgnoreTabClick);
         EXPECT_EQ(chooser.LoadedEntry(), QString());
         EXPECT_EQ(device.Combo1.shownText(), QString());
-        EXPECT_GE(device.Picture1.clears, 1);
     }
 };
 
@@ -213,25 +212,6 @@ TEST_F(ChooserTest, TimerWaitsForAnIPodThenLoadsTheFirstOneListed)
     EXPECT_GE(window.mousePointer.busyCount, 1);
     EXPECT_FALSE(window.mousePointer.busy);
     EXPECT_TRUE(prompter.shown.empty());
-}
-
-TEST_F(ChooserTest, StartUpLoadsTheFirstIPodOrStartsTheWait)
-{
-    chooser.scanAtStartUp();
-    EXPECT_EQ(window.lblMessage.text(), kNoCompatibleIPod);
-    EXPECT_TRUE(device.timScan.isEnabled());
-    EXPECT_EQ(readerRuns(), 0);
-
-    const QString first = makeIPod(QStringLiteral("first"), {song("Alpha", "A1", "a")});
-    const QString second = makeIPod(QStringLiteral("second"), {song("Beta", "B1", "b")});
-    const QString entry = plug(first, QStringLiteral("FIRST"));
-    plug(second, QStringLiteral("SECOND"));
-    chooser.scanAtStartUp();
-    EXPECT_EQ(chooser.LoadedEntry(), entry);
-    EXPECT_EQ(device.Combo1.shownText(), entry);
-    EXPECT_EQ(readerRuns(), 1);
-    EXPECT_FALSE(device.timScan.isEnabled());
-    EXPECT_EQ(window.lstArtists.texts(), QStringList({"All (1 Artist)", "Alpha"}));
 }
 
 TEST_F(ChooserTest, ReopeningTheListKeepsTheLoadedIPodWithoutReloading)

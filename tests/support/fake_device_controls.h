@@ -104,12 +104,6 @@ private:
     bool m_enabled = false;  // the timer starts disabled
 };
 
-class FakePicture : public PicturePort {
-public:
-    void clear() override { ++clears; }
-    int clears = 0;
-};
-
 class FakeAttention : public AttentionPort {
 public:
     bool isActiveWindow() const override { return active; }
@@ -122,10 +116,9 @@ public:
 struct FakeDeviceWindow {
     FakeDeviceList Combo1;
     FakeTimer timScan;
-    FakePicture Picture1;
     FakeAttention window;
 
-    DeviceControls controls() { return DeviceControls{Combo1, timScan, Picture1, window}; }
+    DeviceControls controls() { return DeviceControls{Combo1, timScan, window}; }
 };
 
 }  // namespace quillet::test

@@ -4,12 +4,17 @@
 
 #include "window_fixture.h"
 
+#include "device/ipod_chooser.h"
+
 #include "support/qt_printers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 namespace quillet::test {
@@ -67,6 +72,36 @@ TEST_F(WindowStartupTest, TheWindowIsPaintedBeforeTheFirstLoadStarts)
     EXPECT_EQ(volumes.calls, 1);
     EXPECT_EQ(rows(window->lstArtists), (QStringList{"All (2 Artists)", "Alpha Band", "Beta"}));
     EXPECT_EQ(window->library().TrackCount, 5);
+}
+
+TEST_F(WindowStartupTest, TheFirstLoadTakesTheFirstIPodListedOrStartsTheWait)
+{
+    {
+        Form1& w = start();
+        EXPECT_EQ(w.lblMessage->text(), kNoCompatibleIPod);
+        EXPECT_TRUE(w.timScan->isActive());
+        EXPECT_EQ(w.library().TrackCount, 0);
+        finish();
+    }
+    plugSmallIPod();
+    QTemporaryDir second;
+    ASSERT_TRUE(second.isValid());
+    ITunesTrack t;
+    t.title = QStringLiteral("Song");
+    t.artist = QStringLiteral("Gamma");
+    t.album = QStringLiteral("Album");
+    t.kind = QStringLiteral("MPEG audio file");
+    t.location = musicLocation(1, QStringLiteral("G.mp3"));
+    t.media = QByteArray("sound");
+    ASSERT_TRUE(writeIPodFolder(second.path(), {t}));
+    volumes.add(second.path(), QStringLiteral("SECOND"));
+
+    Form1& w = start();
+    EXPECT_EQ(w.Combo1->count(), 2);
+    EXPECT_EQ(w.Combo1->currentIndex(), 0);
+    EXPECT_FALSE(w.timScan->isActive());
+    EXPECT_EQ(w.library().TrackCount, 5);
+    EXPECT_EQ(rows(w.lstArtists), (QStringList{"All (2 Artists)", "Alpha Band", "Beta"}));
 }
 
 TEST_F(WindowStartupTest, AMaximisedWindowStoresItsLastNormalPlacement)

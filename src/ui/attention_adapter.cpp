@@ -1,0 +1,10 @@
+#include "ui/attention_adapter.h"
+
+#include <QApplication>
+
+namespace quillet {
+
+bool AttentionAdapter::isActiveWindow() const { return QApplication::activeWindow() == &m_window; }
+void AttentionAdapter::flash() { QApplication::alert(&m_window); }
+
+}  // namespace quillet

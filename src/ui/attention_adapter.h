@@ -1,0 +1,20 @@
+#pragma once
+
+#include "device/device_ports.h"
+
+class QWidget;
+
+namespace quillet {
+
+/// The main window as the chooser's AttentionPort: whether it is active, and its flash.
+class AttentionAdapter : public AttentionPort {
+public:
+    explicit AttentionAdapter(QWidget& window) : m_window(window) {}
+    bool isActiveWindow() const override;
+    void flash() override;
+
+private:
+    QWidget& m_window;
+};
+
+}  // namespace quillet

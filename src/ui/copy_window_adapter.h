@@ -1,0 +1,31 @@
+#pragma once
+
+#include "copy/copy_ports.h"
+#include "ui/main_window.h"
+
+namespace quillet {
+
+/// The window as the copy run's CopyWindowPort: the Copy button's caption, the naming and
+/// destination controls, the caption, flash and close of the window. Owned by the window.
+class Form1::CopyWindowAdapter : public CopyWindowPort {
+public:
+    explicit CopyWindowAdapter(Form1& w) : m_w(w) {}
+    QString copyButtonCaption() const override;
+    void setCopyButtonCaption(const QString& caption) override;
+    void setCopyControlsEnabled(bool enabled) override;
+    NamingBoxes namingBoxes() const override;
+    CopyExtras copyExtras() const override;
+    QString deviceRoot() const override;
+    bool isMinimized() const override;
+    void setWindowCaption(const QString& caption) override;
+    void repaintWindow() override;
+    bool isActiveWindow() const override;
+    void flashWindow() override;
+    void unloadWindow() override;
+    void waitForAWhile(int milliseconds) override;
+
+private:
+    Form1& m_w;
+};
+
+}  // namespace quillet

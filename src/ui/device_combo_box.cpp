@@ -1,0 +1,12 @@
+#include "ui/device_combo_box.h"
+
+namespace quillet {
+
+void DeviceComboBox::showPopup()
+{
+    if (onDropDown)
+        onDropDown();
+    QComboBox::showPopup();
+}
+
+}  // namespace quillet
