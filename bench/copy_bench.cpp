@@ -11,7 +11,7 @@
 
 #include "browser/browser.h"
 #include "copy/copy_run.h"
-#include "copy/headless_controls.h"
+#include "headless/headless_controls.h"
 #include "library/library_tree.h"
 #include "process_run.h"
 #include "support/itunesdb_writer.h"
@@ -229,7 +229,7 @@ void BM_CopyRunBesideCp(benchmark::State& state, const std::string& name)
     const QString dest = destination(name);
     HeadlessControls controls;
     controls.window.root = set.root;
-    controls.window.boxes = NamingBoxes{true, true, false, false, true};
+    const CopyOptions options{.boxes = {.chkArtist = true, .chkAlbum = true, .chkTrackNum = true}};
     controls.txtDestination.setText(dest);
     test::RecordingPrompter prompter;
     prompter.fallback = MessageResult::Ok;
@@ -238,7 +238,7 @@ void BM_CopyRunBesideCp(benchmark::State& state, const std::string& name)
     browser.CalculateSize(false);
     CopyRun run(set.library, browser, controls.copyControls(prompter, asker));
     const auto copyRun = [&] {
-        run.cmdCopy_Click();
+        run.cmdCopy_Click(options);
         return run.lastRun().copiedFiles == set.files;
     };
     besideCp(state, name, set, copyRun);

@@ -15,7 +15,7 @@
 
 #include "browser/browser.h"
 #include "copy/copy_run.h"
-#include "copy/headless_controls.h"
+#include "headless/headless_controls.h"
 #include "library/library_tree.h"
 #include "library/prompter.h"
 #include "library/sqlite_private_copy.h"
@@ -53,20 +53,21 @@ int copyUsage(const QString& complaint)
     return usageError("copy", complaint);
 }
 
-enum class Existing { Skip, Replace, Ask };
-
+/// The command's arguments: what to load and tick, how to talk, and what the run is asked to do.
 struct Options {
     QString root;
     QString dest;
-    NamingBoxes boxes{true, true, false, false, true};
     QString tab = kTabAllFiles;
     QString search;
-    Existing existing = Existing::Skip;
     bool yes = false;
     bool quiet = false;    // errors, questions and the summary line only
     bool verbose = false;  // also each file as it is copied
-    CopyExtras extras;     // --playlists, --tags
     QStringList playlists;  // --playlist: copy only these playlists' tracks
+    /// --folders, --name, --existing, --playlists, --tags and --yes; the summary line comes on
+    /// standard output instead of a message.
+    CopyOptions copy{.boxes = {.chkArtist = true, .chkAlbum = true, .chkTrackNum = true},
+                     .existingFiles = ExistingFiles::Skip,
+                     .summaryMessage = false};
 };
 
 /// Parses a comma list of `allowed` words ("none" alone for none); false on a word not allowed.
@@ -409,22 +410,19 @@ private:
     bool m_cancelAnswered = false;
 };
 
-/// Existing files: skipped or replaced for the whole run, or asked about on the terminal.
+/// --existing ask: the overwrite question on the terminal; without one, every existing file is
+/// skipped. (--existing skip and replace answer it through the run's options, unasked.)
 class CliOverwriteAsker : public OverwriteAsker {
 public:
-    CliOverwriteAsker(Existing existing, bool interactive, TerminalProgress& progress, StopSignals& stopSignals)
-        : m_existing(existing), m_interactive(interactive), m_progress(progress), m_signals(stopSignals)
+    CliOverwriteAsker(bool interactive, TerminalProgress& progress, StopSignals& stopSignals)
+        : m_interactive(interactive), m_progress(progress), m_signals(stopSignals)
     {
     }
 
     void askOverwrite(OverwriteState& state) override
     {
         const QString question = state.ask();
-        if (m_existing == Existing::Replace) {
-            state.answer(OverwriteAnswer::Replace, true);
-            return;
-        }
-        if (m_existing == Existing::Skip || !m_interactive) {
+        if (!m_interactive) {
             state.answer(OverwriteAnswer::Skip, true);
             return;
         }
@@ -448,7 +446,6 @@ public:
     }
 
 private:
-    Existing m_existing;
     bool m_interactive;
     TerminalProgress& m_progress;
     StopSignals& m_signals;
@@ -489,8 +486,9 @@ QString parseArguments(const QCommandLineParser& parser, Options& options)
     options.yes = parser.isSet(QStringLiteral("yes"));
     options.quiet = parser.isSet(QStringLiteral("quiet"));
     options.verbose = parser.isSet(QStringLiteral("verbose"));
-    options.extras.savePlaylists = parser.isSet(QStringLiteral("playlists"));
-    options.extras.writeTags = parser.isSet(QStringLiteral("tags"));
+    options.copy.savePlaylists = parser.isSet(QStringLiteral("playlists"));
+    options.copy.writeTags = parser.isSet(QStringLiteral("tags"));
+    options.copy.continueWhenFull = options.yes;  // copy as much as fits
     options.playlists = parser.values(QStringLiteral("playlist"));
     if (const auto folders = valueOf("folders")) {
         QStringList words;
@@ -498,17 +496,17 @@ QString parseArguments(const QCommandLineParser& parser, Options& options)
                        words))
             return QStringLiteral("--folders takes genre, artist, album or none");
         // Nested genre/artist/album whatever order the words come in, as the window's boxes are.
-        options.boxes.chkGenre = words.contains(QStringLiteral("genre"));
-        options.boxes.chkArtist = words.contains(QStringLiteral("artist"));
-        options.boxes.chkAlbum = words.contains(QStringLiteral("album"));
+        options.copy.boxes.chkGenre = words.contains(QStringLiteral("genre"));
+        options.copy.boxes.chkArtist = words.contains(QStringLiteral("artist"));
+        options.copy.boxes.chkAlbum = words.contains(QStringLiteral("album"));
     }
     if (const auto name = valueOf("name")) {
         QStringList words;
         if (!parseList(*name, {QStringLiteral("artist"), QStringLiteral("album"), QStringLiteral("track")}, words))
             return QStringLiteral("--name takes artist, album, track or none");
-        options.boxes.chkArtistName = words.contains(QStringLiteral("artist"));
-        options.boxes.chkAlbumName = words.contains(QStringLiteral("album"));
-        options.boxes.chkTrackNum = words.contains(QStringLiteral("track"));
+        options.copy.boxes.chkArtistName = words.contains(QStringLiteral("artist"));
+        options.copy.boxes.chkAlbumName = words.contains(QStringLiteral("album"));
+        options.copy.boxes.chkTrackNum = words.contains(QStringLiteral("track"));
     }
     if (const auto type = valueOf("type")) {
         if (*type == QLatin1String("all"))
@@ -524,11 +522,11 @@ QString parseArguments(const QCommandLineParser& parser, Options& options)
         options.search = *search;
     if (const auto existing = valueOf("existing")) {
         if (*existing == QLatin1String("skip"))
-            options.existing = Existing::Skip;
+            options.copy.existingFiles = ExistingFiles::Skip;
         else if (*existing == QLatin1String("replace"))
-            options.existing = Existing::Replace;
+            options.copy.existingFiles = ExistingFiles::Replace;
         else if (*existing == QLatin1String("ask"))
-            options.existing = Existing::Ask;
+            options.copy.existingFiles = ExistingFiles::Ask;
         else
             return QStringLiteral("--existing takes skip, replace or ask");
     }
@@ -581,8 +579,6 @@ int runCopy(const QStringList& args)
 
     HeadlessControls controls;
     controls.window.root = options.root;
-    controls.window.boxes = options.boxes;
-    controls.window.extras = options.extras;
     controls.txtDestination.setText(options.dest);
     Browser browser(library, controls.browserControls(), QLocale::system());
     browser.showLoadedLibrary();
@@ -605,10 +601,8 @@ int runCopy(const QStringList& args)
     }
 
     CliPrompter prompter(options, interactive, progress, stopSignals);
-    CliOverwriteAsker asker(options.existing, interactive, progress, stopSignals);
+    CliOverwriteAsker asker(interactive, progress, stopSignals);
     CopyRun run(library, browser, controls.copyControls(prompter, asker));
-    run.continueWhenFull = options.yes;  // copy as much as fits
-    run.summaryMessage = false;          // the summary line comes on standard output below
     // The program ends at once after this: nothing more is made through the run's registry.
     stopSignals.onSecondSignal([&run] { run.scratchFiles().removeAll(true); });
     // Whether DEST was made is known once the run has begun: the check creates a missing DEST
@@ -634,7 +628,7 @@ int runCopy(const QStringList& args)
             progress.setValue(value, maximum);
     };
     if (options.verbose)
-        run.onFileCopied = [&](const QString& destination) {
+        options.copy.onFileCopied = [&](const QString& destination) {
             progress.wipe();
             writeOut(oneLine(destination) + '\n');
             flushOut();
@@ -644,7 +638,7 @@ int runCopy(const QStringList& args)
             run.requestStop();
     };
     progress.setActive(true);
-    run.cmdCopy_Click();
+    run.cmdCopy_Click(options.copy);
     progress.setActive(false);
 
     stopSignals.onSecondSignal(nullptr);  // the run and its scratch files are gone from here on

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "copy/destination_naming.h"
-
 #include <QString>
 #include <QtGlobal>
 
@@ -9,18 +7,12 @@
 
 namespace quillet {
 
-/// What a run carries into the destination beside the music: the playlists as M3U8 files, and
-/// the library's values in the copies' tags. Read once when a run starts.
-struct CopyExtras {
-    bool savePlaylists = false;
-    bool writeTags = false;
-};
-
 /// The main window as the copy run sees it, beyond the browser's controls: the Copy button's
-/// caption, the controls the run disables besides the browser's (Combo1, the five naming boxes,
-/// txtDestination, cmdBrowse and the frames frmDP, frmTN, frmDestination), the naming boxes'
-/// values, the loaded iPod's root, and the window itself (caption, repaint, activation, flash,
-/// unload). The window implements it over its widgets; the command line and tests headlessly.
+/// caption, the controls the run disables besides the browser's (Combo1, the six naming boxes,
+/// the two export boxes, txtDestination, cmdBrowse and the frames frmDP, frmTN, frmDestination),
+/// the loaded iPod's root, and the window itself (caption, repaint, activation, flash, unload).
+/// The options of a run come with its start, not from here (CopyOptions). The window implements
+/// it over its widgets; the command line and tests headlessly.
 class CopyWindowPort {
 public:
     virtual ~CopyWindowPort() = default;
@@ -28,9 +20,6 @@ public:
     virtual QString copyButtonCaption() const = 0;
     virtual void setCopyButtonCaption(const QString& caption) = 0;
     virtual void setCopyControlsEnabled(bool enabled) = 0;
-    /// Read afresh for every track: a box counts only when ticked (not greyed).
-    virtual NamingBoxes namingBoxes() const = 0;
-    virtual CopyExtras copyExtras() const { return {}; }
     /// The root folder of the iPod whose library is loaded; track paths lie under it.
     virtual QString deviceRoot() const = 0;
 

@@ -104,7 +104,11 @@ QString copyRunSummaryLine(const CopyRunSummary& summary)
     return line + QLatin1Char('.');
 }
 
+/// One run's state, beside the options it was given (kept as they were at its start).
 struct CopyRun::Run {
+    explicit Run(const CopyOptions& given) : options(given) {}
+
+    const CopyOptions options;
     QString DestRoot;
     QString DestDir;
     QString FileName;
@@ -127,7 +131,6 @@ struct CopyRun::Run {
     size_t trackIndex = 0;                      // the track of the walk, counted from 0
     bool aheadTaken = false;                    // the work ahead on this track was taken
     bool aheadStopped = false;                  // no copies ahead any more (the drive was full)
-    CopyExtras extras;
     QString LibraryArtist;  // the artist's name as the library has it (the playlists show it)
     QString LibraryAlbum;
     qint64 tagged = 0;       // tagging counts of the copy under way, taken into the summary once it lands
@@ -169,7 +172,7 @@ void CopyRun::flashUnlessActive()
         m_c.window.flashWindow();
 }
 
-void CopyRun::cmdCopy_Click()
+void CopyRun::cmdCopy_Click(const CopyOptions& options)
 {
     if (m_browser.state().SearchRunning)
         return;
@@ -216,11 +219,10 @@ void CopyRun::cmdCopy_Click()
     m_c.prgCopy.setValue(0);
     BytesCopied = 0;
 
-    Run run;
+    Run run(options);
     run.DestRoot = destination.endsWith(QLatin1Char('/')) ? destination : destination + QLatin1Char('/');
     run.deviceRoot = m_c.window.deviceRoot();
     run.folders.emplace(run.DestRoot, run.deviceRoot, &m_scratch);
-    run.extras = m_c.window.copyExtras();
     run.realDeviceRoot = realRootOf(run.deviceRoot);
     run.sources.emplace(run.deviceRoot, run.realDeviceRoot);
     if (!run.deviceRoot.isEmpty())
@@ -228,7 +230,7 @@ void CopyRun::cmdCopy_Click()
     // The run copies from the library as loaded: a filtered view shown gives its ticks back first.
     m_browser.UpdateOldArtists();
     // Tags are written while the run waits, from the library, into the file it copies itself.
-    if (!run.extras.writeTags && run.folders->rootFd() >= 0) {
+    if (!run.options.writeTags && run.folders->rootFd() >= 0) {
         std::vector<CopyAhead::Job> jobs;
         for (const ArtistRecord& artist : m_library.Artists)  // the walk's order
             for (const AlbumRecord& album : artist.Albums)
@@ -243,7 +245,7 @@ void CopyRun::cmdCopy_Click()
     m_names.ResetNames = true;
 
     Flow ending = walk(run);
-    if (ending == Flow::Next && run.extras.savePlaylists)
+    if (ending == Flow::Next && run.options.savePlaylists)
         ending = savePlaylists(run);
     if (ending == Flow::Quit) {
         run.folders->removeEmptyFolders();
@@ -265,7 +267,7 @@ void CopyRun::cmdCopy_Click()
             flashUnlessActive();
             m_c.prompter.message(QStringLiteral("Copy completed!"), MessageIcon::Information, MessageButtons::Ok,
                                  kTitleQuillet);
-        } else if (summaryMessage) {
+        } else if (run.options.summaryMessage) {
             flashUnlessActive();
             m_c.prompter.detailedMessage(copyRunSummaryLine(m_summary), m_summary.failures.join(QChar(u'\n')),
                                          MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
@@ -408,7 +410,7 @@ CopyRun::Flow CopyRun::onError(const CopyError& error, Run& run)
                                     + quoted(error.path) + atDestination + QChar(u'\r') + error.reason(),
                                 MessageIcon::Critical);
     case ErrorNumber::DiskFull:
-        if (continueWhenFull) {
+        if (run.options.continueWhenFull) {
             m_c.prompter.message(QStringLiteral("This drive is full."), MessageIcon::Exclamation,
                                  MessageButtons::Ok, kTitleError);
             return Flow::Skip;
@@ -524,7 +526,7 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
     // its name: a destination name never holds a half-tagged file, and the iPod's file is never
     // opened for writing.
     BeforeCommit tagCopy;
-    if (run.extras.writeTags)
+    if (run.options.writeTags)
         tagCopy = [&](int fd) -> CopyError {
             // The track's own names, as its database spells them; the folders keep the group's.
             const TagValues values{track.Title, trackArtist(m_library, track, run.LibraryArtist),
@@ -595,7 +597,7 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
         run.sincePaint.start();
     }
 
-    const NamingBoxes boxes = m_c.window.namingBoxes();
+    const NamingBoxes& boxes = run.options.boxes;
     run.aheadTaken = false;
     run.FileName.clear();
     run.SourcePath = track.Path.toString();
@@ -655,7 +657,7 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     // In a folder this run made lie only this run's files, under names unique there: nothing to
     // ask first. Elsewhere the question comes before the copy.
     if (!run.folders->folderMadeByThisRun()) {
-        if (const Flow asked = askBeforeReplacing(destination, copy, replace); asked != Flow::Next)
+        if (const Flow asked = askBeforeReplacing(run, destination, copy, replace); asked != Flow::Next)
             return asked;
         if (!copy)
             skipExisting();
@@ -678,7 +680,7 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
         if (stopped)
             return quit ? Flow::Quit : Flow::EndRun;
         if (!replace && error.number == ErrorNumber::FileAlreadyExists && error.side == CopySide::Destination) {
-            if (const Flow asked = askBeforeReplacing(destination, copy, replace); asked != Flow::Next)
+            if (const Flow asked = askBeforeReplacing(run, destination, copy, replace); asked != Flow::Next)
                 return asked;
             if (!copy)
                 skipExisting();
@@ -690,10 +692,10 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
             m_summary.tagged += run.tagged;
             m_summary.keptOwnTags += run.keptOwnTags;
             m_summary.covers += run.embeddedCovers;
-            if (onFileCopied)
-                onFileCopied(destination);
+            if (run.options.onFileCopied)
+                run.options.onFileCopied(destination);
             place(run, track);
-            if (run.extras.writeTags && boxes.chkAlbum)
+            if (run.options.coverFiles())
                 if (const Flow flow = writeCoverFile(run, track); flow != Flow::Next)
                     return flow;
             break;
@@ -713,7 +715,7 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     return Flow::Next;
 }
 
-CopyRun::Flow CopyRun::askBeforeReplacing(const QString& path, bool& write, bool& replace)
+CopyRun::Flow CopyRun::askBeforeReplacing(const Run& run, const QString& path, bool& write, bool& replace)
 {
     write = true;
     // "Replace" for all stands also for a file that turns up later; nothing else replaces.
@@ -721,10 +723,16 @@ CopyRun::Flow CopyRun::askBeforeReplacing(const QString& path, bool& write, bool
     if (!destinationFileExists(path))
         return Flow::Next;
     if (!m_overwrite.OverwriteForAll) {
-        flashUnlessActive();
         m_overwrite.OverwritePath = path;
         m_overwrite.ask();  // until a button is pressed the answer is Cancel
-        m_c.overwrite.askOverwrite(m_overwrite);
+        if (run.options.existingFiles == ExistingFiles::Ask) {
+            flashUnlessActive();
+            m_c.overwrite.askOverwrite(m_overwrite);
+        } else {  // answered for the whole run before it started
+            m_overwrite.answer(run.options.existingFiles == ExistingFiles::Replace ? OverwriteAnswer::Replace
+                                                                                 : OverwriteAnswer::Skip,
+                               true);
+        }
     }
     if (m_overwrite.OverwriteChoice == OverwriteAnswer::Replace) {
         replace = true;
@@ -740,7 +748,7 @@ CopyRun::Flow CopyRun::askBeforeReplacing(const QString& path, bool& write, bool
 
 void CopyRun::place(Run& run, const TrackRecord& track)
 {
-    if (track.DetailIndex < 0 || !run.extras.savePlaylists)  // only the playlists ask where it went
+    if (track.DetailIndex < 0 || !run.options.savePlaylists)  // only the playlists ask where it went
         return;
     const TrackDetails* details = trackDetails(track);
     run.placed[track.DetailIndex] = PlacedTrack{(run.DestDir + run.FileName).mid(run.DestRoot.size()),
@@ -752,7 +760,7 @@ CopyRun::Flow CopyRun::savePlaylists(Run& run)
 {
     // The playlists folder is made like an artist folder (a "playlists" already there is used)
     // and its names are given out like song names, so a playlist never takes a song's file.
-    const NamingBoxes folderOnly{true, false, false, false, false};
+    const NamingBoxes folderOnly{.chkArtist = true};
     run.Song.clear();  // messages about a playlist name its file
     for (const PlaylistRecord& playlist : m_library.Playlists) {
         const QByteArray text = m3u8Text(playlist, run.placed);
@@ -784,7 +792,7 @@ CopyRun::Flow CopyRun::savePlaylists(Run& run)
         const QString path = run.DestDir + run.FileName;
         bool write = true;
         bool replace = false;
-        if (const Flow asked = askBeforeReplacing(path, write, replace); asked != Flow::Next)
+        if (const Flow asked = askBeforeReplacing(run, path, write, replace); asked != Flow::Next)
             return asked;
         bool written = false;
         while (write) {
@@ -794,7 +802,7 @@ CopyRun::Flow CopyRun::savePlaylists(Run& run)
             if (!taken)
                 break;
             // Someone put a file there since the question: it is asked about in its turn.
-            if (const Flow asked = askBeforeReplacing(path, write, replace); asked != Flow::Next)
+            if (const Flow asked = askBeforeReplacing(run, path, write, replace); asked != Flow::Next)
                 return asked;
         }
         if (written)

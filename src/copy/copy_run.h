@@ -2,6 +2,7 @@
 
 #include "copy/byte_copy.h"
 #include "copy/clean_name.h"
+#include "copy/copy_options.h"
 #include "copy/destination_check.h"
 #include "copy/overwrite_answer.h"
 #include "library/error.h"
@@ -9,8 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-
-#include <functional>
 
 namespace quillet {
 
@@ -84,15 +83,17 @@ QString copyRunSummaryLine(const CopyRunSummary& summary);
 /// every ticked track of the full library in library order, the naming, the overwrite question,
 /// small and chunked copies, the error boxes with Abort, Retry and Ignore, and the clean-up that
 /// hands the window back. Owned by the window (or the command line) beside its Browser; the
-/// given-out names and the destination check's trial state live as long as it does.
+/// given-out names and the destination check's trial state live as long as it does. What a run
+/// is asked to do comes whole with its start (CopyOptions).
 class CopyRun {
 public:
     CopyRun(Library& library, Browser& browser, const CopyControls& controls);
     CopyRun(const CopyRun&) = delete;
     CopyRun& operator=(const CopyRun&) = delete;
 
-    /// Starts a run; while one runs (the button reads "&Cancel"), asks it to stop.
-    void cmdCopy_Click();
+    /// Starts a run with `options`; while one runs (the button reads "&Cancel"), asks it to stop
+    /// (the options are then not looked at).
+    void cmdCopy_Click(const CopyOptions& options);
 
     /// The window's close box during a run: the run asks "Are you sure you want to quit?" at
     /// its next cancel point, before a track or after a chunk of a chunked copy.
@@ -100,22 +101,10 @@ public:
     /// A stop request like the Cancel button's (the command line's SIGINT and SIGTERM).
     void requestStop() { CancelCopy = true; }
 
-    /// The command line's --yes: after "This drive is full." the file that did not fit is
-    /// skipped (counted as failed) and the run goes on, so that as much as fits is copied.
-    bool continueWhenFull = false;
-    /// A run that went through every track but did not copy them all ends with its summary line
-    /// in a message, the failures under it, instead of "Copy completed!". The command line
-    /// prints the summary line itself and turns the message off.
-    bool summaryMessage = true;
-
     bool Copying = false;     // a run is in progress
     bool CancelCopy = false;  // the user asked to stop the run
     bool CUnload = false;     // the stop request came from closing the window
     double BytesCopied = 0;   // bytes of the tracks the run has finished, copied or skipped
-
-    /// Called with the destination path of each file once it is copied (the command line's
-    /// --verbose); may be empty.
-    std::function<void(const QString& destination)> onFileCopied;
 
     const CopyRunSummary& lastRun() const { return m_summary; }
     NameCleaner& nameCleaner() { return m_names; }
@@ -151,10 +140,11 @@ private:
     void finishSummary(const Run& run);
     QString genreFolderName(const TrackRecord& track);
     const TrackDetails* trackDetails(const TrackRecord& track) const;
-    /// The overwrite question for a file that exists at `path` (nothing to ask when none does):
-    /// `write` says whether to write, `replace` whether a file found under the name may be
-    /// replaced (only on the user's answer); a flow other than Next ends the run.
-    Flow askBeforeReplacing(const QString& path, bool& write, bool& replace);
+    /// The overwrite question for a file that exists at `path` (nothing to ask when none does,
+    /// nor when the run's options answer it): `write` says whether to write, `replace` whether a
+    /// file found under the name may be replaced (only on the user's answer); a flow other than
+    /// Next ends the run.
+    Flow askBeforeReplacing(const Run& run, const QString& path, bool& write, bool& replace);
     void place(Run& run, const TrackRecord& track);
     Flow savePlaylists(Run& run);
     QByteArray albumCoverJpeg(Run& run, const TrackRecord& track);

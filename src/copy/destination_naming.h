@@ -19,15 +19,15 @@ class NameCleaner;
 class ScratchRegistry;
 
 /// The six naming boxes of the window, each true only when its box is ticked (a greyed box
-/// counts as not ticked). "Sort by Folders:" gives chkArtist, chkAlbum and chkGenre (a genre
-/// folder above the others), "Include in Filename:" the other three.
+/// counts as not ticked): "Sort by Folders:", outermost folder first, then "Include in
+/// Filename:", in the order the parts stand in the name.
 struct NamingBoxes {
+    bool chkGenre = false;   // a genre folder, above the others
     bool chkArtist = false;
     bool chkAlbum = false;
     bool chkArtistName = false;
     bool chkAlbumName = false;
     bool chkTrackNum = false;
-    bool chkGenre = false;  // last, so that the five older boxes keep their places in initialisers
 };
 
 /// The extension of a path: the text after the last "." of its last component; empty when none.

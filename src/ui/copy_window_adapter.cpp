@@ -32,23 +32,6 @@ void Form1::CopyWindowAdapter::setCopyControlsEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
-NamingBoxes Form1::CopyWindowAdapter::namingBoxes() const
-{
-    NamingBoxes boxes;
-    boxes.chkArtist = m_w.chkArtist->isChecked();
-    boxes.chkAlbum = m_w.chkAlbum->isChecked();
-    boxes.chkGenre = m_w.chkGenre->isChecked();
-    boxes.chkArtistName = m_w.chkArtistName->isChecked();
-    boxes.chkAlbumName = m_w.chkAlbumName->isChecked();
-    boxes.chkTrackNum = m_w.chkTrackNum->isChecked();
-    return boxes;
-}
-
-CopyExtras Form1::CopyWindowAdapter::copyExtras() const
-{
-    return {m_w.chkSavePlaylists->isChecked(), m_w.chkWriteTags->isChecked()};
-}
-
 QString Form1::CopyWindowAdapter::deviceRoot() const { return m_w.loadedRoot(); }
 bool Form1::CopyWindowAdapter::isMinimized() const { return m_w.isMinimized(); }
 void Form1::CopyWindowAdapter::setWindowCaption(const QString& caption) { m_w.setWindowTitle(caption); }

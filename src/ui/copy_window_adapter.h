@@ -5,16 +5,14 @@
 
 namespace quillet {
 
-/// The window as the copy run's CopyWindowPort: the Copy button's caption, the naming and
-/// destination controls, the caption, flash and close of the window. Owned by the window.
+/// The window as the copy run's CopyWindowPort: the Copy button's caption, the controls it
+/// disables during a run, the caption, flash and close of the window. Owned by the window.
 class Form1::CopyWindowAdapter : public CopyWindowPort {
 public:
     explicit CopyWindowAdapter(Form1& w) : m_w(w) {}
     QString copyButtonCaption() const override;
     void setCopyButtonCaption(const QString& caption) override;
     void setCopyControlsEnabled(bool enabled) override;
-    NamingBoxes namingBoxes() const override;
-    CopyExtras copyExtras() const override;
     QString deviceRoot() const override;
     bool isMinimized() const override;
     void setWindowCaption(const QString& caption) override;

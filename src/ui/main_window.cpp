@@ -19,6 +19,7 @@
 #include "ui/reader_host_adapter.h"
 #include "ui/settings_keys.h"
 #include "ui/timer_adapter.h"
+#include "ui/window_copy_options.h"
 #include "ui/window_settings.h"
 
 #include <QAction>
@@ -371,7 +372,7 @@ void Form1::createSubsystems()
     CopyControls copy{*m_copyWindow, *m_destination, *m_status, *m_runProgress, m_pump,
                       m_prompter, *m_overwriteAsker, *m_volumeSpace};
     m_copy = std::make_unique<CopyRun>(m_library, *m_browser, copy);
-    connect(cmdCopy, &QPushButton::clicked, this, [this] { m_copy->cmdCopy_Click(); });
+    connect(cmdCopy, &QPushButton::clicked, this, [this] { m_copy->cmdCopy_Click(copyOptionsOf(*this)); });
 
     connect(txtDestination, &QLineEdit::textChanged, this, [this] { txtDestination_Change(*m_destination); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(*m_destination, m_prompter); });
@@ -453,32 +454,13 @@ void Form1::openSettingsStore(const std::function<void(QSettings&)>& use) const
     store.sync();
 }
 
-int Form1::destFoldersValue() const
-{
-    return (chkArtist->isChecked() ? 1 : 0) + 2 * (chkAlbum->isChecked() ? 1 : 0)
-           + 4 * (chkGenre->isChecked() ? 1 : 0);
-}
-
-int Form1::trackNamesValue() const
-{
-    return (chkArtistName->isChecked() ? 1 : 0) + 2 * (chkAlbumName->isChecked() ? 1 : 0)
-           + 4 * (chkTrackNum->isChecked() ? 1 : 0);
-}
-
 void Form1::Form_Load()
 {
     StoredSettings stored;
     openSettingsStore([&](QSettings& store) { stored = readStoredSettings(store, defaultDestination()); });
 
     // 1. The option boxes: a set bit ticks its box, a clear one leaves it as created (unticked).
-    chkArtist->setChecked((stored.DestFolders & 1) != 0);
-    chkAlbum->setChecked((stored.DestFolders & 2) != 0);
-    chkGenre->setChecked((stored.DestFolders & 4) != 0);
-    chkArtistName->setChecked((stored.TrackNames & 1) != 0);
-    chkAlbumName->setChecked((stored.TrackNames & 2) != 0);
-    chkTrackNum->setChecked((stored.TrackNames & 4) != 0);
-    chkSavePlaylists->setChecked(stored.SavePlaylists);
-    chkWriteTags->setChecked(stored.WriteTags);
+    showCopyOptions(*this, stored.options);
     // 2.-3. The destination (path completion comes with the box's first use).
     txtDestination->setText(stored.DestPath);
     // 4.
@@ -781,8 +763,7 @@ bool Form1::Form_Unload()
         m_preview->closeForGood();
     openSettingsStore([&](QSettings& store) {
         // 3.
-        writeOptions(store, destFoldersValue(), trackNamesValue(), txtDestination->text());
-        writeExportOptions(store, chkSavePlaylists->isChecked(), chkWriteTags->isChecked());
+        writeOptions(store, copyOptionsOf(*this), txtDestination->text());
         // 4. A minimised window is put back as it was before.
         if (isMinimized())
             setWindowState(m_maximized ? Qt::WindowMaximized : Qt::WindowNoState);

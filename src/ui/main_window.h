@@ -151,8 +151,6 @@ private:
     void makeFolderModel();
     bool completionPopupPressedOutside(QWidget* popup, QMouseEvent* press);
     void openSettingsStore(const std::function<void(QSettings&)>& use) const;
-    int destFoldersValue() const;
-    int trackNamesValue() const;
 
     Library m_library;
     MessageBoxPrompter m_ownPrompter;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/setting.h"
+
 #include <QString>
 
 namespace quillet::settings {
@@ -10,26 +12,28 @@ inline const QString kOrganisation = QStringLiteral("Quillet");
 inline const QString kApplication = QStringLiteral("Quillet");
 inline const QString kGroup = QStringLiteral("Settings");
 
-/// Keys, in the order start-up reads them.
-inline const QString kDestFolders = QStringLiteral("DestFolders");  // chkArtist + 2 * chkAlbum + 4 * chkGenre
-inline const QString kTrackNames = QStringLiteral("TrackNames");    // chkArtistName + 2 * chkAlbumName + 4 * chkTrackNum
-inline const QString kDestPath = QStringLiteral("DestPath");
-inline const QString kWidth = QStringLiteral("Width");
-inline const QString kHeight = QStringLiteral("Height");
-inline const QString kLeft = QStringLiteral("Left");
-inline const QString kTop = QStringLiteral("Top");
-inline const QString kWindowState = QStringLiteral("WindowState");  // "1" maximised, else "0"
-inline const QString kHandle1 = QStringLiteral("Handle1");          // left edge of Handle(0)
-inline const QString kHandle2 = QStringLiteral("Handle2");          // left edge of Handle(1)
-inline const QString kSavePlaylists = QStringLiteral("SavePlaylists");  // "1" ticked, else "0"
-inline const QString kWriteTags = QStringLiteral("WriteTags");          // "1" ticked, else "0"
+/// The twelve keys with their types and defaults, in the order start-up reads them. The geometry
+/// keys are read as the stored texts, which the layout judges (an empty one is missing), and
+/// written as whole numbers; their defaults are the design geometry, centred on the screen.
+inline const BoxesSetting kDestFolders{QStringLiteral("DestFolders"),
+                                       {&NamingBoxes::chkArtist, &NamingBoxes::chkAlbum, &NamingBoxes::chkGenre},
+                                       3};  // Artist and Album folders
+inline const BoxesSetting kTrackNames{
+    QStringLiteral("TrackNames"),
+    {&NamingBoxes::chkArtistName, &NamingBoxes::chkAlbumName, &NamingBoxes::chkTrackNum},
+    4};  // Track # in the file name
+/// Its default is found at start-up: defaultDestination() (window_settings.h).
+inline const Setting<QString> kDestPath{QStringLiteral("DestPath"), QString()};
+inline const Setting<QString> kWidth{QStringLiteral("Width"), QString()};
+inline const Setting<QString> kHeight{QStringLiteral("Height"), QString()};
+inline const Setting<QString> kLeft{QStringLiteral("Left"), QString()};
+inline const Setting<QString> kTop{QStringLiteral("Top"), QString()};
+inline const Setting<QString> kWindowState{QStringLiteral("WindowState"), QStringLiteral("0")};  // "1" maximised
+inline const Setting<QString> kHandle1{QStringLiteral("Handle1"), QString()};  // left edge of Handle(0)
+inline const Setting<QString> kHandle2{QStringLiteral("Handle2"), QString()};  // left edge of Handle(1)
+inline const Setting<bool> kSavePlaylists{QStringLiteral("SavePlaylists"), false};
+inline const Setting<bool> kWriteTags{QStringLiteral("WriteTags"), false};
 
-/// Defaults of the keys whose default does not depend on the window or the screen. The
-/// geometry keys default to the design geometry, centred on the screen; DestPath defaults to
-/// the platform's music folder.
-inline constexpr int kDefaultDestFolders = 3;  // Artist and Album folders
-inline constexpr int kDefaultTrackNames = 4;   // Track # in the file name
-inline const QString kDefaultWindowState = QStringLiteral("0");
 inline const QString kWindowStateMaximized = QStringLiteral("1");
 
 }  // namespace quillet::settings

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include "copy/copy_options.h"
 #include "ui/form_layout.h"
 
 class QSettings;
@@ -14,18 +15,14 @@ namespace quillet {
 /// (the layout's resolvePlacement and restoreSplitters judge them). Read from and written to the
 /// group "Settings" of a QSettings the caller opens.
 struct StoredSettings {
-    int DestFolders = 3;  // bit 1 chkArtist, bit 2 chkAlbum, bit 4 chkGenre
-    int TrackNames = 4;   // bit 1 chkArtistName, bit 2 chkAlbumName, bit 4 chkTrackNum
+    CopyOptions options;  // the naming boxes (DestFolders, TrackNames), SavePlaylists, WriteTags
     QString DestPath;
     layout::StoredPlacement placement;  // Width, Height, Left, Top, WindowState
     QString Handle1;
     QString Handle2;
-    bool SavePlaylists = false;
-    bool WriteTags = false;
 };
 
-/// Reads the ten keys. `defaultDestPath` is DestPath's default. A folder or file-name option
-/// that is not a whole number counts as missing.
+/// Reads the twelve keys of settings_keys.h. `defaultDestPath` is DestPath's default.
 StoredSettings readStoredSettings(QSettings& store, const QString& defaultDestPath);
 
 /// The default destination: the platform's music folder, or the home folder's "Music" when
@@ -38,10 +35,10 @@ QString defaultDestination();
 /// small letter; then the language-neutral root collation.
 QLocale collationLocale(const QLocale& system);
 
-/// Writing on a close that goes ahead, in its order: the options, the handles, the window state
-/// and (for a window that is not maximised) its placement.
-void writeOptions(QSettings& store, int destFolders, int trackNames, const QString& destPath);
-void writeExportOptions(QSettings& store, bool savePlaylists, bool writeTags);
+/// Writing on a close that goes ahead, in its order: the options (the boxes of `options` and the
+/// destination), the handles, the window state and (for a window that is not maximised) its
+/// placement.
+void writeOptions(QSettings& store, const CopyOptions& options, const QString& destPath);
 void writeHandles(QSettings& store, int handle1, int handle2);
 void writeWindowState(QSettings& store, bool maximized);
 void writePlacement(QSettings& store, const QRect& placement);

@@ -337,8 +337,9 @@ TEST(TrackFileName, FollowsTheNameBoxes)
         TrackRecord track;
         const char* expected;
     };
-    const NamingBoxes numberOnly{false, false, false, false, true};
-    const NamingBoxes all{true, true, true, true, true};
+    const NamingBoxes numberOnly{.chkTrackNum = true};
+    const NamingBoxes all{
+        .chkArtist = true, .chkAlbum = true, .chkArtistName = true, .chkAlbumName = true, .chkTrackNum = true};
     const NamingBoxes none{};
     const Case cases[] = {
         {numberOnly, track("Intro", 7, "/ipod/F00/ABCD.mp3"), "07 Intro.mp3"},
@@ -346,7 +347,7 @@ TEST(TrackFileName, FollowsTheNameBoxes)
         {numberOnly, track("Intro", 0, "/ipod/F00/ABCD.mp3"), "Intro.mp3"},
         {all, track("C", 3, "/ipod/F00/X.m4a"), "A - B - 03 C.m4a"},
         {none, track("C", 3, "/ipod/F00/X.m4a"), "C.m4a"},
-        {NamingBoxes{false, false, true, false, false}, track("C", 3, "/i/x.mp3"), "A - C.mp3"},
+        {NamingBoxes{.chkArtistName = true}, track("C", 3, "/i/x.mp3"), "A - C.mp3"},
         {none, track("No extension", 1, "/ipod/F00.d/ABCD"), "No extension."},
         {none, track("Dots", 1, "/ipod/F00/a.b.ogg"), "Dots.ogg"},
         {none, track("What: \"now\"?", 1, "/i/a.mp3"), "What 'now'.mp3"},
@@ -391,13 +392,20 @@ TEST(DestinationNaming, PathsInsideTheDestination)
 TEST(DestinationNaming, FoldersAndTheirComparison)
 {
     const QString root = QStringLiteral("/dest/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{true, true, false, false, false}), "/dest/A/B/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{false, true, false, false, false}), "/dest/B/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{true, false, true, true, true}), "/dest/A/");
+    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{.chkArtist = true, .chkAlbum = true}),
+              "/dest/A/B/");
+    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{.chkAlbum = true}), "/dest/B/");
+    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B",
+                                    NamingBoxes{.chkArtist = true, .chkArtistName = true, .chkAlbumName = true,
+                                                .chkTrackNum = true}),
+              "/dest/A/");
     EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{}), "/dest/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{true, true, false, false, false, true}),
+    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B",
+                                    NamingBoxes{.chkGenre = true, .chkArtist = true, .chkAlbum = true}),
               "/dest/G/A/B/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{false, false, true, true, true, true}),
+    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B",
+                                    NamingBoxes{.chkGenre = true, .chkArtistName = true, .chkAlbumName = true,
+                                                .chkTrackNum = true}),
               "/dest/G/");
     EXPECT_EQ(extensionOf(QStringLiteral("/a.b/c")), QString());
     EXPECT_EQ(extensionOf(QStringLiteral("/a/c.")), QString());

@@ -114,8 +114,8 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
             rig.library.Details.push_back(details);
         }
 
-        rig.controls.window.boxes = NamingBoxes{true, true, false, false, true};
-        rig.controls.window.extras.writeTags = true;
+        rig.options.boxes = NamingBoxes{.chkArtist = true, .chkAlbum = true, .chkTrackNum = true};
+        rig.options.writeTags = true;
         rig.showAndTickAll();
 
         // The destination is a file system of its own, made read-only after the first song: the
@@ -130,7 +130,7 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
             return ::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | readOnly, nullptr) == 0;
         };
         bool madeReadOnly = false;
-        rig.run->onFileCopied = [&](const QString&) {
+        rig.options.onFileCopied = [&](const QString&) {
             if (!madeReadOnly)
                 madeReadOnly = remount(MS_RDONLY);
         };
@@ -157,7 +157,7 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
             }
             return std::nullopt;
         };
-        rig.run->cmdCopy_Click();
+        rig.run->cmdCopy_Click(rig.options);
         ASSERT_TRUE(madeReadOnly);
         remount(0);
 

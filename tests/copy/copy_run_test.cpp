@@ -3,7 +3,7 @@
 #include "browser/browser.h"
 #include "copy/chunked_copy.h"
 #include "copy/copy_ahead.h"
-#include "copy/headless_controls.h"
+#include "headless/headless_controls.h"
 #include "library/library_tree.h"
 
 #include "support/copy_run_rig.h"
@@ -114,7 +114,7 @@ protected:
 
     void SetUp() override
     {
-        controls.window.boxes = NamingBoxes{true, true, false, false, true};
+        options.boxes = NamingBoxes{.chkArtist = true, .chkAlbum = true, .chkTrackNum = true};
         controls.lblMessage.onText = [this](const QString& text) {
             if (text.startsWith(QStringLiteral("Copying files")))
                 statusTexts << text;
@@ -192,7 +192,7 @@ TEST_F(CopyRunTest, CopiesTickedTracksInLibraryOrderUnderTheirNames)
         disabledDuringRun.push_back(!controls.lstArtists.isEnabled() && !controls.window.controlsEnabled()
                                     && run->Copying && controls.window.copyButtonCaption() == kCancelCaption);
     };
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
 
     EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Information);
@@ -252,8 +252,8 @@ TEST_F(CopyRunTest, GenreFoldersComeFirstWithEveryCombinationOfTheFolderBoxes)
     showAndTickAll();
     for (const auto& c : cases) {
         ASSERT_TRUE(QDir(dest).removeRecursively() && QDir().mkpath(dest));
-        controls.window.boxes = NamingBoxes{c.artist, c.album, false, false, false, c.genre};
-        run->cmdCopy_Click();
+        options.boxes = NamingBoxes{.chkGenre = c.genre, .chkArtist = c.artist, .chkAlbum = c.album};
+        run->cmdCopy_Click(options);
         QStringList expected = c.expected;
         expected.sort();
         EXPECT_EQ(filesUnder(dest), expected) << c.genre << c.artist << c.album;
@@ -290,12 +290,12 @@ TEST_F(CopyRunTest, SavedPlaylistsNameTheTracksThatAreNowInTheDestination)
     tickAlbumPath(0, 0);
     tickAlbumPath(1, 0);
     showAsTicked();
-    controls.window.extras.savePlaylists = true;
+    options.savePlaylists = true;
     asker.presses = {ScriptedOverwriteAsker::Press{1, false},   // Tiger: skip, it stays in the lists
                      ScriptedOverwriteAsker::Press{1, false}};  // Old.m3u8: skip as well
     prompter.answers = {MessageResult::Ignore};                 // Army of Me: not found
 
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
 
     EXPECT_EQ(asker.questions.size(), 2);
     EXPECT_TRUE(asker.questions.last().contains("Playlists/Old.m3u8")) << asker.questions.last().toStdString();
@@ -313,10 +313,10 @@ TEST_F(CopyRunTest, SavedPlaylistsNameTheTracksThatAreNowInTheDestination)
 
     // Without the box nothing is written, even with playlists in the library.
     ASSERT_TRUE(QDir(dest + "/Playlists").removeRecursively());
-    controls.window.extras.savePlaylists = false;
+    options.savePlaylists = false;
     asker.presses = {ScriptedOverwriteAsker::Press{1, true}};
     prompter.answers = {MessageResult::Ignore};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_FALSE(QFileInfo::exists(dest + "/Playlists"));
 }
 
@@ -328,9 +328,9 @@ TEST_F(CopyRunTest, WalksOnlyTicksUnderTickedAlbumsAndArtists)
     add("A", "X", "four", 2, "4");         // not ticked
     tickAlbumPath(0, 0);
     library.Artists[1].Albums[0].Checked = true;
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     showAsTicked();
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(filesUnder(dest), QStringList{"one.mp3"});
 }
 
@@ -339,16 +339,16 @@ TEST_F(CopyRunTest, NameListRestartsPerFolderAndIsSharedWithoutFolders)
     add("A", "X", "Intro", 0, "1");
     add("B", "X", "Intro", 0, "2");
     add("b", "X", "Intro", 0, "3");
-    controls.window.boxes = NamingBoxes{true, false, false, false, false};
+    options.boxes = NamingBoxes{.chkArtist = true};
     showAndTickAll();
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     // b is the folder B (one folder whatever the disk), and shares its list.
     EXPECT_EQ(filesUnder(dest), (QStringList{"A/Intro.mp3", "B/Intro (2).mp3", "B/Intro.mp3"}));
 
     QDir(dest).removeRecursively();
     QDir().mkpath(dest);
-    controls.window.boxes = NamingBoxes{};
-    run->cmdCopy_Click();
+    options.boxes = NamingBoxes{};
+    run->cmdCopy_Click(options);
     EXPECT_EQ(filesUnder(dest), (QStringList{"Intro (2).mp3", "Intro (3).mp3", "Intro.mp3"}));
 }
 
@@ -358,9 +358,9 @@ TEST_F(CopyRunTest, OverlongNamesAreShortenedInsteadOfEndingTheRun)
     const QString longTitle = QString(200, u'T') + QString(100, QChar(u'é'));
     add(longArtist, "Album", longTitle, 1, "one");
     add(longArtist, "Album", longTitle, 2, "two");
-    controls.window.boxes = NamingBoxes{true, false, true, false, true};
+    options.boxes = NamingBoxes{.chkArtist = true, .chkArtistName = true, .chkTrackNum = true};
     showAndTickAll();
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
     const QStringList files = filesUnder(dest);
     ASSERT_EQ(files.size(), 2);
@@ -381,9 +381,9 @@ TEST_F(CopyRunTest, NamesShortenedToDotsStayInsideTheDestination)
     const QString huge = heavyCharacter(300);
     add(QStringLiteral("..") + huge, "Album", "Song", 1, "one");
     add(QStringLiteral(".") + huge, "Album2", huge, 0, "two");
-    controls.window.boxes = NamingBoxes{true, true, false, false, true};
+    options.boxes = NamingBoxes{.chkArtist = true, .chkAlbum = true, .chkTrackNum = true};
     showAndTickAll();
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
     // The dots kept are not the first character either: "_" takes its place, never a hidden folder.
     const QString first = QStringLiteral("_.") + heavyCharacter(126) + QStringLiteral("/Album/01 Song.mp3");
@@ -400,7 +400,7 @@ TEST_F(CopyRunTest, FoldersThatDifferOnlyInCaseAreOneFolder)
 {
     add("ABBA", "Gold", "Intro", 0, "1");
     add("Abba", "gold", "Intro", 0, "2");
-    controls.window.boxes = NamingBoxes{true, true, false, false, false};
+    options.boxes = NamingBoxes{.chkArtist = true, .chkAlbum = true};
     showAndTickAll();
     struct Case {
         const char* name;
@@ -419,7 +419,7 @@ TEST_F(CopyRunTest, FoldersThatDifferOnlyInCaseAreOneFolder)
             QDir().mkpath(target + "/" + c.existing);
         controls.txtDestination.setText(target);
         prompter.shown.clear();
-        run->cmdCopy_Click();
+        run->cmdCopy_Click(options);
         EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
         EXPECT_EQ(filesUnder(target), c.files);
         EXPECT_EQ(readFile(target + "/" + c.files[1]), "1");
@@ -437,12 +437,12 @@ TEST_F(CopyRunTest, NamesStayUniquePerFolderWhateverLiesBetween)
     add("Who?", "Live", "Intro", 0, "who 1");
     add("Band", "Live", "Intro", 0, "band");
     add("Who", "Live", "Intro", 0, "who 2");
-    controls.window.boxes = NamingBoxes{true, false, false, false, false};
+    options.boxes = NamingBoxes{.chkArtist = true};
     showAndTickAll();
 
     // An empty destination: every track is copied under its own name, nothing is asked.
     asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Replace, true}};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_TRUE(asker.questions.isEmpty());
     EXPECT_EQ(filesUnder(dest), (QStringList{"ACDC/Intro (2).mp3", "ACDC/Intro.mp3", "Band/Intro.mp3",
                                              "Other/Intro.mp3", "Who/Intro (2).mp3", "Who/Intro.mp3"}));
@@ -456,7 +456,7 @@ TEST_F(CopyRunTest, NamesStayUniquePerFolderWhateverLiesBetween)
     QDir(dest).removeRecursively();
     writeFile(dest + "/ACDC/Intro.mp3", "mine");
     asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Skip, false}};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(asker.questions, QStringList{"File already exists: \"" + dest + "/ACDC/Intro.mp3\". Replace it?"});
     EXPECT_EQ(readFile(dest + "/ACDC/Intro.mp3"), "mine");
     EXPECT_EQ(readFile(dest + "/ACDC/Intro (2).mp3"), "acdc 2");
@@ -471,7 +471,7 @@ TEST_F(CopyRunTest, FatAndACaseSensitiveDiskGetTheSameFolders)
     add("Other", "Live", "Intro", 0, "other");
     add("Abba", "Gold", "Intro", 0, "abba 2");
     add("ACDC", "live", "Intro", 0, "acdc 2");
-    controls.window.boxes = NamingBoxes{true, true, false, false, false};
+    options.boxes = NamingBoxes{.chkArtist = true, .chkAlbum = true};
     showAndTickAll();
     const QString fat = dir.path() + "/fat";
     QDir().mkpath(fat);
@@ -486,7 +486,7 @@ TEST_F(CopyRunTest, FatAndACaseSensitiveDiskGetTheSameFolders)
         QDir().mkpath(target + "/abba");  // found there, in other letter case
         controls.txtDestination.setText(target);
         prompter.shown.clear();
-        run->cmdCopy_Click();
+        run->cmdCopy_Click(options);
         EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
         EXPECT_TRUE(asker.questions.isEmpty());
         EXPECT_EQ(readFile(target + "/abba/Gold/Intro (2).mp3"), "abba 2");
@@ -504,14 +504,14 @@ TEST_F(CopyRunTest, EmptyFoldersTheRunMadeAreRemoved)
     const QString kept = add("Kept", "Y", "missing", 0, "k").Path.toString();
     add("Half", "Copied", "song", 0, "h");
     const QString half = add("Half", "Missing", "missing", 0, "m").Path.toString();
-    controls.window.boxes = NamingBoxes{true, true, false, false, false};
+    options.boxes = NamingBoxes{.chkArtist = true, .chkAlbum = true};
     showAndTickAll();
     for (const QString& path : {gone, kept, half})
         QFile::remove(path);
     QDir().mkpath(dest + "/Kept/Y");  // there before the run: never the run's to remove
 
     prompter.fallback = MessageResult::Ignore;
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts().size(), 4);  // three files not found, then the summary
     EXPECT_EQ(filesUnder(dest), QStringList{"Half/Copied/song.mp3"});
     EXPECT_EQ(foldersUnder(dest), (QStringList{"Half", "Half/Copied", "Kept", "Kept/Y"}));
@@ -521,7 +521,7 @@ TEST_F(CopyRunTest, EmptyFoldersTheRunMadeAreRemoved)
     QDir().mkpath(dest);
     prompter.shown.clear();
     prompter.fallback = MessageResult::Abort;
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Gone \u2013 missing\rFile not found: \"" + gone + "\" on the iPod"});
     EXPECT_TRUE(foldersUnder(dest).isEmpty());
 }
@@ -529,11 +529,11 @@ TEST_F(CopyRunTest, EmptyFoldersTheRunMadeAreRemoved)
 TEST_F(CopyRunTest, FoldersThatLeadOutOfTheDestinationAreBadNames)
 {
     add("Abba", "Gold", "Song", 0, "a");
-    controls.window.boxes = NamingBoxes{true, true, false, false, false};
+    options.boxes = NamingBoxes{.chkArtist = true, .chkAlbum = true};
     showAndTickAll();
     QDir().mkpath(dir.path() + "/outside");
     ASSERT_TRUE(QFile::link(dir.path() + "/outside", dest + "/Abba"));
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Abba \u2013 Song\rUnable to create folder: \"" + dest
                                         + "/Abba/Gold\" at the destination\rError 52: Bad file name or number"});
     EXPECT_EQ(prompter.shown[0].title, kTitleError);
@@ -563,7 +563,7 @@ TEST_F(CopyRunTest, AnAlbumFolderSwappedForALinkDuringTheRunIsCheckedAgain)
         startOverWithTwoTracks(scratch, "1", "2");
         const QString album = dest + QStringLiteral("/Abba/Gold");
         bool swapped = false;
-        run->onFileCopied = [&](const QString&) {
+        options.onFileCopied = [&](const QString&) {
             if (swapped)
                 return;
             swapped = true;
@@ -582,7 +582,7 @@ TEST_F(CopyRunTest, AnAlbumFolderSwappedForALinkDuringTheRunIsCheckedAgain)
                 break;
             }
         };
-        run->cmdCopy_Click();
+        run->cmdCopy_Click(options);
         ASSERT_TRUE(swapped);
         EXPECT_EQ(shownTexts(), QStringList{"Abba \u2013 Two\rUnable to create folder: \"" + album
                                             + "\" at the destination\rError 52: Bad file name or number"});
@@ -604,7 +604,7 @@ TEST_F(CopyRunTest, SourcesInOtherLetterCaseOnTheDiskAreFoundBesideExactOnes)
     ASSERT_TRUE(QDir(music + QStringLiteral("/f01")).rename(QStringLiteral("T1.mp3"), QStringLiteral("t1.MP3")));
     ASSERT_FALSE(QFileInfo::exists(other.Path.toString()));
     showAndTickAll();
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
     EXPECT_EQ(readFile(dest + QStringLiteral("/Abba/Gold/01 Exact.mp3")), QByteArray("exact"));
     EXPECT_EQ(readFile(dest + QStringLiteral("/Abba/Gold/02 Other case.mp3")), QByteArray("other"));
@@ -620,12 +620,12 @@ TEST_F(CopyRunTest, SourceFoldersInOtherLetterCaseOrRenamedDuringTheRunServeEver
     const QString music = root + QStringLiteral("/iPod_Control/Music");
     ASSERT_TRUE(QDir(music).rename(QStringLiteral("F01"), QStringLiteral("f01")));
     showAndTickAll();
-    run->onFileCopied = [&](const QString& path) {
+    options.onFileCopied = [&](const QString& path) {
         if (path.endsWith(QStringLiteral("03 Song 2.mp3"))) {
             ASSERT_TRUE(QDir(music).rename(QStringLiteral("F02"), QStringLiteral("f02")));
         }
     };
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(readFile(dest + QStringLiteral("/Abba/Gold/%1 Song %2.mp3").arg(i + 1, 2, 10, QLatin1Char('0')).arg(i)),
@@ -647,12 +647,12 @@ TEST_F(CopyRunTest, AFileThatAppearsInAFolderTheRunMadeIsStillAskedAbout)
         QTemporaryDir scratch;
         startOverWithTwoTracks(scratch, "one", "two");
         const QString second = dest + QStringLiteral("/Abba/Gold/02 Two.mp3");
-        run->onFileCopied = [&](const QString& path) {
+        options.onFileCopied = [&](const QString& path) {
             if (path.endsWith(QStringLiteral("01 One.mp3")))
                 writeFile(second, "theirs");
         };
         asker.presses = {ScriptedOverwriteAsker::Press{c.answer, false}};
-        run->cmdCopy_Click();
+        run->cmdCopy_Click(options);
         EXPECT_EQ(asker.questions, QStringList{"File already exists: \"" + second + "\". Replace it?"});
         EXPECT_EQ(readFile(second), c.left);
         EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
@@ -666,11 +666,11 @@ TEST_F(CopyRunTest, AFolderOnTheIPodIsABadNameEvenWhenTheDestinationHoldsIt)
     // The destination is the folder above the iPod; an artist named like the iPod's folder (in
     // other letter case, which the run would otherwise take for the same folder) must not lead in.
     add("IPOD", "iPod_Control", "Song", 0, "a");
-    controls.window.boxes = NamingBoxes{true, true, false, false, false};
+    options.boxes = NamingBoxes{.chkArtist = true, .chkAlbum = true};
     showAndTickAll();
     controls.txtDestination.setText(dir.path());
     const QStringList before = filesUnder(root);
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"IPOD \u2013 Song\rUnable to create folder: \"" + root
                                         + "/iPod_Control\" at the destination\rError 52: Bad file name or number"});
     EXPECT_EQ(filesUnder(root), before);
@@ -683,7 +683,7 @@ TEST_F(CopyRunTest, ADestinationInsideTheIPodIsRefused)
     showAndTickAll();
     const QStringList before = filesUnder(root);
     controls.txtDestination.setText(root + "/iPod_Control/Copies");
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Please choose a destination outside the iPod."});
     EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::NotStarted);
     EXPECT_EQ(filesUnder(root), before);
@@ -695,14 +695,14 @@ TEST_F(CopyRunTest, OverwriteAnswers)
     add("A", "X", "one", 0, "new1");
     add("A", "X", "two", 0, "new2");
     add("A", "X", "three", 0, "new3");
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     showAndTickAll();
     for (const char* name : {"one", "two", "three"})
         writeFile(dest + "/" + name + ".mp3", "old");
 
     // Skip for all: asked once, all three kept, the bar still moves past them.
     asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Skip, true}};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(asker.questions, QStringList{"File already exists: \"" + dest + "/one.mp3\". Replace it?"});
     EXPECT_EQ(readFile(dest + "/three.mp3"), "old");
     EXPECT_EQ(run->BytesCopied, 12.0);
@@ -717,7 +717,7 @@ TEST_F(CopyRunTest, OverwriteAnswers)
     asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Replace, false},
                      ScriptedOverwriteAsker::Press{OverwriteAnswer::Skip, false},
                      ScriptedOverwriteAsker::Press{OverwriteAnswer::Cancel, true}};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(asker.questions.size(), 3);
     EXPECT_EQ(readFile(dest + "/one.mp3"), "new1");
     EXPECT_EQ(readFile(dest + "/two.mp3"), "old");
@@ -729,7 +729,7 @@ TEST_F(CopyRunTest, OverwriteAnswers)
     // Closing the question without a button is Cancel.
     asker.questions.clear();
     asker.presses = {std::nullopt};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(asker.questions.size(), 1);
     EXPECT_EQ(readFile(dest + "/one.mp3"), "new1");
     EXPECT_TRUE(shownTexts().isEmpty());
@@ -737,7 +737,7 @@ TEST_F(CopyRunTest, OverwriteAnswers)
     // Replace for all.
     asker.questions.clear();
     asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Replace, true}};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(asker.questions.size(), 1);
     EXPECT_EQ(readFile(dest + "/two.mp3"), "new2");
     EXPECT_EQ(readFile(dest + "/three.mp3"), "new3");
@@ -751,13 +751,13 @@ TEST_F(CopyRunTest, VanishedSourcesAskAbortRetryIgnore)
     TrackRecord& outside = add("A", "X", "outside", 0, "o");
     outside.Path = TrackPath(root + "/../secret.mp3");
     writeFile(dir.path() + "/secret.mp3", "secret");
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     showAndTickAll();
     QFile::remove(gone);
     QDir(QFileInfo(goneFolder).absolutePath()).removeRecursively();
 
     prompter.answers = {MessageResult::Ignore, MessageResult::Ignore, MessageResult::Ignore};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     ASSERT_EQ(prompter.shown.size(), 4u);
     EXPECT_EQ(prompter.shown[0].text, "A \u2013 gone\rFile not found: \"" + gone + "\" on the iPod");
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Exclamation);
@@ -783,7 +783,7 @@ TEST_F(CopyRunTest, VanishedSourcesAskAbortRetryIgnore)
         return std::nullopt;
     };
     asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Replace, true}};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts().size(), 2);
     EXPECT_EQ(readFile(dest + "/gone.mp3"), "back");
     EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Cancelled);
@@ -802,13 +802,13 @@ TEST_F(CopyRunTest, FullDriveOffersRetryAndCancelAndLeavesNoPartialFile)
     StorageInfoVolumeSpace realVolumes;
     add("A", "X", "first", 0, QByteArray(100 * 1024, 'a'));
     add("A", "X", "second", 0, QByteArray(250 * 1024, 'b'));
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     showAndTickAll();
     run = std::make_unique<CopyRun>(library, *browser, controls.copyControls(prompter, asker, &realVolumes));
 
     // More is ticked than fits: the question names the volume's root; OK copies what fits.
     prompter.answers = {MessageResult::Ok, MessageResult::Cancel};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[0].text, "There is not enough space on drive " + small
                                           + " to copy all\rof the selected files. Copy as much as possible?");
@@ -833,7 +833,7 @@ TEST_F(CopyRunTest, FullDriveOffersRetryAndCancelAndLeavesNoPartialFile)
         return std::nullopt;  // OK to the free-space question and the completion
     };
     asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Skip, false}};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts().last(), "Copy completed!");
     EXPECT_EQ(readFile(small + "/second.mp3"), QByteArray(250 * 1024, 'b'));
 }
@@ -851,7 +851,7 @@ TEST_F(CopyRunTest, ADestinationThatTurnsReadOnlyDuringTheRunIsUnableToCreateFil
         return ::mount(nullptr, target.constData(), nullptr, MS_REMOUNT | readOnly, nullptr) == 0;
     };
     add("A", "X", "one", 0, QByteArray(CopyAhead::kMaxBytes + 1, '1'));
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     showAndTickAll();
     bool madeReadOnly = false;
     controls.eventPump.onProcessEvents = [&] {
@@ -865,7 +865,7 @@ TEST_F(CopyRunTest, ADestinationThatTurnsReadOnlyDuringTheRunIsUnableToCreateFil
         }
         return std::nullopt;
     };
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     ASSERT_TRUE(madeReadOnly);
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[0].text,
@@ -880,16 +880,16 @@ TEST_F(CopyRunTest, CancelAndCloseDuringARun)
 {
     for (int i = 0; i < 4; ++i)
         add("A", "X", QStringLiteral("t%1").arg(i), 0, "x");
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     showAndTickAll();
 
     // The Cancel button during the second track's turn: the run stops before it.
     int pumps = 0;
     controls.eventPump.onProcessEvents = [&] {
         if (++pumps == 2)
-            run->cmdCopy_Click();  // the button reads "&Cancel": only a stop request
+            run->cmdCopy_Click(options);  // the button reads "&Cancel": only a stop request
     };
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(filesUnder(dest), QStringList{"t0.mp3"});
     EXPECT_TRUE(prompter.shown.empty());
     expectIdleAgain();
@@ -903,10 +903,10 @@ TEST_F(CopyRunTest, CancelAndCloseDuringARun)
         if (pumps == 2)
             run->requestStopFromClose();
         if (pumps == 3)
-            run->cmdCopy_Click();
+            run->cmdCopy_Click(options);
     };
     prompter.answers = {MessageResult::No};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Are you sure you want to quit?"});
     EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Question);
@@ -921,7 +921,7 @@ TEST_F(CopyRunTest, CancelAndCloseDuringARun)
             run->requestStopFromClose();
     };
     prompter.answers = {MessageResult::Yes};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_TRUE(controls.window.unloaded);
     EXPECT_FALSE(run->Copying);
     EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Quit);
@@ -931,13 +931,13 @@ TEST_F(CopyRunTest, MinimizedWindowShowsProgressInItsCaptionAndFlashes)
 {
     add("A", "X", "one", 0, "1");
     add("A", "X", "two", 0, "2");
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     controls.window.minimized = true;
     controls.window.active = false;
     showAndTickAll();
     QStringList captions;  // at the pump before each track, the caption the previous one left
     controls.eventPump.onProcessEvents = [&] { captions << controls.window.caption(); };
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(captions, (QStringList{"Quillet", "Copying files... 1 of 2"}));
     EXPECT_EQ(controls.window.caption(), "Quillet");
     EXPECT_EQ(controls.window.flashes, 1);  // before "Copy completed!"
@@ -950,21 +950,21 @@ TEST_F(CopyRunTest, StoppedChecksChangeNothing)
     add("A", "X", "one", 0, "1");
     showAndTickAll();
     controls.txtDestination.setText(QString());
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Please specify a destination path."});
     EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::NotStarted);
 
     prompter.shown.clear();
     controls.txtDestination.setText(dest + "/new/level");
     prompter.answers = {MessageResult::Cancel};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Destination folder does not exist. Create?"});
     EXPECT_FALSE(QFileInfo::exists(dest + "/new"));
 
     prompter.shown.clear();
     volume.space = VolumeSpace{QStringLiteral("/media/x"), 0};
     prompter.answers = {MessageResult::Ok, MessageResult::Cancel};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts().size(), 2);
     EXPECT_TRUE(shownTexts()[1].startsWith("There is not enough space on drive /media/x to copy all\r"));
     EXPECT_TRUE(filesUnder(dest).isEmpty());
@@ -978,7 +978,7 @@ TEST_F(CopyRunTest, FilteredViewCopiesTheWholeSelectionAndComesBack)
     add("A", "X", "alpha", 0, "1");
     add("B", "Y", "beta", 0, "2");
     add("C", "Z", "gamma", 0, "3");
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     showAsTicked();
     // Tick C's song in the full view, then search "beta" and tick what it shows.
     controls.lstArtists.setCurrentRow(0);
@@ -998,7 +998,7 @@ TEST_F(CopyRunTest, FilteredViewCopiesTheWholeSelectionAndComesBack)
         return rows;
     }();
 
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(filesUnder(dest), (QStringList{"beta.mp3", "gamma.mp3"}));
     EXPECT_EQ(statusTexts.last(), "Copying files... 2 of 2");
     ASSERT_EQ(browser->view().Artists().size(), 1u);  // the filtered view is still shown
@@ -1019,7 +1019,7 @@ TEST_F(ChunkedCopyRunTest, CancelInsideAChunkKeepsTheOldFileAndRemovesScratch)
 {
     add("tmp", "X", "video", 0, big, "m4v");
     add("tmp", "X", "after", 0, "a");
-    controls.window.boxes = NamingBoxes{true, false, false, false, false};  // an artist called tmp
+    options.boxes = NamingBoxes{.chkArtist = true};  // an artist called tmp
     showAndTickAll();
     writeFile(dest + "/tmp/video.m4v", "old video");
     writeFile(dest + "/tmp/keep.txt", "mine");
@@ -1030,9 +1030,9 @@ TEST_F(ChunkedCopyRunTest, CancelInsideAChunkKeepsTheOldFileAndRemovesScratch)
     int pumps = 0;
     controls.eventPump.onProcessEvents = [&] {
         if (++pumps == 2)  // the pump after the first chunk
-            run->cmdCopy_Click();  // the button reads "&Cancel": a stop request
+            run->cmdCopy_Click(options);  // the button reads "&Cancel": a stop request
     };
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(readFile(dest + "/tmp/video.m4v"), "old video");
     EXPECT_EQ(filesUnder(dest), (QStringList{"tmp/keep.txt", "tmp/video.m4v"}));
@@ -1042,7 +1042,7 @@ TEST_F(ChunkedCopyRunTest, CancelInsideAChunkKeepsTheOldFileAndRemovesScratch)
     // A whole run replaces it, and the artist folder called tmp keeps what is in it.
     asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Replace, false}};
     controls.eventPump.onProcessEvents = nullptr;
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
     EXPECT_EQ(readFile(dest + "/tmp/video.m4v"), big);
     EXPECT_EQ(filesUnder(dest), (QStringList{"tmp/after.mp3", "tmp/keep.txt", "tmp/video.m4v"}));
@@ -1051,14 +1051,14 @@ TEST_F(ChunkedCopyRunTest, CancelInsideAChunkKeepsTheOldFileAndRemovesScratch)
 TEST_F(ChunkedCopyRunTest, CancelInsideAChunkRemovesTheFoldersItMade)
 {
     add("New", "Film", "video", 0, big, "m4v");
-    controls.window.boxes = NamingBoxes{true, true, false, false, false};
+    options.boxes = NamingBoxes{.chkArtist = true, .chkAlbum = true};
     showAndTickAll();
     int pumps = 0;
     controls.eventPump.onProcessEvents = [&] {
         if (++pumps == 2)  // the pump after the first chunk
             run->requestStop();
     };
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Cancelled);
     EXPECT_TRUE(filesUnder(dest).isEmpty());
     EXPECT_TRUE(foldersUnder(dest).isEmpty());
@@ -1067,10 +1067,10 @@ TEST_F(ChunkedCopyRunTest, CancelInsideAChunkRemovesTheFoldersItMade)
 TEST_F(ChunkedCopyRunTest, ExistingScratchFolderIsKept)
 {
     add("A", "X", "video", 0, big, "m4v");
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     showAndTickAll();
     writeFile(dest + "/tmp/notes.txt", "mine");
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(filesUnder(dest), (QStringList{"tmp/notes.txt", "video.m4v"}));
     EXPECT_EQ(readFile(dest + "/video.m4v"), big);
 }
@@ -1127,7 +1127,7 @@ TEST_F(CopyRunTest, SourcesThatAreNoRegularFileInsideTheIPodAreFileLevelErrors)
     // A music folder that is a link to a folder outside the iPod.
     TrackRecord& viaFolder = add("A", "X", "folder link", 0, "placeholder");
     add("A", "X", "plain", 0, "plain");
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     showAndTickAll();
     for (size_t i = 0; i < cases.size(); ++i) {
         ASSERT_TRUE(QFile::remove(paths[i]));
@@ -1139,7 +1139,7 @@ TEST_F(CopyRunTest, SourcesThatAreNoRegularFileInsideTheIPodAreFileLevelErrors)
     ASSERT_EQ(readFile(viaFolder.Path.toString()), "not the iPod's");  // it really is readable through the link
 
     prompter.fallback = MessageResult::Ignore;
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     const QStringList expected = {
         unableToRead("fifo", paths[0]) + "Error 75: Not a regular file",
         unableToRead("device", paths[1]) + "Error 75: Not a regular file",
@@ -1165,12 +1165,12 @@ TEST_F(CopyRunTest, SourcesThatAreNoRegularFileInsideTheIPodAreFileLevelErrors)
 TEST_F(CopyRunTest, MessagesNameTheDestinationWhenItIsTheDestinationThatFails)
 {
     add("A", "X", "one", 0, "1");
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     showAndTickAll();
     // The destination folder goes away after the check, before the track is written.
     controls.eventPump.onProcessEvents = [&] { QDir(dest).removeRecursively(); };
     prompter.fallback = MessageResult::Ignore;
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_EQ(prompter.shown[0].text, "A \u2013 one\rPath not found: \"" + dest + "\" at the destination");
     EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::AbortRetryIgnore);
@@ -1181,7 +1181,7 @@ TEST_F(CopyRunTest, ScratchFilesArePrivateAndOnlyThoseOfEndedProcessesAreRemoved
     // A track whose own destination is tmp/copy.tmp (artist "tmp", title "copy", kind tmp).
     add("tmp", "X", "copy", 0, "a track, not scratch", "tmp");
     add("B", "Y", "song", 0, "song");
-    controls.window.boxes = NamingBoxes{true, false, false, false, false};
+    options.boxes = NamingBoxes{.chkArtist = true};
     showAndTickAll();
     const QString dead = QStringLiteral(".quillet-%1-0-song.mp3.part").arg(deadProcessId());
     const QString alive = QStringLiteral(".quillet-%1-0-song.mp3.part").arg(::getppid());  // a live run
@@ -1189,7 +1189,7 @@ TEST_F(CopyRunTest, ScratchFilesArePrivateAndOnlyThoseOfEndedProcessesAreRemoved
     for (const QString& name : {dead, alive, others})
         writeFile(dest + "/B/" + name, "left over");
 
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
     QStringList expected{"B/" + others, "B/" + alive, "B/song.mp3", "tmp/copy.tmp"};
     expected.sort();
@@ -1229,14 +1229,14 @@ TEST_F(CopyRunTest, AStoppedRunSaysHowManyWereNotCopied)
 {
     for (int i = 0; i < 4; ++i)
         add("A", "X", QStringLiteral("t%1").arg(i), 0, "x");
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     showAndTickAll();
     int pumps = 0;
     controls.eventPump.onProcessEvents = [&] {
         if (++pumps == 2)
-            run->cmdCopy_Click();  // Cancel before the second track
+            run->cmdCopy_Click(options);  // Cancel before the second track
     };
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(run->lastRun().notCopied, 3);
     EXPECT_EQ(copyRunSummaryLine(run->lastRun()), "Copied 1 files (0 KB), skipped 0 existing, 0 failed, 3 not copied.");
     EXPECT_TRUE(controls.lblMessage.text().startsWith("Selected: "));
@@ -1245,7 +1245,7 @@ TEST_F(CopyRunTest, AStoppedRunSaysHowManyWereNotCopied)
     QDir(dest).removeRecursively();
     QDir().mkpath(dest);
     controls.eventPump.onProcessEvents = nullptr;
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(copyRunSummaryLine(run->lastRun()), "Copied 4 files (0 KB), skipped 0 existing, 0 failed.");
     EXPECT_FALSE(controls.lblMessage.text().contains("not copied"));
 }
@@ -1259,7 +1259,7 @@ TEST_F(ChunkedCopyRunTest, CloseBoxInsideAChunkAsksWhetherToQuit)
         QDir().mkpath(dest);
         add("A", "X", "video", 0, big, "m4v");
         add("A", "X", "after", 0, "a");
-        controls.window.boxes = NamingBoxes{};
+        options.boxes = NamingBoxes{};
         controls.window.unloaded = false;
         prompter.shown.clear();
         showAndTickAll();
@@ -1271,7 +1271,7 @@ TEST_F(ChunkedCopyRunTest, CloseBoxInsideAChunkAsksWhetherToQuit)
                 run->requestStopFromClose();
         };
         prompter.answers = {answer};
-        run->cmdCopy_Click();
+        run->cmdCopy_Click(options);
         ASSERT_FALSE(prompter.shown.empty());
         EXPECT_EQ(prompter.shown[0].text, "Are you sure you want to quit?");
         if (answer == MessageResult::No) {
@@ -1295,15 +1295,15 @@ TEST_F(ChunkedCopyRunTest, AFileLargerThanTheDatabaseSaysIsCopiedInChunks)
     TrackRecord& video = add("A", "X", "video", 0, big, "m4v");
     video.FileSize = 1000;  // the database under-reports
     library.TotalSize = 1000;
-    controls.window.boxes = NamingBoxes{};
+    options.boxes = NamingBoxes{};
     showAndTickAll();
     // A stop request after the first chunk is noticed: the window answered during the file.
     int pumps = 0;
     controls.eventPump.onProcessEvents = [&] {
         if (++pumps == 2)
-            run->cmdCopy_Click();
+            run->cmdCopy_Click(options);
     };
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(pumps, 2);
     EXPECT_TRUE(filesUnder(dest).isEmpty());
     EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Cancelled);
@@ -1327,7 +1327,7 @@ TEST_F(ChunkedCopyRunTest, AFolderSwappedForALinkDuringALargeCopyKeepsTheFileIns
         ASSERT_TRUE(QDir().rename(album, dest + QStringLiteral("/Band/Films moved")));
         ASSERT_TRUE(QFile::link(outside, album));
     };
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     ASSERT_GE(pumps, 2);
     EXPECT_EQ(run->lastRun().copiedFiles, 1);
     EXPECT_TRUE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
@@ -1367,7 +1367,7 @@ TEST_F(ChunkedCopyRunTest, AFileThatTurnsUpDuringALargeCopyIsNotReplacedUnasked)
             if (++pumps == 2)
                 writeFile(film, "theirs");
         };
-        run->cmdCopy_Click();
+        run->cmdCopy_Click(options);
         ASSERT_GE(pumps, 2);
         EXPECT_EQ(asker.questions.size(), 1u);
         const bool replaced = c.answer == OverwriteAnswer::Replace;

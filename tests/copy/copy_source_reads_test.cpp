@@ -91,7 +91,7 @@ TEST(CopySourceReads, EachTickedSongIsOpenedOnceWhateverTheViewShows)
         OpenCounter counter(folders);
         ASSERT_EQ(counter.watched(), 3) << c.what;
 
-        rig.run->cmdCopy_Click();
+        rig.run->cmdCopy_Click(rig.options);
         EXPECT_EQ(filesUnder(rig.dest).size(), 15) << c.what;
         EXPECT_EQ(rig.run->lastRun().copiedFiles, 15) << c.what;
         EXPECT_EQ(counter.fileOpens(), 15) << c.what;

@@ -63,7 +63,7 @@ protected:
     void copyAll()
     {
         showAndTickAll();
-        run->cmdCopy_Click();
+        run->cmdCopy_Click(options);
     }
 };
 
@@ -76,7 +76,7 @@ TEST_F(NameBytesTest, TitlesThatDifferOnlyInLoneSurrogatesGetFilesOfTheirOwn)
     add("Band", "Album", QStringLiteral("song") + QChar(0xD800), "one");
     add("Band", "Album", QStringLiteral("song") + QChar(0xDC00), "two");
     add("Band", "Album", QStringLiteral("song") + QChar(0xDBFF), "three");
-    controls.window.boxes = NamingBoxes{true, true, false, false, false};
+    options.boxes = NamingBoxes{.chkArtist = true, .chkAlbum = true};
     struct Case {
         const char* name;
         int answer;
@@ -114,7 +114,7 @@ TEST_F(NameBytesTest, ArtistFoldersThatAreOneInBytesAreOneFolder)
     // surrogates that the disk cannot tell apart follow them.
     add(QStringLiteral("Ab") + QChar(0xD800), "Album", "Intro", "first");
     add(QStringLiteral("AB") + QChar(0xDC00), "Album", "Intro", "second");
-    controls.window.boxes = NamingBoxes{true, false, false, false, false};
+    options.boxes = NamingBoxes{.chkArtist = true};
     copyAll();
 
     EXPECT_EQ(prompter.texts(), QStringList{"Copy completed!"});
@@ -135,8 +135,8 @@ TEST_F(NameBytesTest, NoNameTheRunGivesOutIsHidden)
     playlist.Name = QStringLiteral(".Mix");
     playlist.Tracks = {1, 0};
     library.Playlists = {playlist};
-    controls.window.boxes = NamingBoxes{true, true, false, false, false, true};
-    controls.window.extras.savePlaylists = true;
+    options.boxes = NamingBoxes{.chkGenre = true, .chkArtist = true, .chkAlbum = true};
+    options.savePlaylists = true;
     copyAll();
 
     EXPECT_EQ(prompter.texts(), QStringList{"Copy completed!"});

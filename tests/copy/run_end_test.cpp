@@ -50,7 +50,7 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(dest));
         ASSERT_TRUE(QDir().mkpath(root));
-        controls.window.boxes = NamingBoxes{};
+        options.boxes = NamingBoxes{};
     }
 
     /// Adds a track whose file holds `content`; returns its path.
@@ -95,7 +95,7 @@ TEST_F(RunEndTest, ARunWithFailedSongsEndsWithTheSummaryAndNamesThemInsteadOfCop
         return std::nullopt;
     };
 
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
 
     ASSERT_EQ(prompter.shown.size(), 3u) << prompter.texts().join("\n").toStdString();
     EXPECT_EQ(prompter.shown[0].text, "Alpha" + kDash + "Two\rFile not found: \"" + two + "\" on the iPod");
@@ -118,8 +118,8 @@ TEST_F(RunEndTest, ARunWithFailedSongsEndsWithTheSummaryAndNamesThemInsteadOfCop
     // The command line prints the summary line itself: no message for it.
     prompter.shown.clear();
     ASSERT_TRUE(QFile::remove(dest + "/Four.mp3") && QFile::remove(dest + "/One.mp3"));
-    run->summaryMessage = false;
-    run->cmdCopy_Click();
+    options.summaryMessage = false;
+    run->cmdCopy_Click(options);
     EXPECT_EQ(prompter.texts().size(), 2) << prompter.texts().join("\n").toStdString();  // the two failures
     EXPECT_EQ(copyRunSummaryLine(run->lastRun()),
               "Copied 2 files (0 KB), skipped 0 existing, 2 failed, 2 not copied.");
@@ -138,7 +138,7 @@ TEST_F(RunEndTest, NotCopiedCountsEverySongThatIsNotInTheDestinationAndWasNotSki
     ASSERT_TRUE(QFile::remove(ignored) && QFile::remove(aborted));
     prompter.answers = {MessageResult::Ignore, MessageResult::Abort};
 
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
 
     EXPECT_EQ(prompter.shown.size(), 2u) << "a stopped run ends without a message";
     const CopyRunSummary& summary = run->lastRun();
@@ -193,7 +193,7 @@ TEST_F(RunEndTest, AnIPodThatGoesAwayIsAskedAboutOnceAndRetryGoesOnWithTheSameSo
             return MessageResult::Retry;
         };
 
-        run->cmdCopy_Click();
+        run->cmdCopy_Click(options);
 
         EXPECT_EQ(prompter.texts(), (QStringList{kIPodDisconnected, "Copy completed!"}));
         EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::RetryCancel);
@@ -224,7 +224,7 @@ TEST_F(RunEndTest, CancelOnTheLostIPodEndsTheRunAsCancelDoesAndAnotherIPodIsNotT
 
     // Cancel: one question however many songs are left, and nothing about them.
     prompter.answers = {MessageResult::Cancel};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(prompter.texts(), QStringList{kIPodDisconnected});
     EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Cancelled);
     EXPECT_EQ(run->lastRun().failed, 0);
@@ -250,10 +250,10 @@ TEST_F(RunEndTest, CancelOnTheLostIPodEndsTheRunAsCancelDoesAndAnotherIPodIsNotT
             plugIn(other);
         }
         if (controls.lblMessage.text() == kWaitingForIPod && ++pumpsWhileWaiting == 2)
-            run->cmdCopy_Click();  // the button reads "&Cancel"
+            run->cmdCopy_Click(options);  // the button reads "&Cancel"
     };
     prompter.answers = {MessageResult::Retry};
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
     EXPECT_EQ(prompter.texts(), QStringList{kIPodDisconnected});
     EXPECT_EQ(pumpsWhileWaiting, 2);
     EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Cancelled);
@@ -342,7 +342,7 @@ TEST_F(RunEndTest, AFatIPodWhoseMountDiesIsTheSameIPodWhenMountedAgain)
         return MessageResult::Retry;
     };
 
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
 
     EXPECT_EQ(prompter.texts(), (QStringList{kIPodDisconnected, "Copy completed!"}));
     EXPECT_EQ(filesUnder(dest), (QStringList{"t0.mp3", "t1.mp3", "t2.mp3"}));

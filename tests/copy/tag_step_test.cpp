@@ -180,8 +180,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(dest) && QDir().mkpath(QFileInfo(source).path()));
-        controls.window.boxes = NamingBoxes{};
-        controls.window.extras.writeTags = true;
+        options.boxes = NamingBoxes{};
+        options.writeTags = true;
         controls.lblMessage.onText = [this](const QString& text) {
             if (text.startsWith(QStringLiteral("Copying files")))
                 copyingTheTrack = true;
@@ -230,7 +230,7 @@ TEST_F(TaggedRunTest, ThreeHundredMegabytesOfNoiseNamedMp3AreCopiedUntaggedWitho
         ASSERT_EQ(file.write(end), end.size());
     }
     makeRun();
-    run->cmdCopy_Click();
+    run->cmdCopy_Click(options);
 
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Copy completed!")});
     const CopyRunSummary& summary = run->lastRun();
@@ -290,11 +290,11 @@ TEST_F(TaggedRunTest, AStopRequestDuringTheTagStepIsHonoured)
                 return;
             pressed = true;
             if (c.stop == Stop::CancelButton)
-                run->cmdCopy_Click();  // the button reads "&Cancel": a stop request
+                run->cmdCopy_Click(options);  // the button reads "&Cancel": a stop request
             else
                 run->requestStopFromClose();
         };
-        run->cmdCopy_Click();
+        run->cmdCopy_Click(options);
 
         EXPECT_TRUE(pressed) << "the window was not kept answering during the tag step";
         EXPECT_EQ(run->lastRun().end, c.end);

@@ -246,10 +246,10 @@ TEST(TaggedCopyOnAFullDisk, IsTheIPodsFileAsItIsNeverACutOne)
         TrackRecord track = test::makeTrack(QString(64 * 1024, QLatin1Char('x')), 1, 1, original.size());
         track.Path = TrackPath(source);
         test::addTrack(rig.library, QStringLiteral("Abba"), QStringLiteral("Gold"), track);
-        rig.controls.window.boxes = NamingBoxes{};
-        rig.controls.window.extras.writeTags = true;
+        rig.options.boxes = NamingBoxes{};
+        rig.options.writeTags = true;
         rig.showAndTickAll();
-        rig.run->cmdCopy_Click();
+        rig.run->cmdCopy_Click(rig.options);
 
         EXPECT_EQ(rig.prompter.texts(), QStringList{QStringLiteral("Copy completed!")});
         const CopyRunSummary& summary = rig.run->lastRun();

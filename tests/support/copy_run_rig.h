@@ -5,7 +5,7 @@
 
 #include "browser/browser.h"
 #include "copy/copy_run.h"
-#include "copy/headless_controls.h"
+#include "headless/headless_controls.h"
 #include "library/library_tree.h"
 
 #include "support/endless_volume.h"
@@ -29,8 +29,9 @@ TrackRecord& addTrackWithFile(Library& library, const QString& root, const QStri
 
 /// What a copy run over real files works with: a scratch folder holding the iPod folder `root`
 /// and the destination `dest` (made, empty), the library tree the test fills, headless controls
-/// whose window names `root` and whose destination box names `dest`, a prompter that answers OK,
-/// a scripted overwrite asker and a volume with room for anything. The browser and the run are
+/// whose window names `root` and whose destination box names `dest`, the options the test gives
+/// the run, a prompter that answers OK, a scripted overwrite asker and a volume with room for
+/// anything. The browser and the run are
 /// made when the test asks for them; declared last, the run goes first.
 class CopyRunRig {
 public:
@@ -48,6 +49,7 @@ public:
     QString dest = dir.path() + QStringLiteral("/dest");
     Library library;
     HeadlessControls controls;
+    CopyOptions options;
     RecordingPrompter prompter;
     ScriptedOverwriteAsker asker;
     EndlessVolume volume;
