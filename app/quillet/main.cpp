@@ -107,7 +107,8 @@ void holdWhileOpeningTheDisplay(QtMsgType type, const QMessageLogContext& contex
     if (type == QtFatalMsg) {
         // Qt aborts once this handler returns: the platform could not be started.
         static const char kMessage[] = "quillet: cannot open the display\n";
-        (void)::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+        // Nothing is left to do if standard error cannot take it.
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
         ::_exit(1);
     }
     s_held.push_back({type, context.category ? QByteArray(context.category) : QByteArray(), text});

@@ -77,7 +77,7 @@ public:
     {
         return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
-    bool isValid() const override { return m_tabs && m_index < m_tabs->count(); }
+    bool isValid() const override { return validTabs() != nullptr; }
     QObject* object() const override { return nullptr; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_tabs.data()); }
@@ -86,38 +86,40 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name && isValid())
-            return withoutMnemonic(m_tabs->tabText(m_index));
+        if (const QTabBar* bar = validTabs(); bar && t == QAccessible::Name)
+            return withoutMnemonic(bar->tabText(m_index));
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
-        if (!isValid())
+        const QTabBar* bar = validTabs();
+        if (!bar)
             return {};
-        const QRect r = m_tabs->tabRect(m_index);
-        return QRect(m_tabs->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = bar->tabRect(m_index);
+        return QRect(bar->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        if (!isValid()) {
+        const QTabBar* bar = validTabs();
+        if (!bar) {
             s.invalid = true;
             return s;
         }
         s.selectable = true;
-        s.selected = m_tabs->currentIndex() == m_index;
-        s.disabled = !m_tabs->isEnabled() || !m_tabs->isTabEnabled(m_index);
-        s.invisible = !m_tabs->isVisible() || !m_tabs->isTabVisible(m_index);
+        s.selected = bar->currentIndex() == m_index;
+        s.disabled = !bar->isEnabled() || !bar->isTabEnabled(m_index);
+        s.invisible = !bar->isVisible() || !bar->isTabVisible(m_index);
         return s;
     }
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& actionName) override
     {
-        if (actionName == pressAction() && isValid() && m_tabs->isEnabled())
-            m_tabs->setCurrentIndex(m_index);
+        if (QTabBar* bar = validTabs(); bar && actionName == pressAction() && bar->isEnabled())
+            bar->setCurrentIndex(m_index);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -125,6 +127,14 @@ public:
     const QTabBar* tabs() const { return m_tabs.data(); }
 
 private:
+    // The strip once, or null when it is gone or has lost this tab. Each use of the QPointer
+    // reads it again, so a member function takes it once and works on that one pointer.
+    QTabBar* validTabs() const
+    {
+        QTabBar* bar = m_tabs.data();
+        return bar && m_index < bar->count() ? bar : nullptr;
+    }
+
     QPointer<QTabBar> m_tabs;
     int m_index;
 };

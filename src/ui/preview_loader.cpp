@@ -11,14 +11,20 @@ namespace {
 
 using MakePreview = Preview* (*)(Prompter&, QWidget*);
 
-// The module beside the program first (a program moved with its module), then where an install
-// puts it relative to the program (lib/quillet beside bin), then where the build made it.
+// Every place is relative to the program, never a path of the machine that built it: an
+// installed copy, or one unpacked under any prefix, loads its own module. The module named by
+// QUILLET_PREVIEW_MODULE comes first (the tests, whose programs are not beside one), then the
+// module beside the program (the build puts it there), then where an install puts it
+// (lib/quillet beside bin).
 QStringList modulePlaces()
 {
+    QStringList places;
+    if (const QString named = qEnvironmentVariable("QUILLET_PREVIEW_MODULE"); !named.isEmpty())
+        places << named;
     const QString bin = QCoreApplication::applicationDirPath();
-    return {bin + QStringLiteral("/" QUILLET_PREVIEW_MODULE_NAME),
-            bin + QStringLiteral("/" QUILLET_PREVIEW_MODULE_FROM_BIN "/" QUILLET_PREVIEW_MODULE_NAME),
-            QStringLiteral(QUILLET_PREVIEW_MODULE_PATH)};
+    places << bin + QStringLiteral("/" QUILLET_PREVIEW_MODULE_NAME)
+           << bin + QStringLiteral("/" QUILLET_PREVIEW_MODULE_FROM_BIN "/" QUILLET_PREVIEW_MODULE_NAME);
+    return places;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 # tests/package/deb_test.sh BUILD: the .deb that scripts/package made in BUILD, unpacked into a
 # scratch root with dpkg -x and used from there: its metadata, its file list, the programs
 # (version, help, and the demo iPods listed), the desktop entry and metainfo through their
-# validators, the man pages through man -l, the completion in an interactive bash.
+# validators, the man pages through man -l, the completion in an interactive bash; and what a
+# distribution asks: its copyright and changelog, no maintainer scripts, no path of the build
+# machine, lintian.
 set -uo pipefail
 build=$(cd "${1:?usage: deb_test.sh BUILD}" && pwd)
 debs=("$build"/quillet_*.deb)
@@ -90,7 +92,19 @@ for demo in demo-ipod demo-ipod-sqlite; do
 done
 
 check "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/org.quillet.Quillet.desktop"
-check "appstreamcli validate" appstreamcli validate --no-net "$root/usr/share/metainfo/org.quillet.Quillet.metainfo.xml"
+metainfo=$root/usr/share/metainfo/org.quillet.Quillet.metainfo.xml
+# Pedantic, and nothing above an info: no warning, no error.
+validates_pedantic()
+{
+  local out
+  out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || { echo "$out"; return 1; }
+  ! grep -E '^[WE]: ' <<<"$out"
+}
+check "appstreamcli validate --pedantic, infos at most" validates_pedantic
+licensed() { contains "$(cat "$metainfo")" "<project_license>GPL-3.0-or-later</project_license>"; }
+check "the metainfo names the licence" licensed
+no_address() { ! grep -nE 'https?://' "$metainfo"; }
+check "the metainfo gives no web address (the project has no site)" no_address
 for page in quillet quillet-cli; do
   man_shows() { contains "$(MANPAGER=cat MANWIDTH=100 man -l "$root/usr/share/man/man1/$1.1.gz" 2>&1)" "EXIT STATUS"; }
   check "man -l $page.1.gz" man_shows "$page"
@@ -105,6 +119,48 @@ completes()  # completes "WORDS..." EXPECTED: the completion function's answer i
 }
 check "completion: a command" completes "quillet-cli dev" devices
 check "completion: an option" completes "quillet-cli copy --exi" --existing=
+
+# What a distribution asks of a package.
+doc=$root/usr/share/doc/quillet
+dep5() { equals "$(head -n 1 "$doc/copyright")" "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"; }
+check "/usr/share/doc/quillet/copyright in the machine-readable format" dep5
+changelog_of_this_version()
+{
+  equals "$(zcat "$doc/changelog.gz" | head -n 1)" "quillet ($version) unstable; urgency=medium"
+}
+check "/usr/share/doc/quillet/changelog.gz begins with this version" changelog_of_this_version
+no_maintainer_scripts() { ! dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'postinst|postrm|preinst|prerm|triggers'; }
+check "no maintainer scripts (no ldconfig for the private module)" no_maintainer_scripts
+module_without_soname()
+{
+  local modules
+  modules=$(find "$root/usr/lib" -name 'libquillet_preview.so')
+  [ -n "$modules" ] || { echo "no preview module under /usr/lib"; return 1; }
+  ! readelf -d $modules | grep SONAME
+}
+check "the preview module is a plugin, without a SONAME" module_without_soname
+# The build's and the source's folders, as the programs could have been given them at build time.
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+# Looked for as 8-bit and as 16-bit text (a QStringLiteral is UTF-16).
+no_build_machine_path()
+{
+  local file found=0
+  while IFS= read -r -d '' file; do
+    if { strings -a "$file"; strings -a -el "$file"; } | grep -F -e "$build" -e "$source_dir"; then
+      echo "in $file"
+      found=1
+    fi
+  done < <(find "$root" -type f -print0)
+  [ "$found" -eq 0 ]
+}
+check "no path of the build machine in any file" no_build_machine_path
+lintian_passes()
+{
+  # lintian warns that it runs as root, which CI does; that line is no finding.
+  lintian --pedantic --fail-on error,warning "$deb" 2>&1 | grep -v '^running with root privileges'
+  return "${PIPESTATUS[0]}"
+}
+check "lintian --pedantic --fail-on error,warning" lintian_passes
 
 echo "package: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
