@@ -49,19 +49,28 @@ QString guidFromSysInfo(const QByteArray& text)
     return {};
 }
 
-/// The string after the key FireWireGUID of a SysInfoExtended plist.
+/// The string after the key FireWireGUID of a SysInfoExtended plist's top dictionary (the
+/// dictionaries inside it describe other things and may have keys of the same name).
 QString guidFromSysInfoExtended(const QByteArray& plist)
 {
     QXmlStreamReader xml(plist);
+    int depth = 0;  // of dictionaries and arrays; the top dictionary is 1
     bool afterKey = false;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        const bool container = xml.name() == u"dict" || xml.name() == u"array";
+        if (token == QXmlStreamReader::EndElement && container) {
+            --depth;
             continue;
-        if (xml.name() == u"key") {
-            afterKey = xml.readElementText().compare(u"FireWireGUID", Qt::CaseInsensitive) == 0;
-        } else if (afterKey) {
-            return xml.name() == u"string" ? guidOf(xml.readElementText()) : QString();
         }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (depth == 1 && afterKey)
+            return xml.name() == u"string" ? guidOf(xml.readElementText()) : QString();
+        if (depth == 1 && xml.name() == u"key")
+            afterKey = xml.readElementText().compare(u"FireWireGUID", Qt::CaseInsensitive) == 0;
+        else if (container)
+            ++depth;
     }
     return {};
 }

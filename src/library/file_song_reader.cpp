@@ -120,7 +120,11 @@ void readNames(const TagLib::PropertyMap& tags, FileSong& song)
     numberAndCount(textOf(tags, "TRACKNUMBER"), track, d.TrackCount);
     song.TrackNumber = track.value_or(0);
     numberAndCount(textOf(tags, "DISCNUMBER"), d.DiscNumber, d.DiscCount);
-    const QString compilation = textOf(tags, "COMPILATION");
+    // iTunes's own TCMP frame is COMPILATION to TagLib; ffmpeg and others write a TXXX frame
+    // that TagLib names after its description, TCMP.
+    QString compilation = textOf(tags, "COMPILATION");
+    if (compilation.isEmpty())
+        compilation = textOf(tags, "TCMP");
     if (!compilation.isEmpty())
         d.Compilation = compilation != u"0";
 }
@@ -182,14 +186,33 @@ std::optional<qint64> mp4Number(const TagLib::MP4::Tag* tag, const char* key)
     return item.toInt() >= 0 ? std::optional<qint64>(item.toInt()) : std::nullopt;
 }
 
-/// The rating (0 to 100, as the players that keep one there write it) and play count of an MP4
-/// tag, where present.
+/// Whether the freeform item `key` ("----:mean:name") is a play count, by its name as the
+/// players that keep one in the file spell it.
+bool isPlayCountItem(const TagLib::String& key)
+{
+    if (!key.startsWith("----:"))
+        return false;
+    const QString name = toQString(key).section(QLatin1Char(':'), -1);
+    return name.compare(u"PLAY_COUNTER", Qt::CaseInsensitive) == 0
+        || name.compare(u"PLAY_COUNT", Qt::CaseInsensitive) == 0 || name.compare(u"PLAYCOUNT", Qt::CaseInsensitive) == 0;
+}
+
+/// The rating and play count of an MP4 tag, where present: the "rate" atom (0 to 100, as the
+/// players that keep one there write it) and a freeform play-count item.
 void readMp4Counts(const TagLib::MP4::Tag* tag, TrackDetails& d)
 {
+    if (!tag)
+        return;
     if (const auto rate = mp4Number(tag, "rate"); rate && *rate <= 100)
         d.Rating = static_cast<qint32>((*rate + 10) / 20);
-    if (const auto plays = mp4Number(tag, "plays"))
-        d.PlayCount = static_cast<quint32>(std::min<qint64>(*plays, std::numeric_limits<quint32>::max()));
+    for (const auto& [key, item] : tag->itemMap()) {
+        if (!isPlayCountItem(key))
+            continue;
+        if (const auto plays = mp4Number(tag, key.toCString(true))) {
+            d.PlayCount = static_cast<quint32>(std::min<qint64>(*plays, std::numeric_limits<quint32>::max()));
+            break;
+        }
+    }
 }
 
 void readDuration(const TagLib::AudioProperties* properties, TrackDetails& d)
