@@ -616,8 +616,11 @@ TEST_F(FileSongsTest, ADamagedOrForeignCacheIsIgnoredAndRewritten)
     // believed shows it.
     ASSERT_NO_FATAL_FAILURE(retitleKeepingSizeAndTime(a, "Later"));
 
+    // One letter of the cached title changed: the file still parses, only its checksum tells.
+    const qsizetype title = good.indexOf(QByteArray("F\0i\0r\0s\0t\0", 10));
+    ASSERT_GE(title, 0);
     QByteArray flipped = good;
-    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x20);
+    flipped[title] = 'f';
     QByteArray otherVersion = good;
     otherVersion[16] = static_cast<char>(FileSongCache::kVersion + 1);  // the version follows the magic
     const std::pair<const char*, QByteArray> damages[] = {
