@@ -16,11 +16,25 @@ RegularFile::~RegularFile()
 
 Error RegularFile::open(const QString& path)
 {
+    return openWith(AT_FDCWD, QFile::encodeName(path).constData(), 0);
+}
+
+Error RegularFile::openInFolder(int folder, const QByteArray& name)
+{
+    return openWith(folder, name.constData(), O_NOFOLLOW);
+}
+
+Error RegularFile::openWith(int folder, const char* name, int extraFlags)
+{
     close();
     // O_NOCTTY: a terminal in a file's place must not become the program's.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const int fd = ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
+    if (fd < 0) {
+        // O_NOFOLLOW meets a link with ELOOP: a link is not a file, whatever it leads to.
+        if (errno == ELOOP && (extraFlags & O_NOFOLLOW))
+            return Error::of(ErrorNumber::PathFileAccessError, kNotARegularFile);
         return errorFromErrno(errno);
+    }
     struct stat info {};
     Error refused;
     if (::fstat(fd, &info) != 0)

@@ -28,6 +28,9 @@ public:
     /// (53 file not found, 70 permission denied, and 70 for a folder, which cannot be read as
     /// a file), or 75 kNotARegularFile for anything else that is not a regular file.
     Error open(const QString& path);
+    /// As open, for the entry `name` of the folder open as `folder`, and never through a link:
+    /// a link in the file's place is refused (75 kNotARegularFile) rather than followed.
+    Error openInFolder(int folder, const QByteArray& name);
     void close();
 
     bool isOpen() const { return m_fd >= 0; }
@@ -42,6 +45,8 @@ public:
     Error readAt(qint64 offset, qint64 count, QByteArray& into) const;
 
 private:
+    Error openWith(int folder, const char* name, int extraFlags);
+
     int m_fd = -1;
     struct stat m_info {};
 };

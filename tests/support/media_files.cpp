@@ -19,7 +19,7 @@ void writeTone(const QString& path, const QStringList& metadata)
         args << QStringLiteral("-c:a") << QStringLiteral("libmp3lame") << QStringLiteral("-b:a") << QStringLiteral("64k");
     else if (ext == u"m4a")
         args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a") << QStringLiteral("64k");
-    else if (ext == u"aiff" || ext == u"aif")
+    else if (ext == u"aiff" || ext == u"aif" || ext == u"aac")
         args << QStringLiteral("-write_id3v2") << QStringLiteral("1");
     for (const QString& entry : metadata)
         args << QStringLiteral("-metadata") << entry;
