@@ -1,5 +1,6 @@
 #include "library/itunesdb_walk.h"
 
+#include "library/caseless_key.h"
 #include "library/device_time.h"
 #include "library/itunesdb_file.h"
 #include "library/itunesdb_playlists.h"
@@ -31,22 +32,6 @@ namespace quillet {
 
 namespace {
 
-/// `name` lower-cased as QString::toLower does it; a name all in ASCII (nearly every one) is
-/// lower-cased here without the full case mapping.
-QString lowerCased(const QString& name)
-{
-    QString lower(name.size(), Qt::Uninitialized);
-    char16_t* out = lower.data_ptr().data();
-    const QChar* in = name.constData();
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t u = in[i].unicode();
-        if (u >= 0x80)
-            return name.toLower();
-        out[i] = u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u + (u'a' - u'A')) : u;
-    }
-    return lower;
-}
-
 /// A name as stored in the tree: the raw UTF-16LE text, or "UNKNOWN" when empty.
 QString nameFrom(std::string_view raw)
 {
@@ -70,7 +55,7 @@ struct ArtistIndex {
         qint32 tracks = 0;    // tracks placed in it so far
     };
     qint64 nameSpelling = -1;            // the spelling the artist's Name was made from
-    QHash<QString, qsizetype> albums;    // lower-cased album name -> first album with it
+    QHash<QString, qsizetype> albums;    // caseless key of an album name -> first album with it
     std::vector<Album> albumState;       // per album
 };
 
@@ -306,8 +291,8 @@ private:
     LastText m_lastAlbumArtist;
     PendingTrack m_pending;
 
-    // Lower-cased name -> index of the first artist with that name. A stored name keeps its
-    // lower-cased form (only a track that matched it rewrites it), so the table stays right as
+    // Caseless key of a name -> index of the first artist with that name. A stored name keeps
+    // its key (only a track that matched it rewrites it), so the table stays right as
     // names change; the spelling table is a shortcut in front of it.
     QHash<QString, qsizetype> m_artists;
     SpellingTable m_spellings{QRandomGenerator::global()->generate64()};
@@ -646,7 +631,7 @@ Placement ITunesDBWalk::placeByName()
 {
     ArtistList& artists = m_library.Artists;
 
-    // The artist: the first whose lower-cased name matches; an empty name counts as "UNKNOWN".
+    // The artist: the first whose name matches ignoring case; an empty name counts as "UNKNOWN".
     const quint64 artistHash = m_spellings.hash(-1, m_pending.artist);
     qint64 artistSpelling = m_spellings.find(artistHash, -1, m_pending.artist);
     qsizetype a = -1;
@@ -655,7 +640,7 @@ Placement ITunesDBWalk::placeByName()
         a = m_spellings.indexOf(artistSpelling);
     } else {
         QString name = nameFrom(m_pending.artist);
-        QString key = lowerCased(name);
+        QString key = caselessKey(name);
         if (const auto found = m_artists.constFind(key); found != m_artists.cend()) {
             a = found.value();
         } else {
@@ -681,7 +666,7 @@ Placement ITunesDBWalk::placeByName()
         b = m_spellings.indexOf(albumSpelling);
     } else {
         QString name = nameFrom(m_pending.album);
-        QString key = lowerCased(name);
+        QString key = caselessKey(name);
         if (const auto found = index.albums.constFind(key); found != index.albums.cend()) {
             b = found.value();
         } else {

@@ -13,7 +13,7 @@ namespace quillet {
 /// Raw UTF-16LE spellings of names, each under an owner (an artist's index for its albums, -1
 /// for artists), each spelling with the index of the artist or album it leads to. Tracks spell
 /// their names a handful of ways, so a spelling met before is placed without building,
-/// lower-casing or hashing a QString, and two spellings are told apart by their ids alone.
+/// folding or hashing a QString, and two spellings are told apart by their ids alone.
 /// Open addressing over a flat array, the texts side by side in one arena; the hash is seeded
 /// per load, so no crafted database can make it collide at will.
 class SpellingTable {
