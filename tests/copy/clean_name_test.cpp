@@ -388,17 +388,8 @@ TEST(DestinationNaming, PathsInsideTheDestination)
         EXPECT_TRUE(isSingleName(QString::fromLatin1(name))) << name;
 }
 
-TEST(DestinationNaming, FoldersAndTheirComparison)
+TEST(DestinationNaming, TheExtensionOfAPath)
 {
-    const QString root = QStringLiteral("/dest/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{true, true, false, false, false}), "/dest/A/B/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{false, true, false, false, false}), "/dest/B/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{true, false, true, true, true}), "/dest/A/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{}), "/dest/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{true, true, false, false, false, true}),
-              "/dest/G/A/B/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{false, false, true, true, true, true}),
-              "/dest/G/");
     EXPECT_EQ(extensionOf(QStringLiteral("/a.b/c")), QString());
     EXPECT_EQ(extensionOf(QStringLiteral("/a/c.")), QString());
     EXPECT_EQ(extensionOf(QStringLiteral("/a/c.MP3")), QStringLiteral("MP3"));

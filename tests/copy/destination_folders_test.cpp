@@ -1,4 +1,5 @@
-// The folders a copy run makes for its tracks: an existing folder whose name differs only in letter case (by the one caseless rule) taken for
+// The folders a copy run makes for its tracks: which ones the naming boxes ask for, and an
+// existing folder whose name differs only in letter case (by the one caseless rule) taken for
 // the artist or album it names.
 
 #include "copy/destination_naming.h"
@@ -37,6 +38,25 @@ protected:
     QTemporaryDir m_dir;
     QString m_dest = m_dir.path() + QStringLiteral("/dest/");
 };
+
+TEST_F(DestinationFoldersTest, TheBoxesSayWhichFoldersATrackGoesTo)
+{
+    struct Case {
+        NamingBoxes boxes;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {NamingBoxes{true, true, false, false, false}, "A/B/"},
+        {NamingBoxes{false, true, false, false, false}, "B/"},
+        {NamingBoxes{true, false, true, true, true}, "A/"},
+        {NamingBoxes{}, ""},
+        {NamingBoxes{true, true, false, false, false, true}, "G/A/B/"},
+        {NamingBoxes{false, false, true, true, true, true}, "G/"},
+    };
+    DestinationFolders folders(m_dest, QString());
+    for (const Case& c : cases)
+        EXPECT_EQ(make(folders, "G", "A", "B", c.boxes), m_dest + QString::fromLatin1(c.folder)) << c.folder;
+}
 
 TEST_F(DestinationFoldersTest, AFolderThatDiffersOnlyInLetterCaseIsReused)
 {
