@@ -1,5 +1,7 @@
 #include "browser/browser.h"
 
+#include "library/caseless_key.h"
+
 #include <QStringList>
 
 #include <utility>
@@ -187,7 +189,7 @@ ArtistList Browser::buildFilteredCopy(const QString& loweredText, const QString&
     for (std::size_t a = 0; a < artists.size(); ++a) {
         m_c.eventPump.processEvents();
         const ArtistRecord& artist = artists[a];
-        const bool A = allWordsIn(words, artist.Name.toLower());
+        const bool A = allWordsIn(words, caselessKey(artist.Name));
         if (A && allFiles) {
             ArtistRecord copy = artist;
             for (std::size_t b = 0; b < copy.Albums.size(); ++b) {
@@ -205,7 +207,7 @@ ArtistList Browser::buildFilteredCopy(const QString& loweredText, const QString&
         for (std::size_t b = 0; b < artist.Albums.size(); ++b) {
             m_c.eventPump.processEvents();
             const AlbumRecord& album = artist.Albums[b];
-            const bool B = A || allWordsIn(words, album.Name.toLower());
+            const bool B = A || allWordsIn(words, caselessKey(album.Name));
             if (B && allFiles) {
                 AlbumRecord copy = album;
                 for (std::size_t t = 0; t < copy.Tracks.size(); ++t)
@@ -221,7 +223,7 @@ ArtistList Browser::buildFilteredCopy(const QString& loweredText, const QString&
             kept.Name = album.Name;
             for (std::size_t t = 0; t < album.Tracks.size(); ++t) {
                 const TrackRecord& track = album.Tracks[t];
-                if ((B || allWordsIn(words, track.Title.toLower())) && CorrectFiletype(track.Kind, caption)) {
+                if ((B || allWordsIn(words, caselessKey(track.Title))) && CorrectFiletype(track.Kind, caption)) {
                     TrackRecord copy = track;
                     copy.SourceIndex = static_cast<qint32>(t);
                     kept.Checked = kept.Checked || copy.Checked;
@@ -280,7 +282,7 @@ void Browser::DoSearch()
         m_savedAllSongsTexts = m_allSongsTexts;
 
         // 4. Build the filtered copy.
-        ArtistList R = buildFilteredCopy(m_s.SearchText.toLower(), caption);
+        ArtistList R = buildFilteredCopy(caselessKey(m_s.SearchText), caption);
 
         // 5. Swap it in.
         const qint64 before = GetSelSongCount();
