@@ -6,13 +6,16 @@
 namespace quillet::test {
 namespace {
 
+/// One artist, album and song of the given names.
+ArtistRecord artist(const char* name, const char* album, const char* title)
+{
+    return makeArtist(QString::fromUtf8(name),
+                      {makeAlbum(QString::fromUtf8(album), {makeTrack(QString::fromUtf8(title), 1, 1, 1 << 20)})});
+}
+
 std::vector<ArtistRecord> sample()
 {
-    return {
-        makeArtist(QStringLiteral("ΟΔΟΣ"), {makeAlbum(QStringLiteral("Δρόμοι"), {makeTrack(QStringLiteral("Ένα"), 1, 1, 1 << 20)})}),
-        makeArtist(QStringLiteral("Straße"), {makeAlbum(QStringLiteral("Weg"), {makeTrack(QStringLiteral("Eins"), 1, 1, 1 << 20)})}),
-        makeArtist(QStringLiteral("Other"), {makeAlbum(QStringLiteral("Album"), {makeTrack(QStringLiteral("Song"), 1, 1, 1 << 20)})}),
-    };
+    return {artist("ΟΔΟΣ", "Δρόμοι", "Ένα"), artist("Straße", "Weg", "Eins"), artist("Other", "Album", "Song")};
 }
 
 TEST(CaselessSearch, FindsEverySpellingOfAName)

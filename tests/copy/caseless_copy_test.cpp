@@ -124,7 +124,8 @@ TEST(CaselessNames, NamesOneIgnoringCaseAreNumberedInOneFolder)
     QStringList names;
     for (const char* title : {"Straße", "STRASSE", "ΟΔΟΣ", "οδος", "ıi", "II"})
         names << cleaner.CleanName(QString::fromUtf8(title), true, QStringLiteral(".mp3"));
-    EXPECT_EQ(names, (QStringList{"Straße.mp3", "STRASSE (2).mp3", "ΟΔΟΣ.mp3", "οδος (2).mp3", "ıi.mp3", "II.mp3"}));
+    EXPECT_EQ(names, (QStringList{"Straße.mp3", "STRASSE (2).mp3", "ΟΔΟΣ.mp3", "οδος (2).mp3", "ıi.mp3",
+                                  "II.mp3"}));
 }
 
 }  // namespace
