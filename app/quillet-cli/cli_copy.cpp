@@ -16,6 +16,7 @@
 #include "browser/browser.h"
 #include "copy/copy_run.h"
 #include "headless/headless_controls.h"
+#include "library/caseless_key.h"
 #include "library/library_tree.h"
 #include "library/prompter.h"
 #include "library/sqlite_private_copy.h"
@@ -323,7 +324,7 @@ MessageResult askOnTerminal(const QString& prompt, const Choices& choices, Messa
             return onNoAnswer;
         }
         for (const auto& [accepted, result] : choices)
-            if (accepted.contains(*answer) || (answer->size() > 1 && accepted.contains(answer->toLower())))
+            if (accepted.contains(*answer) || (answer->size() > 1 && accepted.contains(caselessKey(*answer))))
                 return result;
     }
 }

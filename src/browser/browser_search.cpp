@@ -1,6 +1,7 @@
 #include "browser/browser.h"
 
 #include "browser/search_words.h"
+#include "library/caseless_key.h"
 
 #include <QStringList>
 
@@ -162,16 +163,16 @@ void Browser::rememberRows(bool none)
     }
 }
 
-ArtistList Browser::buildFilteredCopy(const QString& loweredText, const QString& caption)
+ArtistList Browser::buildFilteredCopy(const QString& keyedText, const QString& caption)
 {
-    const QStringList words = searchWords(loweredText);
+    const QStringList words = searchWords(keyedText);
     const bool allFiles = caption == kTabAllFiles;
     const ArtistList& artists = m_library.Artists;  // as loaded, with the view's ticks written back
     ArtistList R;
     for (std::size_t a = 0; a < artists.size(); ++a) {
         m_c.eventPump.processEvents();
         const ArtistRecord& artist = artists[a];
-        const bool A = allWordsIn(words, artist.Name.toLower());
+        const bool A = allWordsIn(words, caselessKey(artist.Name));
         if (A && allFiles) {
             ArtistRecord copy = artist;
             for (std::size_t b = 0; b < copy.Albums.size(); ++b) {
@@ -189,7 +190,7 @@ ArtistList Browser::buildFilteredCopy(const QString& loweredText, const QString&
         for (std::size_t b = 0; b < artist.Albums.size(); ++b) {
             m_c.eventPump.processEvents();
             const AlbumRecord& album = artist.Albums[b];
-            const bool B = A || allWordsIn(words, album.Name.toLower());
+            const bool B = A || allWordsIn(words, caselessKey(album.Name));
             if (B && allFiles) {
                 AlbumRecord copy = album;
                 for (std::size_t t = 0; t < copy.Tracks.size(); ++t)
@@ -205,7 +206,7 @@ ArtistList Browser::buildFilteredCopy(const QString& loweredText, const QString&
             kept.Name = album.Name;
             for (std::size_t t = 0; t < album.Tracks.size(); ++t) {
                 const TrackRecord& track = album.Tracks[t];
-                if ((B || allWordsIn(words, track.Title.toLower())) && CorrectFiletype(track.Kind, caption)) {
+                if ((B || allWordsIn(words, caselessKey(track.Title))) && CorrectFiletype(track.Kind, caption)) {
                     TrackRecord copy = track;
                     copy.SourceIndex = static_cast<qint32>(t);
                     kept.Checked = kept.Checked || copy.Checked;
@@ -255,7 +256,7 @@ void Browser::DoSearch()
     ArtistList R;
     for (;;) {
         // 3. Build the filtered copy of the loaded library.
-        R = buildFilteredCopy(m_s.SearchText.toLower(), caption);
+        R = buildFilteredCopy(caselessKey(m_s.SearchText), caption);
 
         // 4. Typed over: start over with the box's text.
         if (!m_s.SearchRestart)

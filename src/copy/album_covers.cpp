@@ -2,6 +2,7 @@
 
 #include "copy/cover_jpeg.h"
 #include "copy/cover_scale.h"
+#include "library/caseless_key.h"
 #include "library/library_tree.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@ bool holdsCoverFile(const QString& folder)
     const QStringList names =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names)
-        if (name.compare(kCoverFileName, Qt::CaseInsensitive) == 0)
+        if (sameCaseless(name, kCoverFileName))
             return true;
     return false;
 }

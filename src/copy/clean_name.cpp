@@ -1,5 +1,6 @@
 #include "copy/clean_name.h"
 
+#include "library/caseless_key.h"
 #include "library/library_tree.h"
 
 #include <QFile>
@@ -151,8 +152,7 @@ QString nameKey(const QString& name)
     // part of the name.
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    const QString text = utf8(QFile::encodeName(name));
-    return text.toCaseFolded();
+    return caselessKey(utf8(QFile::encodeName(name)));
 }
 
 QString shortenName(const QString& name, int maxBytes)

@@ -55,7 +55,7 @@ private:
 QString cleanNameText(const QString& RawName);
 
 /// What decides whether two names are one name at the destination: the bytes the file system is
-/// given (QFile::encodeName), read back as text and case-folded. Two names equal as bytes always
+/// given (QFile::encodeName), read back as text, and its caselessKey. Two names equal as bytes always
 /// have one key, whatever their QStrings hold (every lone surrogate is written as the same bytes).
 QString nameKey(const QString& name);
 

@@ -27,19 +27,6 @@ QString extensionOf(const QString& path)
     return path.mid(dot + 1);
 }
 
-QString destinationFolderPath(const QString& DestRoot, const QString& GenreName, const QString& ArtistName,
-                              const QString& AlbumName, const NamingBoxes& boxes)
-{
-    QString DestDir = DestRoot;
-    if (boxes.chkGenre)
-        DestDir += GenreName + QLatin1Char('/');
-    if (boxes.chkArtist)
-        DestDir += ArtistName + QLatin1Char('/');
-    if (boxes.chkAlbum)
-        DestDir += AlbumName + QLatin1Char('/');
-    return DestDir;
-}
-
 namespace {
 
 bool isFolder(const QString& path)

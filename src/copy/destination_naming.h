@@ -33,10 +33,6 @@ struct NamingBoxes {
 /// The extension of a path: the text after the last "." of its last component; empty when none.
 QString extensionOf(const QString& path);
 
-/// DestRoot (ending in "/"), then GenreName/, ArtistName/ and AlbumName/ as the folder boxes say.
-QString destinationFolderPath(const QString& DestRoot, const QString& GenreName, const QString& ArtistName,
-                              const QString& AlbumName, const NamingBoxes& boxes);
-
 /// Whether `path` lies inside the folder `root` (ending in "/"), "." and ".." components
 /// taken into account; `root` itself is not inside.
 bool pathInside(const QString& root, const QString& path);

@@ -1,6 +1,7 @@
 #include "copy/tag_writer.h"
 
 #include "copy/checked_tag_stream.h"
+#include "library/caseless_key.h"
 #include "library/library_tree.h"
 
 #include <aifffile.h>
@@ -141,7 +142,7 @@ enum class Format { Unknown, Mpeg, Mp4, Wav, Aiff };
 
 Format formatOf(const QString& extension)
 {
-    const QString ext = extension.toLower();
+    const QString ext = caselessKey(extension);
     if (ext == u"mp3")
         return Format::Mpeg;
     if (ext == u"m4a" || ext == u"m4b" || ext == u"m4p" || ext == u"m4v" || ext == u"mp4")

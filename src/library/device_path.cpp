@@ -1,5 +1,7 @@
 #include "library/device_path.h"
 
+#include "library/caseless_key.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -13,7 +15,7 @@ QString matchCaseInsensitive(const QString& dir, const QString& name)
     const QStringList entries =
         QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameCaseless(entry, name))
             return entry;
     return {};
 }

@@ -1,5 +1,7 @@
 #include "library/library_tree.h"
 
+#include "library/caseless_key.h"
+
 #include <algorithm>
 
 namespace quillet {
@@ -44,10 +46,10 @@ qint16 ResolveKind(const QString& KindName, std::optional<quint32> mediaType, co
     static constexpr QStringView audio[] = {u"mp3", u"m4a", u"m4b", u"m4p", u"aac", u"wav", u"aif", u"aiff"};
     static constexpr QStringView video[] = {u"m4v", u"mov"};
     for (QStringView e : audio)
-        if (ext.compare(e, Qt::CaseInsensitive) == 0)
+        if (sameCaseless(ext, e))
             return 1;
     for (QStringView e : video)
-        if (ext.compare(e, Qt::CaseInsensitive) == 0)
+        if (sameCaseless(ext, e))
             return 2;
     return 0;
 }

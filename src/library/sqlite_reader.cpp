@@ -1,5 +1,6 @@
 #include "library/sqlite_reader.h"
 
+#include "library/caseless_key.h"
 #include "library/device_path.h"
 #include "library/error.h"
 #include "library/library_files.h"
@@ -610,11 +611,14 @@ private:
         artists.assign(1, ArtistRecord{});
         artists[0].Albums.resize(1);
         artists[0].Albums[0].Tracks.resize(1);
+        // The first row fills the artist, album and track made here; with no row they stay empty.
         size_t a = 0;
         size_t b = 0;
-        size_t t = 0;
-        QString currentArtist;  // lower-cased; empty before the first row
-        QString currentAlbum;
+        // Every spelling of one name is one group, wherever SQLite's order puts it (binary order
+        // sorts "ABBEY" between "ABBA" and "Abba"): caseless key -> artist, and per artist
+        // caseless key -> album.
+        QHash<QString, size_t> artistOfKey;
+        std::vector<QHash<QString, size_t>> albumOfKey(1);
         QByteArray previousArtist;
         QByteArray previousAlbum;
         bool previousArtistNull = false;
@@ -670,48 +674,46 @@ private:
                 repeatsPrevious(artistText, artistLength, previousArtist, previousArtistNull) && stored > 0;
             if (!sameArtist) {
                 QString name = artistLength > 0 ? QString::fromUtf8(artistText, artistLength) : kUnknown;
-                QString lower = name.toLower();
-                if (lower != currentArtist) {
-                    if (!currentArtist.isEmpty()) {
-                        ++a;
-                        b = 0;
-                        t = 0;
-                        artists.emplace_back();
-                        artists[a].Albums.resize(1);
-                        artists[a].Albums[0].Tracks.resize(1);
-                        currentAlbum.clear();
-                    }
-                    currentArtist = std::move(lower);
-                    artists[a].Name = std::move(name);
-                    ownArtist = SharedText();
-                } else {
+                QString key = caselessKey(name);
+                if (const auto found = artistOfKey.constFind(key); found != artistOfKey.cend()) {
+                    a = found.value();
                     ownArtist = name == artists[a].Name ? SharedText() : m_texts.get(name);
+                } else {
+                    if (stored > 0) {
+                        a = artists.size();
+                        artists.emplace_back();
+                        albumOfKey.emplace_back();
+                    }
+                    artists[a].Name = std::move(name);
+                    artistOfKey.insert(std::move(key), a);
+                    ownArtist = SharedText();
                 }
             }
+            // The album is looked up again whenever the artist's spelling changed: its group may
+            // be another artist's, or one met rows before.
             const bool sameAlbum =
                 repeatsPrevious(albumText, albumLength, previousAlbum, previousAlbumNull) && stored > 0;
-            if (!sameAlbum || currentAlbum.isEmpty()) {
+            if (!sameAlbum || !sameArtist) {
                 QString name = albumLength > 0 ? QString::fromUtf8(albumText, albumLength) : kUnknown;
-                QString lower = name.toLower();
-                if (lower != currentAlbum) {
-                    if (!currentAlbum.isEmpty()) {
-                        ++b;
-                        t = 0;
-                        artists[a].Albums.emplace_back();
-                        artists[a].Albums[b].Tracks.resize(1);
-                    }
-                    currentAlbum = std::move(lower);
-                    artists[a].Albums[b].Name = std::move(name);
-                    ownAlbum = SharedText();
+                QString key = caselessKey(name);
+                QHash<QString, size_t>& albums = albumOfKey[a];
+                std::vector<AlbumRecord>& records = artists[a].Albums;
+                if (const auto found = albums.constFind(key); found != albums.cend()) {
+                    b = found.value();
+                    ownAlbum = name == records[b].Name ? SharedText() : m_texts.get(name);
                 } else {
-                    ownAlbum = name == artists[a].Albums[b].Name ? SharedText() : m_texts.get(name);
+                    if (stored > 0) {
+                        b = records.size();
+                        records.emplace_back();
+                    }
+                    records[b].Name = std::move(name);
+                    albums.insert(std::move(key), b);
+                    ownAlbum = SharedText();
                 }
             }
 
             std::vector<TrackRecord>& tracks = artists[a].Albums[b].Tracks;
-            if (t > 0)
-                tracks.emplace_back();
-            TrackRecord& track = tracks[t];
+            TrackRecord& track = stored > 0 ? tracks.emplace_back() : tracks[0];
             track.Title = titleLength > 0 ? QString::fromUtf8(titleText, titleLength) : kUnknown;
             track.TrackNumber = trackNumber;
             track.FileSize = fileSize;
@@ -728,7 +730,6 @@ private:
             track.DetailIndex = stored;
             m_pids.push_back(pid);
             m_library.TotalSize += fileSize;
-            ++t;
             ++stored;
         }
         if (rc != SQLITE_DONE && !failure)

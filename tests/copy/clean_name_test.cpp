@@ -389,24 +389,8 @@ TEST(DestinationNaming, PathsInsideTheDestination)
         EXPECT_TRUE(isSingleName(QString::fromLatin1(name))) << name;
 }
 
-TEST(DestinationNaming, FoldersAndTheirComparison)
+TEST(DestinationNaming, TheExtensionOfAPath)
 {
-    const QString root = QStringLiteral("/dest/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{.chkArtist = true, .chkAlbum = true}),
-              "/dest/A/B/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{.chkAlbum = true}), "/dest/B/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B",
-                                    NamingBoxes{.chkArtist = true, .chkArtistName = true, .chkAlbumName = true,
-                                                .chkTrackNum = true}),
-              "/dest/A/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B", NamingBoxes{}), "/dest/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B",
-                                    NamingBoxes{.chkGenre = true, .chkArtist = true, .chkAlbum = true}),
-              "/dest/G/A/B/");
-    EXPECT_EQ(destinationFolderPath(root, "G", "A", "B",
-                                    NamingBoxes{.chkGenre = true, .chkArtistName = true, .chkAlbumName = true,
-                                                .chkTrackNum = true}),
-              "/dest/G/");
     EXPECT_EQ(extensionOf(QStringLiteral("/a.b/c")), QString());
     EXPECT_EQ(extensionOf(QStringLiteral("/a/c.")), QString());
     EXPECT_EQ(extensionOf(QStringLiteral("/a/c.MP3")), QStringLiteral("MP3"));

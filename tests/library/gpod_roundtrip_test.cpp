@@ -155,16 +155,14 @@ TEST_P(GpodRoundTrip, ReadsBackWhatLibgpodWrote)
     for (const GpodTrack& t : tracks)
         total += t.size;
     EXPECT_EQ(m_library.TotalSize, total);
-    // The iTunesDB reader merges Beatles, BEATLES and beatles wherever they are. The SQLite rows
-    // come in binary order, BEATLES, Beatles, Björk, beatles: only the first two are adjacent.
-    if (GetParam() == GpodFormat::ITunesDB) {
-        EXPECT_EQ(artistsNamed(m_library, QStringLiteral("beatles")), 1);
-    } else {
-        EXPECT_EQ(artistsNamed(m_library, QStringLiteral("beatles")), 2);
+    // Both readers merge Beatles, BEATLES and beatles wherever they are, the SQLite rows too,
+    // which come in binary order, BEATLES, Beatles, Björk, beatles.
+    EXPECT_EQ(artistsNamed(m_library, QStringLiteral("beatles")), 1);
+    if (GetParam() == GpodFormat::NanoSQLite) {
         ASSERT_GE(m_library.Artists.size(), 2u);
         EXPECT_EQ(m_library.Artists[1].Name, QStringLiteral("BEATLES"));  // the group's first row
-        EXPECT_EQ(m_library.Artists[1].Albums.size(), 1u);                // Help! and HELP! adjacent
-        EXPECT_EQ(m_library.Artists[1].Albums[0].Tracks.size(), 2u);
+        EXPECT_EQ(m_library.Artists[1].Albums.size(), 1u);                // Help! and HELP!
+        EXPECT_EQ(m_library.Artists[1].Albums[0].Tracks.size(), 3u);
     }
     EXPECT_EQ(m_host.progressMaximum, static_cast<qint64>(tracks.size()));
     EXPECT_EQ(m_host.statusHistory.last(), QStringLiteral("Loading music... 100%"));

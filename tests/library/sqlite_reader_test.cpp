@@ -130,7 +130,7 @@ TEST_F(SqliteReaderTest, GroupsConsecutiveRowsByArtistThenAlbum)
     expectEndStep();
 }
 
-TEST_F(SqliteReaderTest, ComparesNamesWithThePreviousRowOnlyIgnoringCase)
+TEST_F(SqliteReaderTest, GroupsEverySpellingOfANameIgnoringCase)
 {
     struct Case {
         const char* name;
@@ -147,10 +147,14 @@ TEST_F(SqliteReaderTest, ComparesNamesWithThePreviousRowOnlyIgnoringCase)
          false,
          {song("abba", "Gold", "t1"), song("ABBA", "Gold", "t2")},
          {{"ABBA", "Gold", {"t1", "t2"}}}},
-        {"variants with another name between them stay apart",
+        {"variants with another name between them are one artist, named as its first row",
          false,
          {song("ABBA", "Gold", "t1"), song("Abbb", "Gold", "t2"), song("abba", "Gold", "t3")},
-         {{"ABBA", "Gold", {"t1"}}, {"Abbb", "Gold", {"t2"}}, {"abba", "Gold", {"t3"}}}},
+         {{"ABBA", "Gold", {"t1", "t3"}}, {"Abbb", "Gold", {"t2"}}}},
+        {"an album met again under another spelling of its artist is that album",
+         false,
+         {song("ABBA", "Arrival", "t1"), song("ABBA", "Gold", "t2"), song("Abba", "arrival", "t3")},
+         {{"ABBA", "Arrival", {"t1", "t3"}}, {"ABBA", "Gold", {"t2"}}}},
         {"album variants within one artist",
          true,
          {song("A", "gold", "t1"), song("A", "GOLD", "t2"), song("A", "Silver", "t3")},
