@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
+#include <QTreeView>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,7 +49,7 @@ struct Anchor {
     explicit Anchor(const Form1& w)
     {
         auto* layout = new QHBoxLayout(&window);
-        const QListView* from[3] = {w.lstArtists, w.lstAlbums, w.lstSongs};
+        const QAbstractItemView* from[3] = {w.lstArtists, w.lstAlbums, w.lstSongs};
         for (int i = 0; i < 3; ++i) {
             QStringList texts;
             const QAbstractItemModel* m = from[i]->model();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListView>
+#include <QTreeView>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>

@@ -33,6 +33,10 @@ struct CopyOptions {
     /// in a message, the failures under it, instead of "Copy completed!". The command line
     /// prints the summary line itself and turns the message off.
     bool summaryMessage = true;
+    /// The status line names, after "Copying files... N of M", the song under way, the bytes
+    /// done of the total, the speed and the time left. The window asks for it; the command line
+    /// keeps its short line.
+    bool progressDetails = false;
     /// Called with the destination path of each file once it is copied (the command line's
     /// --verbose); may be empty.
     std::function<void(const QString& destination)> onFileCopied{};

@@ -5,6 +5,7 @@
 #include "copy/album_covers.h"
 #include "copy/chunked_copy.h"
 #include "copy/copy_ahead.h"
+#include "copy/copy_progress.h"
 #include "copy/copy_ports.h"
 #include "copy/destination_naming.h"
 #include "copy/device_presence.h"
@@ -73,6 +74,14 @@ QString songName(const QString& artist, const QString& title)
     return artist + QStringLiteral(" \u2013 ") + title;
 }
 
+/// The status line's start while a track is copied; the window's caption when it is minimised.
+template <typename RunT>
+QString copyingPrefix(const RunT& run)
+{
+    return QStringLiteral("Copying files... ") + QString::number(run.FileNumber) + QStringLiteral(" of ")
+           + QString::number(run.TrackTotal);
+}
+
 /// Why a copy step failed and at which end, as the summary's list of failures gives it.
 QString failureReason(const CopyError& error)
 {
@@ -139,17 +148,28 @@ struct CopyRun::Run {
     AlbumCovers covers;     // with "Write tags": the covers from the iPod's artwork database
     PlacedTracks placed;    // the tracks now in the destination, for the playlists
     QElapsedTimer sincePaint;  // since the window was last painted during the walk
+    std::optional<CopyProgress> progress;  // the status line's bytes, speed and time left
+    QString trackSong;  // "Artist – Title" of the track the status line names
 };
 
 CopyRun::CopyRun(Library& library, Browser& browser, const CopyControls& controls)
     : m_library(library), m_browser(browser), m_c(controls)
 {
+    static const SteadyCopyClock steady;
+    m_clock = &steady;
 }
 
 void CopyRun::requestStopFromClose()
 {
     CancelCopy = true;
     CUnload = true;
+}
+
+QString CopyRun::copyingStatus(const Run& run, const QString& prefix, double doneBytes) const
+{
+    if (!run.progress)
+        return prefix;
+    return prefix + QStringLiteral(": ") + run.trackSong + QStringLiteral(", ") + run.progress->details(doneBytes);
 }
 
 QString CopyRun::genreFolderName(const TrackRecord& track)
@@ -241,6 +261,8 @@ void CopyRun::cmdCopy_Click(const CopyOptions& options)
                                                 run.folders->rootFd(), &m_scratch, std::move(jobs));
     }
     run.TrackTotal = tickedTrackCount(m_library.Artists);
+    if (run.options.progressDetails)
+        run.progress.emplace(*m_clock, m_browser.state().SelectedSize);
     m_c.prgCopy.setMaximum(static_cast<float>(m_browser.state().SelectedSize));
     m_names.ResetNames = true;
 
@@ -564,6 +586,9 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
             NewCopy(source, destination, run.folders->folderFd(), kChunkBytes,
                     [&](qint64 done) {
                         m_c.prgCopy.setValue(static_cast<float>(static_cast<double>(done) + BytesCopied));
+                        if (run.progress)
+                            m_c.lblMessage.setText(copyingStatus(run, copyingPrefix(run),
+                                                                 static_cast<double>(done) + BytesCopied));
                         return goOnInsideAFile(quit);
                     },
                     &m_scratch, true, tagCopy, replace);
@@ -585,9 +610,9 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     }
     ++run.FileNumber;
     m_c.prgCopy.setValue(static_cast<float>(BytesCopied));
-    const QString status = QStringLiteral("Copying files... ") + QString::number(run.FileNumber)
-                           + QStringLiteral(" of ") + QString::number(run.TrackTotal);
-    m_c.lblMessage.setText(status);
+    const QString status = copyingPrefix(run);
+    run.trackSong = songName(run.LibraryArtist, track.Title);
+    m_c.lblMessage.setText(copyingStatus(run, status, BytesCopied));
     if (m_c.window.isMinimized())
         m_c.window.setWindowCaption(status);
     // Painted at once, but no more often than the eye can follow: with small files a repaint of

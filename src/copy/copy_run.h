@@ -17,6 +17,7 @@ struct Library;
 struct TrackDetails;
 struct TrackRecord;
 class Browser;
+class CopyClock;
 class CopyWindowPort;
 class EventPumpPort;
 class OverwriteAsker;
@@ -106,6 +107,9 @@ public:
     bool CUnload = false;     // the stop request came from closing the window
     double BytesCopied = 0;   // bytes of the tracks the run has finished, copied or skipped
 
+    /// The clock the progress details read (the program's own unless given); kept by reference.
+    void setClock(const CopyClock& clock) { m_clock = &clock; }
+
     const CopyRunSummary& lastRun() const { return m_summary; }
     NameCleaner& nameCleaner() { return m_names; }
     DestinationCheck& destinationCheck() { return m_check; }
@@ -158,6 +162,8 @@ private:
     void flashUnlessActive();
     void removeScratch(const Run& run);
     void endOfRun(const Run* run);
+    /// "Copying files... N of M" with the details the options ask for, `doneBytes` done.
+    QString copyingStatus(const Run& run, const QString& prefix, double doneBytes) const;
 
     Library& m_library;
     Browser& m_browser;
@@ -167,6 +173,7 @@ private:
     OverwriteState m_overwrite;
     CopyRunSummary m_summary;
     ScratchRegistry m_scratch;
+    const CopyClock* m_clock;
 };
 
 }  // namespace quillet

@@ -1,7 +1,10 @@
 #include "ui/check_list.h"
 
 #include <QAccessible>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QListView>
+#include <QTreeView>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -14,33 +17,75 @@ int CheckListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_texts.size());
 }
 
+int CheckListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(m_columnTitles.size()));
+}
+
+void CheckListModel::setColumns(QStringList titles, std::function<QString(int row, int column)> text)
+{
+    beginResetModel();
+    m_columnTitles = std::move(titles);
+    m_columnText = std::move(text);
+    endResetModel();
+}
+
+Qt::CheckState CheckListModel::drawnTick(int row) const
+{
+    if (!tick(row))
+        return Qt::Unchecked;
+    return tickShare && tickShare(row) == TickShare::Some ? Qt::PartiallyChecked : Qt::Checked;
+}
+
 QVariant CheckListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
+    if (index.column() > 0) {
+        // A detail column: text only, right-aligned like numbers in a table.
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return m_columnText ? m_columnText(index.row(), index.column()) : QString();
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return m_texts[index.row()];
     case Qt::CheckStateRole:
-        return tick(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return drawnTick(index.row());
     default:
         return {};
     }
+}
+
+QVariant CheckListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columnTitles.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return m_columnTitles[section];
 }
 
 Qt::ItemFlags CheckListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    if (index.column() > 0)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
 }
 
 bool CheckListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= rowCount())
+    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0 || index.row() >= rowCount())
         return false;
-    const bool ticked = value.toInt() == Qt::Checked;
+    // The view asks for the state after the one drawn: from a partial tick, Qt's delegate asks for
+    // Checked. A partly ticked row is a ticked row, and a click on a ticked row unticks it, so
+    // that request is the untick the list has always done.
+    bool ticked = value.toInt() == Qt::Checked;
+    if (ticked && drawnTick(index.row()) == Qt::PartiallyChecked)
+        ticked = false;
     if (onUserTick)
         onUserTick(index.row(), ticked);
     else
@@ -81,7 +126,7 @@ bool CheckListModel::setTick(int row, bool ticked, bool notifyView)
     slot = ticked ? 1 : 0;
     m_tickedCount += ticked ? 1 : -1;
     if (notifyView) {
-        const QModelIndex i = index(row);
+        const QModelIndex i = rowIndex(row);
         emit dataChanged(i, i, {Qt::CheckStateRole});
     }
     return true;
@@ -91,13 +136,22 @@ void CheckListModel::rowsChanged(int first, int last)
 {
     if (first > last)
         return;
-    emit dataChanged(index(first), index(last), {Qt::CheckStateRole});
+    emit dataChanged(rowIndex(first), rowIndex(last), {Qt::CheckStateRole});
 }
 
-CheckListAdapter::CheckListAdapter(QListView& view) : QObject(&view), m_view(view)
+CheckListAdapter::CheckListAdapter(QAbstractItemView& view) : QObject(&view), m_view(view)
 {
     m_view.setModel(&m_model);
-    m_view.setUniformItemSizes(true);  // 40 000 rows lay out without measuring each one
+    // 40 000 rows lay out without measuring each one.
+    if (auto* list = qobject_cast<QListView*>(&m_view))
+        list->setUniformItemSizes(true);
+    if (auto* tree = qobject_cast<QTreeView*>(&m_view)) {
+        tree->setUniformRowHeights(true);
+        tree->setRootIsDecorated(false);
+        tree->setItemsExpandable(false);
+        tree->setAllColumnsShowFocus(true);
+        tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
     m_view.setSelectionMode(QAbstractItemView::SingleSelection);
     m_view.setEditTriggers(QAbstractItemView::NoEditTriggers);
     // A tick given by the user makes its row current first, then changes: the browser's tick
@@ -160,6 +214,8 @@ void CheckListAdapter::setChecked(int row, bool ticked)
         markHiddenChange(row, row);
     if (m_onItemCheck)
         m_onItemCheck(row);
+    if (onTicksChanged)
+        onTicksChanged();
 }
 
 void CheckListAdapter::markHiddenChange(int first, int last)
@@ -172,14 +228,20 @@ void CheckListAdapter::setCheckedFrom(int firstRow, bool ticked)
 {
     const int n = count();
     const int first = std::max(firstRow, 0);
+    bool changed = false;
     for (int row = first; row < n; ++row) {
-        if (m_model.setTick(row, ticked, false) && m_onItemCheck)
-            m_onItemCheck(row);
+        if (m_model.setTick(row, ticked, false)) {
+            changed = true;
+            if (m_onItemCheck)
+                m_onItemCheck(row);
+        }
     }
     if (m_hidden)
         markHiddenChange(first, n - 1);
     else
         m_model.rowsChanged(first, n - 1);
+    if (changed && onTicksChanged)
+        onTicksChanged();
 }
 
 int CheckListAdapter::checkedCount() const
@@ -206,11 +268,17 @@ void CheckListAdapter::setCurrentRow(int row)
 
 bool CheckListAdapter::firstRowInViewWithoutLayout() const
 {
-    // Row 0 sits at the top left of a list view that is scrolled neither down nor sideways, so it
+    // Row 0 sits at the top left of a view that is scrolled neither down nor sideways, so it
     // is in view whatever the rows measure. (Assistive tools hear of the current row through the
     // view's own handling, so they keep it.)
     return m_view.verticalScrollBar()->value() == 0 && m_view.horizontalScrollBar()->value() == 0
            && m_view.layoutDirection() == Qt::LeftToRight && !QAccessible::isActive();
+}
+
+QItemSelectionModel::SelectionFlags CheckListAdapter::rowsFlag() const
+{
+    return m_view.selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
+                                                                       : QItemSelectionModel::NoUpdate;
 }
 
 void CheckListAdapter::syncViewCurrent()
@@ -226,12 +294,11 @@ void CheckListAdapter::syncViewCurrent()
         // rectangle: the rows are laid out once, when the list is next painted.
         {
             const QSignalBlocker quiet(selection);
-            selection->setCurrentIndex(m_model.index(0), QItemSelectionModel::ClearAndSelect);
+            selection->setCurrentIndex(m_model.index(0, 0), QItemSelectionModel::ClearAndSelect | rowsFlag());
         }
         m_view.viewport()->update();
     } else {
-        selection->setCurrentIndex(m_model.index(m_currentRow),
-                                   QItemSelectionModel::ClearAndSelect);
+        selection->setCurrentIndex(m_model.index(m_currentRow, 0), QItemSelectionModel::ClearAndSelect | rowsFlag());
     }
     m_syncing = false;
 }

@@ -1,24 +1,31 @@
 #pragma once
 
 #include "browser/browser_ports.h"
+#include "browser/tick_share.h"
 
-#include <QAbstractListModel>
-#include <QListView>
+#include <QAbstractTableModel>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 
+#include <functional>
 #include <vector>
 
 namespace quillet {
 
 /// The rows of one check-box list: plain vectors of texts and ticks, with the ticked-row count
 /// kept as it changes. Filled with one model reset, so a 40 000-row song list costs one layout.
-/// Owned by its CheckListAdapter.
-class CheckListModel : public QAbstractListModel {
+/// Owned by its CheckListAdapter. The song list has more columns than the row text: the details
+/// of each song, read when a row is painted rather than stored, so that a refill stays one copy
+/// of the texts.
+class CheckListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     /// A tick given through the view (mouse, space bar, accessibility) is handed to
     /// `onUserTick`, which writes it back through setTick so that the notification goes out.
@@ -38,21 +45,35 @@ public:
 
     std::function<void(int row, bool ticked)> onUserTick;
 
+    /// Columns after the row text: `titles` (the first is the row text's own) and the text of
+    /// column 1.. of a row. Set once, before the first rows.
+    void setColumns(QStringList titles, std::function<QString(int row, int column)> text);
+    /// The share of a row's songs that are ticked. A ticked row with only some of them is drawn
+    /// (and announced) partly ticked; the row's tick itself stays a yes or no. None: every row
+    /// is drawn as ticked.
+    std::function<TickShare(int row)> tickShare;
+    /// The tick as drawn: Qt::PartiallyChecked for a ticked row with some of its songs ticked.
+    Qt::CheckState drawnTick(int row) const;
+
 private:
+    QModelIndex rowIndex(int row) const { return index(row, 0); }
+
+    QStringList m_columnTitles;
+    std::function<QString(int row, int column)> m_columnText;
     QStringList m_texts;
     std::vector<char> m_ticks;  // char, not vector<bool>: plain bytes are cheaper to write in bulk
     int m_tickedCount = 0;
 };
 
 /// A check-box list of the main window (lstArtists, lstAlbums, lstSongs): the browser's
-/// CheckListPort over a QListView and its CheckListModel. Raises the click notification when
+/// CheckListPort over a list or tree view and its CheckListModel. Raises the click notification when
 /// the current row changes and the item-check notification when a tick changes, synchronously,
 /// whether the user or the program made the change. Owns the model; the view belongs to the
 /// window.
 class CheckListAdapter : public QObject, public CheckListPort {
     Q_OBJECT
 public:
-    explicit CheckListAdapter(QListView& view);
+    explicit CheckListAdapter(QAbstractItemView& view);
 
     void setNotifications(ClickHandler onClick, ItemCheckHandler onItemCheck) override;
     void clear() override;
@@ -71,16 +92,20 @@ public:
     bool isEnabled() const override;
 
     CheckListModel& model() { return m_model; }
-    QListView& view() { return m_view; }
+    QAbstractItemView& view() { return m_view; }
+    /// Called after any tick of the list changed (once for a whole setCheckedFrom), by the user or
+    /// by the program: the window repaints the other lists, whose partial ticks may follow.
+    std::function<void()> onTicksChanged;
 
 private:
     void viewCurrentChanged(const QModelIndex& current);
     void syncViewCurrent();
+    QItemSelectionModel::SelectionFlags rowsFlag() const;
     bool firstRowInViewWithoutLayout() const;
     bool validRow(int row) const { return row >= 0 && row < m_model.rowCount(); }
     void markHiddenChange(int first, int last);
 
-    QListView& m_view;
+    QAbstractItemView& m_view;
     CheckListModel m_model;
     ClickHandler m_onClick;
     ItemCheckHandler m_onItemCheck;

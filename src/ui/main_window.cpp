@@ -1,6 +1,8 @@
 #include "ui/main_window.h"
 
 #include "browser/browser.h"
+#include "browser/song_details.h"
+#include "browser/tick_share.h"
 #include "copy/copy_ports.h"
 #include "copy/copy_run.h"
 #include "device/ipod_chooser.h"
@@ -18,6 +20,7 @@
 #include "ui/preview.h"
 #include "ui/reader_host_adapter.h"
 #include "ui/settings_keys.h"
+#include "ui/song_columns.h"
 #include "ui/timer_adapter.h"
 #include "ui/window_copy_options.h"
 #include "ui/window_settings.h"
@@ -44,6 +47,7 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 namespace quillet {
@@ -99,9 +103,10 @@ QCheckBox* makeCheck(const QString& name, const QString& caption, QWidget* paren
     return box;
 }
 
-QListView* makeList(const QString& name, const QString& accessibleName, QWidget* parent)
+template <typename View = QListView>
+View* makeList(const QString& name, const QString& accessibleName, QWidget* parent)
 {
-    auto* list = new QListView(parent);
+    auto* list = new View(parent);
     list->setObjectName(name);
     list->setAccessibleName(accessibleName);
     list->viewport()->setMouseTracking(true);
@@ -180,8 +185,8 @@ void Form1::createControls()
 
     lstArtists = makeList(QStringLiteral("lstArtists"), QStringLiteral("Artists"), this);
     lstAlbums = makeList(QStringLiteral("lstAlbums"), QStringLiteral("Albums"), this);
-    lstSongs = makeList(QStringLiteral("lstSongs"), QStringLiteral("Songs"), this);
-    for (QListView* list : {lstArtists, lstAlbums, lstSongs}) {
+    lstSongs = makeList<QTreeView>(QStringLiteral("lstSongs"), QStringLiteral("Songs"), this);
+    for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{lstArtists, lstAlbums, lstSongs}) {
         list->viewport()->installEventFilter(this);
         list->installEventFilter(this);
         // The user's scrolling gives a list the focus; a refill that moves the bar does not.
@@ -269,6 +274,9 @@ void Form1::createControls()
     mnuPreview = mnuPopup->addAction(QStringLiteral("&Preview..."));
     mnuPreview->setObjectName(QStringLiteral("mnuPreview"));
     connect(mnuPreview, &QAction::triggered, this, [this] { mnuPreview_Click(); });
+    // The View menu's place is the menu bar; its items are the song list's columns.
+    mnuView = new QMenu(QStringLiteral("&View"), this);
+    mnuView->setObjectName(QStringLiteral("mnuView"));
 
     // The design geometry.
     Label3->setGeometry(kLabel3);
@@ -318,6 +326,33 @@ void Form1::createControls()
     txtDestination->installEventFilter(this);
 }
 
+void Form1::connectListDrawing()
+{
+    // The songs' details are read from the tracks the rows show when a row is painted.
+    m_songs->model().setColumns(SongColumns::titles(), [this](int row, int column) {
+        const TrackRecord* track = m_browser->songOfRow(row);
+        return track ? songDetailText(m_library, *track, static_cast<SongDetail>(column - 1)) : QString();
+    });
+    // Partial ticks: the artist and album rows from the songs under them, the song list's All
+    // row from the rows below it.
+    m_artists->model().tickShare = [this](int row) { return artistRowShare(*m_browser, row); };
+    m_albums->model().tickShare = [this](int row) { return albumRowShare(*m_browser, row); };
+    m_songs->model().tickShare = [this](int row) {
+        const CheckListModel& songs = m_songs->model();
+        if (row != 0 || songs.rowCount() < 2)
+            return TickShare::None;
+        const int ticked = songs.tickedCount() - (songs.tick(0) ? 1 : 0);
+        return ticked == 0 ? TickShare::None : ticked == songs.rowCount() - 1 ? TickShare::All : TickShare::Some;
+    };
+    // A tick anywhere may change how the other lists' rows are drawn; a repaint is cheap (only
+    // the rows in view are asked) and waits for the event loop.
+    for (CheckListAdapter* list : {m_artists.get(), m_albums.get(), m_songs.get()})
+        list->onTicksChanged = [this] {
+            for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{lstArtists, lstAlbums, lstSongs})
+                view->viewport()->update();
+        };
+}
+
 void Form1::makeFolderModel()
 {
     QCompleter* completer = txtDestination->completer();
@@ -358,6 +393,9 @@ void Form1::createSubsystems()
                              *m_cmdClear, *m_cmdCopy, *m_picture2, *m_status, *m_progress,
                              *m_fullName, m_pointer, m_browserPump};
     m_browser = std::make_unique<Browser>(m_library, controls, m_collationLocale);
+    connectListDrawing();
+    m_songColumns = new SongColumns(*lstSongs);  // once the song list has its columns
+    m_songColumns->addActions(*mnuView);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { m_browser->cmdSearch_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { m_browser->cmdClear_Click(); });
 
@@ -459,6 +497,11 @@ void Form1::Form_Load()
     StoredSettings stored;
     openSettingsStore([&](QSettings& store) { stored = readStoredSettings(store, defaultDestination()); });
 
+    openSettingsStore([&](QSettings& store) {
+        store.beginGroup(settings::kGroup);
+        m_songColumns->applySettingValue(settings::kSongColumns.read(store));
+        store.endGroup();
+    });
     // 1. The option boxes: a set bit ticks its box, a clear one leaves it as created (unticked).
     showCopyOptions(*this, stored.options);
     // 2.-3. The destination (path completion comes with the box's first use).
@@ -614,7 +657,7 @@ void Form1::handleMoved(int index, int pointerX)
         applyGeometry(*g);
 }
 
-void Form1::focusFollowsPointer(QListView* list)
+void Form1::focusFollowsPointer(QAbstractItemView* list)
 {
     auto owner = [this](const QWidget* w) {
         if (w == lstArtists)
@@ -655,7 +698,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        for (QListView* list : {lstArtists, lstAlbums, lstSongs})
+        for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{lstArtists, lstAlbums, lstSongs})
             if (watched == list->viewport())
                 focusFollowsPointer(list);
     }
@@ -764,6 +807,9 @@ bool Form1::Form_Unload()
     openSettingsStore([&](QSettings& store) {
         // 3.
         writeOptions(store, copyOptionsOf(*this), txtDestination->text());
+        store.beginGroup(settings::kGroup);
+        settings::kSongColumns.write(store, m_songColumns->settingValue());
+        store.endGroup();
         // 4. A minimised window is put back as it was before.
         if (isMinimized())
             setWindowState(m_maximized ? Qt::WindowMaximized : Qt::WindowNoState);

@@ -22,6 +22,7 @@
 #include <optional>
 #include <utility>
 
+class QAbstractItemView;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -35,6 +36,7 @@ class QPushButton;
 class QSettings;
 class QTabBar;
 class QTimer;
+class QTreeView;
 
 namespace quillet {
 
@@ -49,6 +51,7 @@ class OverwriteAsker;
 class TimerAdapter;
 class Preview;
 class PreviewWindow;
+class SongColumns;
 class VolumeSource;
 
 /// Form1, the main window. Owns its widgets, the library and the subsystems that drive them (the
@@ -93,7 +96,7 @@ public:
     DeviceComboBox* Combo1;
     QListView* lstArtists;
     QListView* lstAlbums;
-    QListView* lstSongs;
+    QTreeView* lstSongs;  // the titles with their details in columns
     QTimer* timScan;
     QPushButton* cmdClear;
     QPushButton* cmdSearch;
@@ -124,6 +127,8 @@ public:
     QLabel* Label1;
     QMenu* mnuPopup;
     QAction* mnuPreview;
+    QMenu* mnuView;  // the song list's columns
+    SongColumns* songColumns() const { return m_songColumns; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -146,9 +151,10 @@ private:
     void handleMoved(int index, int pointerX);
     void rememberNormalGeometry();
     void restoreMaximisedSplitters();
-    void focusFollowsPointer(QListView* list);
+    void focusFollowsPointer(QAbstractItemView* list);
     void startUpLoad();
     void makeFolderModel();
+    void connectListDrawing();
     bool completionPopupPressedOutside(QWidget* popup, QMouseEvent* press);
     void openSettingsStore(const std::function<void(QSettings&)>& use) const;
 
@@ -183,6 +189,7 @@ private:
     std::unique_ptr<Browser> m_browser;
     std::unique_ptr<IPodChooser> m_chooser;
     std::unique_ptr<CopyRun> m_copy;
+    SongColumns* m_songColumns = nullptr;  // a child of lstSongs
     Preview* m_preview = nullptr;  // made on the first preview
     TrackCovers m_covers;  // the preview's covers, read off the iPod when first shown
 

@@ -30,6 +30,7 @@ CopyOptions copyOptionsOf(const Form1& window)
         options.boxes.*option = box->isChecked();
     options.savePlaylists = window.chkSavePlaylists->isChecked();
     options.writeTags = window.chkWriteTags->isChecked();
+    options.progressDetails = true;  // the window's status line has room for the song and the speed
     return options;
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QTreeView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -77,7 +78,7 @@ void expectTiled(const Form1& w)
     EXPECT_EQ(w.Handle[1]->geometry(),
               QRect(rightOf(w.lstAlbums), w.lstAlbums->y(), layout::kHandleWidth, w.lstAlbums->height()));
     EXPECT_EQ(w.lstSongs->x(), rightOf(w.Handle[1]));
-    for (const QListView* list : {w.lstArtists, w.lstAlbums, w.lstSongs}) {
+    for (const QAbstractItemView* list : std::initializer_list<const QAbstractItemView*>{w.lstArtists, w.lstAlbums, w.lstSongs}) {
         EXPECT_GE(list->width(), layout::kMinListWidth) << list->objectName().toStdString();
         EXPECT_EQ(list->height(), w.lstArtists->height());
     }

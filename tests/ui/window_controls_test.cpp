@@ -37,7 +37,7 @@ namespace {
 
 class WindowControlsTest : public WindowTest {
 protected:
-    static int rowOf(const QListView* list, const QString& text) { return static_cast<int>(rows(list).indexOf(text)); }
+    static int rowOf(const QAbstractItemView* list, const QString& text) { return static_cast<int>(rows(list).indexOf(text)); }
 
     /// Writes `tracks` as the iPod at ipodRoot() and lists it as a removable volume.
     void plug(const std::vector<ITunesTrack>& tracks)
@@ -223,7 +223,7 @@ TEST_F(WindowControlsTest, ARowCutWithAnEllipsisShowsItsWholeTextAsToolTip)
     clickRow(w.lstArtists, rowOf(w.lstArtists, longArtist));  // its album and song fill the lists
 
     struct Case {
-        QListView* list;
+        QAbstractItemView* list;
         QString cut;
         QString whole;
     };
@@ -232,7 +232,7 @@ TEST_F(WindowControlsTest, ARowCutWithAnEllipsisShowsItsWholeTextAsToolTip)
         {w.lstAlbums, longAlbum, QStringLiteral("All (1 Album)")},
         {w.lstSongs, longTitle, QStringLiteral("All (2 Items)")},
     };
-    auto hover = [](QListView* list, int row) {
+    auto hover = [](QAbstractItemView* list, int row) {
         const QRect rect = list->visualRect(list->model()->index(row, 0));
         const QPoint at(rect.left() + 40, rect.center().y());
         QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));

@@ -100,7 +100,7 @@ WindowTest::Store::Store()
     m_settings->beginGroup(QStringLiteral("Settings"));
 }
 
-QStringList WindowTest::rows(const QListView* list)
+QStringList WindowTest::rows(const QAbstractItemView* list)
 {
     QStringList result;
     const QAbstractItemModel* model = list->model();
@@ -109,7 +109,7 @@ QStringList WindowTest::rows(const QListView* list)
     return result;
 }
 
-void WindowTest::clickRow(QListView* list, int row)
+void WindowTest::clickRow(QAbstractItemView* list, int row)
 {
     const QModelIndex index = list->model()->index(row, 0);
     list->scrollTo(index);
@@ -117,7 +117,7 @@ void WindowTest::clickRow(QListView* list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 4, rect.center().y()));
 }
 
-void WindowTest::clickCheck(QListView* list, int row)
+void WindowTest::clickCheck(QAbstractItemView* list, int row)
 {
     const QModelIndex index = list->model()->index(row, 0);
     list->scrollTo(index);
@@ -130,9 +130,10 @@ void WindowTest::clickCheck(QListView* list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
 }
 
-bool WindowTest::ticked(const QListView* list, int row)
+bool WindowTest::ticked(const QAbstractItemView* list, int row)
 {
-    return list->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    // A partly ticked row (drawn so when only some of its songs are) is a ticked row.
+    return list->model()->index(row, 0).data(Qt::CheckStateRole).toInt() != Qt::Unchecked;
 }
 
 QStringList WindowTest::filesUnder(const QString& folder)

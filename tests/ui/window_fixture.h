@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QListView>
+#include <QTreeView>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -55,12 +56,12 @@ protected:
     Store store() const { return Store(); }
 
     /// The row texts of a list.
-    static QStringList rows(const QListView* list);
+    static QStringList rows(const QAbstractItemView* list);
     /// A user's left click on the text of `row`.
-    static void clickRow(QListView* list, int row);
+    static void clickRow(QAbstractItemView* list, int row);
     /// A user's left click on the check box of `row`.
-    static void clickCheck(QListView* list, int row);
-    static bool ticked(const QListView* list, int row);
+    static void clickCheck(QAbstractItemView* list, int row);
+    static bool ticked(const QAbstractItemView* list, int row);
     /// Every file under `folder` that is not hidden, relative, sorted.
     static QStringList filesUnder(const QString& folder);
 

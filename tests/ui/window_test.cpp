@@ -68,7 +68,7 @@ TEST_F(WindowTest, TicksSpreadThroughTheListsAndEnableCopy)
     EXPECT_FALSE(w.cmdCopy->isEnabled());
 
     clickCheck(w.lstArtists, 0);  // All artists
-    for (QListView* list : {w.lstArtists, w.lstAlbums, w.lstSongs})
+    for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{w.lstArtists, w.lstAlbums, w.lstSongs})
         for (int r = 0; r < list->model()->rowCount(); ++r)
             EXPECT_TRUE(ticked(list, r)) << list->objectName().toStdString() << " row " << r;
 }
