@@ -245,7 +245,7 @@ const ProgramDoc& quillet()
         ProgramDoc p;
         p.name = QStringLiteral("quillet");
         p.summary = QStringLiteral("copy music and video off an iPod");
-        p.synopsis = {QStringLiteral("[--device PATH]..."), QStringLiteral("--help | --version")};
+        p.synopsis = {QStringLiteral("[--device PATH]... [ROOT]"), QStringLiteral("--help | --version")};
         p.description = QStringLiteral(
             "Quillet copies music and video off an iPod onto the computer. It reads the iPod's own "
             "track database (the classic iTunesDB, or the SQLite library of newer models), shows the "
@@ -254,7 +254,9 @@ const ProgramDoc& quillet()
             "It never writes to the iPod.\n\n"
             "The iPods offered are the mounted volumes that are removable, attached by USB or mounted "
             "under /media or /run/media and hold an iPod's track database, and the folders named "
-            "with --device. The window system's own options (such as -platform or -style) are "
+            "with --device. ROOT, the folder an iPod is mounted at, is offered the same way and "
+            "chosen at start, so that a desktop can open a plugged-in iPod with Quillet; otherwise "
+            "the iPod chosen last is chosen again when it is there. The window system's own options (such as -platform or -style) are "
             "understood as in every Qt program. The command line is read before the display is "
             "opened, so a usage error is said even where there is no display.");
         p.options = {
@@ -269,17 +271,19 @@ const ProgramDoc& quillet()
             {QStringLiteral("0"), QStringLiteral("The window was closed.")},
             {QStringLiteral("1"), QStringLiteral("The display could not be opened (\"quillet: cannot open "
                                                  "the display\").")},
-            {QStringLiteral("2"), QStringLiteral("Usage error: an unknown option, a missing value or an "
-                                                 "extra argument.")},
+            {QStringLiteral("2"), QStringLiteral("Usage error: an unknown option, a missing value or more "
+                                                 "than one ROOT.")},
         };
         p.examples = {
             {QStringLiteral("quillet"), QStringLiteral("Opens the window on the iPods plugged in.")},
             {QStringLiteral("quillet --device ~/ipod-backup"),
              QStringLiteral("Also offers a copy of an iPod kept in a folder.")},
+            {QStringLiteral("quillet /media/alice/IPOD"),
+             QStringLiteral("Opens the window on the iPod mounted at /media/alice/IPOD.")},
         };
         p.files = QStringLiteral("~/.config/Quillet/Quillet.conf holds the window's settings: the "
                                  "destination folder, the folder and naming choices, the window's "
-                                 "place and size.");
+                                 "place and size, and which iPod was chosen last.");
         p.seeAlso = {QStringLiteral("quillet-cli(1)")};
         return p;
     }();

@@ -1,5 +1,6 @@
-// quillet [--device PATH]...: the window. Every --device folder is listed as an iPod beside the
-// removable volumes (an iPod backup, a disk image mounted anywhere, the demo iPod).
+// quillet [--device PATH]... [ROOT]: the window. Every --device folder is listed as an iPod beside
+// the removable volumes (an iPod backup, a disk image mounted anywhere, the demo iPod); ROOT is
+// listed the same way and chosen at start (a desktop's "Open with Quillet" of a plugged-in iPod).
 //
 // Exit status: 0 the window was closed, 1 the display could not be opened, 2 usage.
 
@@ -143,11 +144,16 @@ int main(int argc, char** argv)
         return usageError(quillet::docs::parseComplaint(parser));
     if (const std::optional<int> status = answerHelpOrVersion(parser))
         return *status;
-    if (const QStringList positional = parser.positionalArguments(); !positional.isEmpty())
-        return usageError(QStringLiteral("unexpected argument %1").arg(positional.first()));
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return usageError(QStringLiteral("unexpected argument %1").arg(positional.at(1)));
+    auto absolute = [](const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); };
     QStringList folders;
     for (const QString& path : parser.values(QStringLiteral("device")))
-        folders << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        folders << absolute(path);
+    const QString root = positional.isEmpty() ? QString() : absolute(positional.first());
+    if (!root.isEmpty() && !folders.contains(root))
+        folders << root;
 
     s_usualHandler = qInstallMessageHandler(holdWhileOpeningTheDisplay);
     QApplication app(argc, argv);
@@ -161,6 +167,7 @@ int main(int argc, char** argv)
 
     quillet::SystemVolumeSource volumes(folders);
     quillet::Form1 window(volumes);
+    window.setStartUpRoot(root);
     window.Form_Load();
     return QApplication::exec();
 }

@@ -7,13 +7,16 @@
 #include "copy/copy_run.h"
 #include "device/ipod_chooser.h"
 #include "device/volume_source.h"
+#include "library/device_identity.h"
 #include "library/device_path.h"
+#include "ui/about_box.h"
 #include "ui/accessible_names.h"
 #include "ui/attention_adapter.h"
 #include "ui/copy_window_adapter.h"
 #include "ui/destination_box_adapter.h"
 #include "ui/device_list_adapter.h"
 #include "ui/filter_tab_bar.h"
+#include "ui/help_window.h"
 #include "ui/folder_completer.h"
 #include "ui/cut_text_tooltips.h"
 #include "ui/overwrite_dialog.h"
@@ -21,8 +24,10 @@
 #include "ui/reader_host_adapter.h"
 #include "ui/settings_keys.h"
 #include "ui/song_columns.h"
+#include "ui/system_desktop.h"
 #include "ui/timer_adapter.h"
 #include "ui/window_copy_options.h"
+#include "ui/window_menu_bar.h"
 #include "ui/window_settings.h"
 
 #include <QAction>
@@ -30,6 +35,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFrame>
@@ -39,6 +45,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -119,16 +126,21 @@ View* makeList(const QString& name, const QString& accessibleName, QWidget* pare
 // ---------------------------------------------------------------------------------------------
 
 Form1::Form1(VolumeSource& volumes, Prompter* prompter, OverwriteAsker* overwriteAsker,
-             const QLocale& systemLocale)
+             const QLocale& systemLocale, DesktopPort* desktop)
     : QWidget(nullptr),
       m_ownPrompter(this),
       m_prompter(prompter ? *prompter : m_ownPrompter),
       m_volumes(volumes),
-      m_overwriteAsker(overwriteAsker)
+      m_overwriteAsker(overwriteAsker),
+      m_desktop(desktop)
 {
     if (!m_overwriteAsker) {
         m_ownOverwriteAsker = std::make_unique<OverwriteDialogAsker>(this);
         m_overwriteAsker = m_ownOverwriteAsker.get();
+    }
+    if (!m_desktop) {
+        m_ownDesktop = std::make_unique<SystemDesktop>(this);
+        m_desktop = m_ownDesktop.get();
     }
     m_collationLocale = collationLocale(systemLocale);
     createControls();
@@ -214,6 +226,8 @@ void Form1::createControls()
     chkArtist = makeCheck(QStringLiteral("chkArtist"), QStringLiteral("Artist"), frmDP);
     chkAlbum = makeCheck(QStringLiteral("chkAlbum"), QStringLiteral("Album"), frmDP);
     chkGenre = makeCheck(QStringLiteral("chkGenre"), QStringLiteral("Genre"), frmDP);
+    chkGenre->setToolTip(QStringLiteral(
+        "Puts each song under a folder named after its genre, above the artist and album folders"));
 
     frmTN = new QGroupBox(QStringLiteral("Include in Filename:"), this);
     frmTN->setObjectName(QStringLiteral("frmTN"));
@@ -246,8 +260,13 @@ void Form1::createControls()
     // Under the path, inside the frame, so that the layout moves them with it.
     chkSavePlaylists = makeCheck(QStringLiteral("chkSavePlaylists"), QStringLiteral("Save playlists"), frmDestination);
     chkSavePlaylists->setGeometry(10, 64, 130, 20);
+    chkSavePlaylists->setToolTip(QStringLiteral(
+        "Writes each of the iPod's playlists as an M3U8 file into a \"Playlists\" folder in the "
+        "destination, listing the songs of this copy that belong to it."));
     chkWriteTags = makeCheck(QStringLiteral("chkWriteTags"), QStringLiteral("Write tags"), frmDestination);
     chkWriteTags->setGeometry(150, 64, 130, 20);
+    chkWriteTags->setToolTip(QStringLiteral(
+        "Writes the iPod's song information and covers into the copied files. The iPod itself is never changed."));
 
     cmdCopy = makeButton(QStringLiteral("cmdCopy"), QStringLiteral("&Copy to Destination"), this);
 
@@ -274,15 +293,20 @@ void Form1::createControls()
     mnuPreview = mnuPopup->addAction(QStringLiteral("&Preview..."));
     mnuPreview->setObjectName(QStringLiteral("mnuPreview"));
     connect(mnuPreview, &QAction::triggered, this, [this] { mnuPreview_Click(); });
-    // The View menu's place is the menu bar; its items are the song list's columns.
-    mnuView = new QMenu(QStringLiteral("&View"), this);
-    mnuView->setObjectName(QStringLiteral("mnuView"));
+
+    // The menu bar on top; the design below it, as it was without one. The window starts with
+    // the design's client area under the bar.
+    m_menus = new WindowMenuBar(*this, {cmdCopy, txtDestination, txtSearch,
+                                        [this] { return m_copy && m_copy->Copying; }});
+    m_menuHeight = m_menus->height();
+    resize(kDesignSize.width(), kDesignSize.height() + m_menuHeight);
+    m_menus->bar->setGeometry(0, 0, width(), m_menuHeight);
 
     // The design geometry.
-    Label3->setGeometry(kLabel3);
-    Picture2->setGeometry(kPicture2);
+    Label3->setGeometry(fromClient(kLabel3));
+    Picture2->setGeometry(fromClient(kPicture2));
     Combo1->setGeometry(0, 0, kPicture2.width(), kPicture2.height());
-    Label1->setGeometry(kLabel1);
+    Label1->setGeometry(fromClient(kLabel1));
     layout::FormGeometry g;
     g.outer = g.client = kDesignSize;
     g.tbsFilter = kTbsFilter;
@@ -395,7 +419,7 @@ void Form1::createSubsystems()
     m_browser = std::make_unique<Browser>(m_library, controls, m_collationLocale);
     connectListDrawing();
     m_songColumns = new SongColumns(*lstSongs);  // once the song list has its columns
-    m_songColumns->addActions(*mnuView);
+    m_songColumns->addActions(*m_menus->mnuView);  // the View menu holds the song list's columns
     connect(cmdSearch, &QPushButton::clicked, this, [this] { m_browser->cmdSearch_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { m_browser->cmdClear_Click(); });
 
@@ -403,6 +427,8 @@ void Form1::createSubsystems()
     m_chooser = std::make_unique<IPodChooser>(devices, *m_status, m_pointer, m_volumes, m_library,
                                               *m_browser, *m_readerHost, m_prompter);
     Combo1->onDropDown = [this] { m_chooser->Combo1_DropDown(); };
+    // After the chooser's own handler (connected first, by the adapter), which has loaded it.
+    connect(Combo1, &QComboBox::activated, this, [this] { rememberChosenIPod(); });
     connect(timScan, &QTimer::timeout, this, [this] { m_chooser->timScan_Timer(); });
 
     m_copyWindow = std::make_unique<CopyWindowAdapter>(*this);
@@ -414,63 +440,68 @@ void Form1::createSubsystems()
 
     connect(txtDestination, &QLineEdit::textChanged, this, [this] { txtDestination_Change(*m_destination); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(*m_destination, m_prompter); });
+
+    connect(m_menus->actOpenDestination, &QAction::triggered, this, &Form1::openDestinationFolder);
+    connect(m_menus->actEject, &QAction::triggered, this, &Form1::ejectIPod);
+    connect(m_menus->actHelp, &QAction::triggered, this, &Form1::showHelp);
+    connect(m_menus->actAbout, &QAction::triggered, this, &Form1::showAbout);
 }
 
 layout::FormGeometry Form1::readGeometry() const
 {
     layout::FormGeometry g;
-    g.outer = g.client = size();
-    g.tbsFilter = tbsFilter->geometry();
-    g.lstArtists = lstArtists->geometry();
-    g.lstAlbums = lstAlbums->geometry();
-    g.lstSongs = lstSongs->geometry();
-    g.Handle = {Handle[0]->geometry(), Handle[1]->geometry()};
-    g.txtSearch = txtSearch->geometry();
-    g.lblSearch = lblSearch->geometry();
-    g.cmdClear = cmdClear->geometry();
-    g.cmdSearch = cmdSearch->geometry();
-    g.cmdCopy = cmdCopy->geometry();
-    g.frmDP = frmDP->geometry();
-    g.frmTN = frmTN->geometry();
-    g.frmDestination = frmDestination->geometry();
+    g.outer = g.client = size() - QSize(0, m_menuHeight);  // under the menu bar
+    g.tbsFilter = toClient(tbsFilter->geometry());
+    g.lstArtists = toClient(lstArtists->geometry());
+    g.lstAlbums = toClient(lstAlbums->geometry());
+    g.lstSongs = toClient(lstSongs->geometry());
+    g.Handle = {toClient(Handle[0]->geometry()), toClient(Handle[1]->geometry())};
+    g.txtSearch = toClient(txtSearch->geometry());
+    g.lblSearch = toClient(lblSearch->geometry());
+    g.cmdClear = toClient(cmdClear->geometry());
+    g.cmdSearch = toClient(cmdSearch->geometry());
+    g.cmdCopy = toClient(cmdCopy->geometry());
+    g.frmDP = toClient(frmDP->geometry());
+    g.frmTN = toClient(frmTN->geometry());
+    g.frmDestination = toClient(frmDestination->geometry());
     g.pctDestination = pctDestination->geometry();
     g.txtDestination = txtDestination->geometry();
     g.cmdBrowse = cmdBrowse->geometry();
-    g.prgCopy = prgCopy->geometry();
-    g.lblMessage = lblMessage->geometry();
-    g.lblFullName = lblFullName->geometry();
-    const QRect d = Divider->geometry();
+    g.prgCopy = toClient(prgCopy->geometry());
+    g.lblMessage = toClient(lblMessage->geometry());
+    g.lblFullName = toClient(lblFullName->geometry());
+    const QRect d = toClient(Divider->geometry());
     g.Divider = QLine(d.center().x(), d.top(), d.center().x(), d.bottom() + 1);
     return g;
 }
 
 void Form1::applyGeometry(const layout::FormGeometry& g)
 {
-    tbsFilter->setGeometry(g.tbsFilter);
-    lstArtists->setGeometry(g.lstArtists);
-    lstAlbums->setGeometry(g.lstAlbums);
-    lstSongs->setGeometry(g.lstSongs);
-    Handle[0]->setGeometry(g.Handle[0]);
-    Handle[1]->setGeometry(g.Handle[1]);
-    txtSearch->setGeometry(g.txtSearch);
-    lblSearch->setGeometry(g.lblSearch);
-    cmdClear->setGeometry(g.cmdClear);
-    cmdSearch->setGeometry(g.cmdSearch);
-    cmdCopy->setGeometry(g.cmdCopy);
-    frmDP->setGeometry(g.frmDP);
-    frmTN->setGeometry(g.frmTN);
-    frmDestination->setGeometry(g.frmDestination);
+    tbsFilter->setGeometry(fromClient(g.tbsFilter));
+    lstArtists->setGeometry(fromClient(g.lstArtists));
+    lstAlbums->setGeometry(fromClient(g.lstAlbums));
+    lstSongs->setGeometry(fromClient(g.lstSongs));
+    Handle[0]->setGeometry(fromClient(g.Handle[0]));
+    Handle[1]->setGeometry(fromClient(g.Handle[1]));
+    txtSearch->setGeometry(fromClient(g.txtSearch));
+    lblSearch->setGeometry(fromClient(g.lblSearch));
+    cmdClear->setGeometry(fromClient(g.cmdClear));
+    cmdSearch->setGeometry(fromClient(g.cmdSearch));
+    cmdCopy->setGeometry(fromClient(g.cmdCopy));
+    frmDP->setGeometry(fromClient(g.frmDP));
+    frmTN->setGeometry(fromClient(g.frmTN));
+    frmDestination->setGeometry(fromClient(g.frmDestination));
     pctDestination->setGeometry(g.pctDestination);
     txtDestination->setGeometry(g.txtDestination);
     cmdBrowse->setGeometry(g.cmdBrowse);
-    prgCopy->setGeometry(g.prgCopy);
-    lblMessage->setGeometry(g.lblMessage);
-    lblFullName->setGeometry(g.lblFullName);
+    prgCopy->setGeometry(fromClient(g.prgCopy));
+    lblMessage->setGeometry(fromClient(g.lblMessage));
+    lblFullName->setGeometry(fromClient(g.lblFullName));
     // The divider is a line from (x, y1) to (x, y2); the frame that draws it is 3 px wide.
     const int x = g.Divider.x1();
     const int top = std::min(g.Divider.y1(), g.Divider.y2());
     const int bottom = std::max(g.Divider.y1(), g.Divider.y2());
-    Divider->setGeometry(x - 1, top, 3, std::max(1, bottom - top));
+    Divider->setGeometry(fromClient(QRect(x - 1, top, 3, std::max(1, bottom - top))));
 }
 
 QString Form1::loadedRoot() const
@@ -495,10 +526,10 @@ void Form1::openSettingsStore(const std::function<void(QSettings&)>& use) const
 void Form1::Form_Load()
 {
     StoredSettings stored;
-    openSettingsStore([&](QSettings& store) { stored = readStoredSettings(store, defaultDestination()); });
-
     openSettingsStore([&](QSettings& store) {
+        stored = readStoredSettings(store, defaultDestination());
         store.beginGroup(settings::kGroup);
+        m_lastIPod = settings::kLastIPod.read(store);
         m_songColumns->applySettingValue(settings::kSongColumns.read(store));
         store.endGroup();
     });
@@ -512,7 +543,7 @@ void Form1::Form_Load()
     // 5.-6. Margins from the design layout; the handles at the lists' right edges.
     m_margins = layout::captureMargins(readGeometry());
     applyGeometry(layout::placeHandles(readGeometry()));
-    setMinimumSize(layout::minimumWindowSize(readGeometry(), m_margins));
+    setMinimumSize(layout::minimumWindowSize(readGeometry(), m_margins) + QSize(0, m_menuHeight));
     // 7.-9. Size and place; a stored placement that would leave the window off every screen
     // is centred instead.
     const QScreen* primary = QGuiApplication::primaryScreen();
@@ -558,8 +589,34 @@ void Form1::startUpLoad()
         return;
     m_startUpLoadPending = false;
     m_chooser->Combo1_DropDown();
-    if (m_deviceList->count() >= 1)
-        m_deviceList->setCurrentIndex(0);
+    if (m_deviceList->count() >= 1) {
+        const int choice = startUpChoice();
+        m_deviceList->setCurrentIndex(choice);
+        if (!m_startUpRoot.isEmpty() && m_deviceList->entryRoot(choice) == m_startUpRoot)
+            rememberChosenIPod();  // named by the user on the command line
+    }
+}
+
+void Form1::rememberChosenIPod()
+{
+    // Only the user's own choices: an iPod taken because it was the first listed is not one.
+    if (const QString root = loadedRoot(); !root.isEmpty())
+        m_lastIPod = deviceIdentity(root);
+}
+
+int Form1::startUpChoice() const
+{
+    // The iPod named on the command line, else the one chosen last, else the first listed.
+    const int count = m_deviceList->count();
+    if (!m_startUpRoot.isEmpty())
+        for (int i = 0; i < count; ++i)
+            if (m_deviceList->entryRoot(i) == m_startUpRoot)
+                return i;
+    if (!m_lastIPod.isEmpty() && count > 1)
+        for (int i = 0; i < count; ++i)
+            if (deviceIdentity(m_deviceList->entryRoot(i)) == m_lastIPod)
+                return i;
+    return 0;
 }
 
 void Form1::Form_Resize()
@@ -583,7 +640,7 @@ void Form1::Form_Resize()
     m_inResize = true;
     // A maximised window has the size the screen gives it, even below the design size.
     if (r.springBackTo && !isMaximized())
-        resize(*r.springBackTo);
+        resize(*r.springBackTo + QSize(0, m_menuHeight));
     applyGeometry(r.geometry);
     m_listWidths = r.listWidths;
     m_inResize = false;
@@ -596,6 +653,7 @@ void Form1::Form_Resize()
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    m_menus->bar->setGeometry(0, 0, width(), m_menuHeight);
     rememberNormalGeometry();
     Form_Resize();
     restoreMaximisedSplitters();
@@ -793,6 +851,40 @@ PreviewWindow* Form1::previewWindow() const
     return m_preview ? m_preview->window() : nullptr;
 }
 
+QMenu* Form1::viewMenu() const
+{
+    return m_menus->mnuView;
+}
+
+void Form1::openDestinationFolder()
+{
+    const QString folder = txtDestination->text();
+    if (!QFileInfo(folder).isDir()) {
+        m_prompter.message(QStringLiteral("The folder \"%1\" does not exist yet: a copy into it makes it.").arg(folder),
+                           MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
+        return;
+    }
+    if (!m_desktop->openFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())))
+        m_prompter.message(QStringLiteral("The folder \"%1\" could not be opened: the desktop has no program to show it.")
+                               .arg(folder),
+                           MessageIcon::Exclamation, MessageButtons::Ok, kTitleError);
+}
+
+void Form1::ejectIPod()
+{
+    // Nothing to do until the window can unmount a device: the item stays disabled till then.
+}
+
+void Form1::showHelp()
+{
+    m_desktop->showHelp(helpHtml());
+}
+
+void Form1::showAbout()
+{
+    m_desktop->showAbout(kAboutTitle, aboutHtml());
+}
+
 bool Form1::Form_Unload()
 {
     // 1. A running copy decides: it asks "Are you sure you want to quit?" at its next cancel
@@ -809,6 +901,8 @@ bool Form1::Form_Unload()
         writeOptions(store, copyOptionsOf(*this), txtDestination->text());
         store.beginGroup(settings::kGroup);
         settings::kSongColumns.write(store, m_songColumns->settingValue());
+        if (!m_lastIPod.isEmpty())
+            settings::kLastIPod.write(store, m_lastIPod);
         store.endGroup();
         // 4. A minimised window is put back as it was before.
         if (isMinimized())

@@ -43,16 +43,19 @@ namespace quillet {
 class AttentionAdapter;
 class Browser;
 class CopyRun;
+class DesktopPort;
 class DestinationBoxAdapter;
 class DeviceListAdapter;
 class IPodChooser;
 class StorageInfoVolumeSpace;
+class SystemDesktop;
 class OverwriteAsker;
 class TimerAdapter;
 class Preview;
 class PreviewWindow;
 class SongColumns;
 class VolumeSource;
+class WindowMenuBar;
 
 /// Form1, the main window. Owns its widgets, the library and the subsystems that drive them (the
 /// browser, the iPod chooser, the copy run), and adapts the widgets to the ports the subsystems
@@ -65,19 +68,30 @@ public:
     /// own QMessageBox prompter when null); `overwriteAsker` the overwrite question (frmOverwrite
     /// when null). Both are kept by reference and must outlive the window. `systemLocale` is the
     /// locale the user runs under; it chooses the artist list's collation (collationLocale).
+    /// `desktop` opens folders, the help and the About box (the window's own when null).
     explicit Form1(VolumeSource& volumes, Prompter* prompter = nullptr,
                    OverwriteAsker* overwriteAsker = nullptr,
-                   const QLocale& systemLocale = QLocale::system());
+                   const QLocale& systemLocale = QLocale::system(), DesktopPort* desktop = nullptr);
     ~Form1() override;
 
     /// Start-up: settings, placement, splitters and show. The rescan and the first load follow
     /// once the window has been painted (startUpLoadPending until then).
     void Form_Load();
     bool startUpLoadPending() const { return m_startUpLoadPending; }
+    /// The iPod to choose at start when it is listed (`quillet ROOT`), before the one chosen
+    /// last. Set before Form_Load.
+    void setStartUpRoot(const QString& root) { m_startUpRoot = root; }
 
     // ---- Handlers of the window's own controls ----
     void lstSongs_MouseDown(Qt::MouseButton Button, const QPoint& globalPos);
     void mnuPreview_Click();
+    // ---- The menu bar's items ----
+    /// Opens the destination box's folder in the file manager.
+    void openDestinationFolder();
+    /// Ejects the loaded iPod (Eject iPod).
+    void ejectIPod();
+    void showHelp();
+    void showAbout();
 
     // ---- State read by the subsystems and the tests ----
     Library& library() { return m_library; }
@@ -85,6 +99,9 @@ public:
     IPodChooser& chooser() { return *m_chooser; }
     CopyRun& copyRun() { return *m_copy; }
     PreviewWindow* previewWindow() const;
+    WindowMenuBar& menus() { return *m_menus; }
+    /// The View menu, for the song list's columns.
+    QMenu* viewMenu() const;
     bool Maximized() const { return m_maximized; }
     const layout::Margins& margins() const { return m_margins; }
     layout::FormGeometry readGeometry() const;
@@ -127,7 +144,6 @@ public:
     QLabel* Label1;
     QMenu* mnuPopup;
     QAction* mnuPreview;
-    QMenu* mnuView;  // the song list's columns
     SongColumns* songColumns() const { return m_songColumns; }
 
 protected:
@@ -157,6 +173,10 @@ private:
     void connectListDrawing();
     bool completionPopupPressedOutside(QWidget* popup, QMouseEvent* press);
     void openSettingsStore(const std::function<void(QSettings&)>& use) const;
+    int startUpChoice() const;
+    void rememberChosenIPod();
+    QRect toClient(const QRect& r) const { return r.translated(0, -m_menuHeight); }
+    QRect fromClient(const QRect& r) const { return r.translated(0, m_menuHeight); }
 
     Library m_library;
     MessageBoxPrompter m_ownPrompter;
@@ -164,6 +184,8 @@ private:
     VolumeSource& m_volumes;
     OverwriteAsker* m_overwriteAsker;
     std::unique_ptr<OverwriteAsker> m_ownOverwriteAsker;
+    std::unique_ptr<SystemDesktop> m_ownDesktop;
+    DesktopPort* m_desktop;
 
     // Adapters of the widgets to the ports.
     std::unique_ptr<CheckListAdapter> m_artists, m_albums, m_songs;
@@ -192,6 +214,11 @@ private:
     SongColumns* m_songColumns = nullptr;  // a child of lstSongs
     Preview* m_preview = nullptr;  // made on the first preview
     TrackCovers m_covers;  // the preview's covers, read off the iPod when first shown
+
+    WindowMenuBar* m_menus = nullptr;
+    int m_menuHeight = 0;  // the menu bar's: the layout's client area starts below it
+    QString m_startUpRoot;
+    QString m_lastIPod;  // the identity of the iPod chosen last, as stored
 
     layout::Margins m_margins;
     layout::Splitters m_splitters;

@@ -447,7 +447,8 @@ TEST(CliConventions, TheWindowProgramReadsItsCommandLineBeforeOpeningTheDisplay)
         {{"--bogus"}, 2, "quillet: unknown option --bogus\nusage: quillet "},
         {{"-x"}, 2, "quillet: unknown option -x\nusage: quillet "},
         {{"--device"}, 2, "quillet: missing value after '--device'\nusage: quillet "},
-        {{"extra"}, 2, "quillet: unexpected argument extra\nusage: quillet "},
+        // One ROOT at most.
+        {{"/media/one", "extra"}, 2, "quillet: unexpected argument extra\nusage: quillet "},
         // The window system's own options are no usage error, before or after.
         {{"-platform", "xcb", "-style", "fusion", "--bogus"}, 2, "quillet: unknown option --bogus\n"},
         {{"-reverse", "--style=fusion", "--version"}, 0, ""},

@@ -131,7 +131,10 @@ TEST_F(Installed, PutsEachFileWhereTheDesktopLooksForIt)
     // The entry's Icon= names the installed icon, and the metainfo's launchable the entry.
     const QString desktop = readText(installed(QStringLiteral("share/applications/%1.desktop").arg(kAppId)));
     EXPECT_TRUE(desktop.contains(QStringLiteral("\nIcon=%1\n").arg(kAppId)));
-    EXPECT_TRUE(desktop.contains(QStringLiteral("\nExec=quillet\n")));
+    // The desktop offers the program for a plugged-in iPod (x-content/audio-player is the type
+    // it gives a mounted player), handing it the mount point.
+    EXPECT_TRUE(desktop.contains(QStringLiteral("\nExec=quillet %f\n")));
+    EXPECT_TRUE(desktop.contains(QStringLiteral("\nMimeType=x-content/audio-player;\n")));
     EXPECT_TRUE(desktop.contains(QStringLiteral("\nCategories=AudioVideo;Audio;Qt;\n")));
     const QString metainfo = readText(installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId)));
     EXPECT_TRUE(metainfo.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(kAppId)));

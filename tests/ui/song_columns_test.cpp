@@ -73,7 +73,7 @@ TEST_F(SongColumnsTest, ColumnsHiddenFromTheViewMenuOrTheHeaderStayHiddenAfterAR
     plugSmallIPod();
     {
         Form1& w = start();
-        const QList<QAction*> toggles = w.mnuView->actions();
+        const QList<QAction*> toggles = w.viewMenu()->actions();
         ASSERT_EQ(toggles.size(), 3);
         for (QAction* toggle : toggles)
             EXPECT_TRUE(toggle->isCheckable() && toggle->isChecked()) << toggle->text().toStdString();
@@ -100,7 +100,7 @@ TEST_F(SongColumnsTest, ColumnsHiddenFromTheViewMenuOrTheHeaderStayHiddenAfterAR
 
     Form1& again = start();
     EXPECT_EQ(shownTitles(again.lstSongs), (QStringList{"Title", "Size"}));
-    const QList<QAction*> toggles = again.mnuView->actions();
+    const QList<QAction*> toggles = again.viewMenu()->actions();
     EXPECT_FALSE(toggles[0]->isChecked());
     EXPECT_FALSE(toggles[1]->isChecked());
     EXPECT_TRUE(toggles[2]->isChecked());
