@@ -3,6 +3,7 @@
 //
 // Exit status: 0 the window was closed, 1 the display could not be opened, 2 usage.
 
+#include "device/device_watcher.h"
 #include "device/system_volume_source.h"
 #include "program_docs.h"
 #include "ui/main_window.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -17,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -160,7 +163,10 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillet.Quillet")));
 
     quillet::SystemVolumeSource volumes(folders);
+    // UDisks2 on the system bus where there is one; the kernel's mount table otherwise.
+    const std::unique_ptr<quillet::DeviceWatcher> watcher = quillet::makeDeviceWatcher(QDBusConnection::systemBus());
     quillet::Form1 window(volumes);
+    window.watchDevices(*watcher);
     window.Form_Load();
     return QApplication::exec();
 }

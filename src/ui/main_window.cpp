@@ -154,6 +154,8 @@ void Form1::createControls()
     setStableAccessibleName(*Combo1, QStringLiteral("Select an iPod"));
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Label3->setBuddy(Combo1);
+    cmdEject = makeButton(QStringLiteral("cmdEject"), QStringLiteral("E&ject"), this);
+    cmdEject->setEnabled(false);  // until an iPod the device watcher knows is loaded
 
     Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("Select Music:"), this);
     lblSearch = makeLabel(QStringLiteral("lblSearch"), QStringLiteral("Search:"), this);
@@ -299,10 +301,11 @@ void Form1::createControls()
     g.lblFullName = kLblFullName;
     g.Divider = QLine(kLblFullName.left() - layout::kDividerOffset, kLblFullName.top(),
                       kLblFullName.left() - layout::kDividerOffset, kDesignSize.height());
+    g.cmdEject = layout::ejectBesideChooser(kPicture2, kLblSearch);
     applyGeometry(g);
 
     // Keyboard order: chooser, search row, tabs, lists, options, destination, Copy.
-    QWidget* order[] = {Combo1, txtSearch, cmdSearch, cmdClear, tbsFilter, lstArtists, lstAlbums,
+    QWidget* order[] = {Combo1, cmdEject, txtSearch, cmdSearch, cmdClear, tbsFilter, lstArtists, lstAlbums,
                         lstSongs, chkArtist, chkAlbum, chkGenre, chkArtistName, chkAlbumName,
                         chkTrackNum, txtDestination, cmdBrowse, chkSavePlaylists, chkWriteTags, cmdCopy};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
@@ -343,6 +346,7 @@ void Form1::createSubsystems()
     m_cmdSearch = std::make_unique<ButtonAdapter>(*cmdSearch);
     m_cmdClear = std::make_unique<ButtonAdapter>(*cmdClear);
     m_cmdCopy = std::make_unique<ButtonAdapter>(*cmdCopy);
+    m_cmdEject = std::make_unique<ButtonAdapter>(*cmdEject);
     m_picture2 = std::make_unique<WidgetEnableAdapter>(*Picture2);
     m_status = std::make_unique<StatusLineAdapter>(*lblMessage);
     m_progress = std::make_unique<ProgressBarAdapter>(*prgCopy);
@@ -372,7 +376,16 @@ void Form1::createSubsystems()
     CopyControls copy{*m_copyWindow, *m_destination, *m_status, *m_runProgress, m_pump,
                       m_prompter, *m_overwriteAsker, *m_volumeSpace};
     m_copy = std::make_unique<CopyRun>(m_library, *m_browser, copy);
-    connect(cmdCopy, &QPushButton::clicked, this, [this] { m_copy->cmdCopy_Click(copyOptionsOf(*this)); });
+    connect(cmdCopy, &QPushButton::clicked, this, [this] {
+        // The click that starts a run returns when the run has ended; one during the run cancels it.
+        const bool starts = !m_copy->Copying;
+        if (starts)
+            m_chooser->setRunGoingOn(true);
+        m_copy->cmdCopy_Click(copyOptionsOf(*this));
+        if (starts)
+            m_chooser->setRunGoingOn(m_copy->Copying);
+    });
+    connect(cmdEject, &QPushButton::clicked, this, [this] { m_chooser->cmdEject_Click(); });
 
     connect(txtDestination, &QLineEdit::textChanged, this, [this] { txtDestination_Change(*m_destination); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(*m_destination, m_prompter); });
@@ -403,6 +416,7 @@ layout::FormGeometry Form1::readGeometry() const
     g.lblFullName = lblFullName->geometry();
     const QRect d = Divider->geometry();
     g.Divider = QLine(d.center().x(), d.top(), d.center().x(), d.bottom() + 1);
+    g.cmdEject = cmdEject->geometry();
     return g;
 }
 
@@ -428,6 +442,7 @@ void Form1::applyGeometry(const layout::FormGeometry& g)
     prgCopy->setGeometry(g.prgCopy);
     lblMessage->setGeometry(g.lblMessage);
     lblFullName->setGeometry(g.lblFullName);
+    cmdEject->setGeometry(g.cmdEject);
     // The divider is a line from (x, y1) to (x, y2); the frame that draws it is 3 px wide.
     const int x = g.Divider.x1();
     const int top = std::min(g.Divider.y1(), g.Divider.y2());
@@ -515,8 +530,13 @@ void Form1::startUpLoad()
         return;
     m_startUpLoadPending = false;
     m_chooser->Combo1_DropDown();
-    if (m_deviceList->count() >= 1)
-        m_deviceList->setCurrentIndex(0);
+    if (const int first = m_chooser->firstMountedEntry(); first >= 0)
+        m_deviceList->setCurrentIndex(first);
+}
+
+void Form1::watchDevices(DeviceWatcher& watcher)
+{
+    m_chooser->watch(watcher, *m_cmdEject);
 }
 
 void Form1::Form_Resize()

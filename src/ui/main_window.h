@@ -50,6 +50,7 @@ class TimerAdapter;
 class Preview;
 class PreviewWindow;
 class VolumeSource;
+class DeviceWatcher;
 
 /// Form1, the main window. Owns its widgets, the library and the subsystems that drive them (the
 /// browser, the iPod chooser, the copy run), and adapts the widgets to the ports the subsystems
@@ -70,6 +71,10 @@ public:
     /// Start-up: settings, placement, splitters and show. The rescan and the first load follow
     /// once the window has been painted (startUpLoadPending until then).
     void Form_Load();
+    /// Watches devices through `watcher` (kept by reference, outliving the window): iPods that
+    /// come and go, mount on choice, Eject. Called before Form_Load; without it nothing is
+    /// watched and Eject stays disabled.
+    void watchDevices(DeviceWatcher& watcher);
     bool startUpLoadPending() const { return m_startUpLoadPending; }
 
     // ---- Handlers of the window's own controls ----
@@ -91,6 +96,7 @@ public:
     // ---- The controls, under their names ----
     QWidget* Picture2;
     DeviceComboBox* Combo1;
+    QPushButton* cmdEject;
     QListView* lstArtists;
     QListView* lstAlbums;
     QListView* lstSongs;
@@ -163,7 +169,7 @@ private:
     std::unique_ptr<CheckListAdapter> m_artists, m_albums, m_songs;
     std::unique_ptr<TabStripAdapter> m_tabs;
     std::unique_ptr<SearchBoxAdapter> m_search;
-    std::unique_ptr<ButtonAdapter> m_cmdSearch, m_cmdClear, m_cmdCopy;
+    std::unique_ptr<ButtonAdapter> m_cmdSearch, m_cmdClear, m_cmdCopy, m_cmdEject;
     std::unique_ptr<WidgetEnableAdapter> m_picture2;
     std::unique_ptr<StatusLineAdapter> m_status;
     std::unique_ptr<ProgressBarAdapter> m_progress;     // the selection summary's gauge: every value
