@@ -4,6 +4,7 @@
 //
 // Exit status: 0 the window was closed, 1 the display could not be opened, 2 usage.
 
+#include "device/device_watcher.h"
 #include "device/system_volume_source.h"
 #include "program_docs.h"
 #include "ui/main_window.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -18,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -166,8 +169,11 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillet.Quillet")));
 
     quillet::SystemVolumeSource volumes(folders);
+    // UDisks2 on the system bus where there is one; the kernel's mount table otherwise.
+    const std::unique_ptr<quillet::DeviceWatcher> watcher = quillet::makeDeviceWatcher(QDBusConnection::systemBus());
     quillet::Form1 window(volumes);
     window.setStartUpRoot(root);
+    window.watchDevices(*watcher);
     window.Form_Load();
     return QApplication::exec();
 }

@@ -33,7 +33,7 @@ std::vector<IPodEntry> findIPods(VolumeSource& source)
             continue;
         if (!hasTrackDatabase(volume.root))
             continue;
-        entries.push_back(IPodEntry{iPodEntryText(volume), volume.root});
+        entries.push_back(IPodEntry{iPodEntryText(volume), volume.root, QString(), true});
     }
     return entries;
 }

@@ -35,7 +35,9 @@ bool isIPodCandidate(const Volume& volume);
 /// kept beside the text so that a label or root with parentheses never confuses the two.
 struct IPodEntry {
     QString text;
-    QString root;
+    QString root;          // empty for a device that is not mounted
+    QString device;        // the device watcher's name for the device, empty when it knows none
+    bool mounted = true;   // false: offered as "LABEL (not mounted)", mounted when chosen
 };
 
 /// The chooser's text for a volume: "(" + root + ") " + label.

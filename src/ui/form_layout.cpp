@@ -181,6 +181,13 @@ Margins captureMargins(const FormGeometry& d)
     return m;
 }
 
+QRect ejectBesideChooser(const QRect& chooser, const QRect& lblSearch)
+{
+    const int left = rightOf(chooser) + kEjectGap;
+    const int width = std::max(0, std::min(kEjectWidth, lblSearch.x() - kEjectGap - left));
+    return QRect(left, chooser.y(), width, chooser.height());
+}
+
 QSize minimumWindowSize(const FormGeometry& g, const Margins& m)
 {
     return {m.TabRight + m.TabRightMargin, g.lstArtists.y() + m.ListsBottomMargin + kMinListHeight};

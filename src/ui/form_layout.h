@@ -67,6 +67,7 @@ struct FormGeometry {
     QRect lblMessage;
     QRect lblFullName;
     QLine Divider;
+    QRect cmdEject; ///< beside the chooser (ejectBesideChooser); the resize leaves it where it is
 
     bool operator==(const FormGeometry&) const = default;
 };
@@ -93,6 +94,17 @@ Margins captureMargins(const FormGeometry& design);
 /// The smallest window the resize accepts: the design width (tab strip plus its right margin)
 /// and room for lists of kMinListHeight. The window may pass it to setMinimumSize() as well.
 QSize minimumWindowSize(const FormGeometry& g, const Margins& m);
+
+/// Width of the Eject button beside the chooser, and the gap on either side of it.
+inline constexpr int kEjectWidth = 64;
+inline constexpr int kEjectGap = 6;
+
+/// The Eject button's place: right of the chooser `chooser` (Picture2), as tall and as high,
+/// kEjectGap from it, kEjectWidth wide but ending kEjectGap before the search label
+/// `lblSearch` where the two would meet. The chooser and the button keep the window's left
+/// edge and the search row only moves right as the window grows, so the design place holds at
+/// every size.
+QRect ejectBesideChooser(const QRect& chooser, const QRect& lblSearch);
 
 /// Start-up: both handles kHandleWidth wide, at the right edges of the artist and album lists,
 /// as tall as the lists.

@@ -171,6 +171,8 @@ void Form1::createControls()
     setStableAccessibleName(*Combo1, QStringLiteral("Select an iPod"));
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Label3->setBuddy(Combo1);
+    cmdEject = makeButton(QStringLiteral("cmdEject"), QStringLiteral("E&ject"), this);
+    cmdEject->setEnabled(false);  // until an iPod the device watcher knows is loaded
 
     Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("Select Music:"), this);
     lblSearch = makeLabel(QStringLiteral("lblSearch"), QStringLiteral("Search:"), this);
@@ -331,10 +333,11 @@ void Form1::createControls()
     g.lblFullName = kLblFullName;
     g.Divider = QLine(kLblFullName.left() - layout::kDividerOffset, kLblFullName.top(),
                       kLblFullName.left() - layout::kDividerOffset, kDesignSize.height());
+    g.cmdEject = layout::ejectBesideChooser(kPicture2, kLblSearch);
     applyGeometry(g);
 
     // Keyboard order: chooser, search row, tabs, lists, options, destination, Copy.
-    QWidget* order[] = {Combo1, txtSearch, cmdSearch, cmdClear, tbsFilter, lstArtists, lstAlbums,
+    QWidget* order[] = {Combo1, cmdEject, txtSearch, cmdSearch, cmdClear, tbsFilter, lstArtists, lstAlbums,
                         lstSongs, chkArtist, chkAlbum, chkGenre, chkArtistName, chkAlbumName,
                         chkTrackNum, txtDestination, cmdBrowse, chkSavePlaylists, chkWriteTags, cmdCopy};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
@@ -402,6 +405,7 @@ void Form1::createSubsystems()
     m_cmdSearch = std::make_unique<ButtonAdapter>(*cmdSearch);
     m_cmdClear = std::make_unique<ButtonAdapter>(*cmdClear);
     m_cmdCopy = std::make_unique<ButtonAdapter>(*cmdCopy);
+    m_cmdEject = std::make_unique<ButtonAdapter>(*cmdEject);
     m_picture2 = std::make_unique<WidgetEnableAdapter>(*Picture2);
     m_status = std::make_unique<StatusLineAdapter>(*lblMessage);
     m_progress = std::make_unique<ProgressBarAdapter>(*prgCopy);
@@ -436,7 +440,16 @@ void Form1::createSubsystems()
     CopyControls copy{*m_copyWindow, *m_destination, *m_status, *m_runProgress, m_pump,
                       m_prompter, *m_overwriteAsker, *m_volumeSpace};
     m_copy = std::make_unique<CopyRun>(m_library, *m_browser, copy);
-    connect(cmdCopy, &QPushButton::clicked, this, [this] { m_copy->cmdCopy_Click(copyOptionsOf(*this)); });
+    connect(cmdCopy, &QPushButton::clicked, this, [this] {
+        // The click that starts a run returns when the run has ended; one during the run cancels it.
+        const bool starts = !m_copy->Copying;
+        if (starts)
+            m_chooser->setRunGoingOn(true);
+        m_copy->cmdCopy_Click(copyOptionsOf(*this));
+        if (starts)
+            m_chooser->setRunGoingOn(m_copy->Copying);
+    });
+    connect(cmdEject, &QPushButton::clicked, this, [this] { m_chooser->cmdEject_Click(); });
 
     connect(txtDestination, &QLineEdit::textChanged, this, [this] { txtDestination_Change(*m_destination); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(*m_destination, m_prompter); });
@@ -472,6 +485,7 @@ layout::FormGeometry Form1::readGeometry() const
     g.lblFullName = toClient(lblFullName->geometry());
     const QRect d = toClient(Divider->geometry());
     g.Divider = QLine(d.center().x(), d.top(), d.center().x(), d.bottom() + 1);
+    g.cmdEject = toClient(cmdEject->geometry());
     return g;
 }
 
@@ -497,6 +511,7 @@ void Form1::applyGeometry(const layout::FormGeometry& g)
     prgCopy->setGeometry(fromClient(g.prgCopy));
     lblMessage->setGeometry(fromClient(g.lblMessage));
     lblFullName->setGeometry(fromClient(g.lblFullName));
+    cmdEject->setGeometry(fromClient(g.cmdEject));
     // The divider is a line from (x, y1) to (x, y2); the frame that draws it is 3 px wide.
     const int x = g.Divider.x1();
     const int top = std::min(g.Divider.y1(), g.Divider.y2());
@@ -591,6 +606,8 @@ void Form1::startUpLoad()
     m_chooser->Combo1_DropDown();
     if (m_deviceList->count() >= 1) {
         const int choice = startUpChoice();
+        if (choice < 0)
+            return;
         m_deviceList->setCurrentIndex(choice);
         if (!m_startUpRoot.isEmpty() && m_deviceList->entryRoot(choice) == m_startUpRoot)
             rememberChosenIPod();  // named by the user on the command line
@@ -606,7 +623,9 @@ void Form1::rememberChosenIPod()
 
 int Form1::startUpChoice() const
 {
-    // The iPod named on the command line, else the one chosen last, else the first listed.
+    // The iPod named on the command line, else the one chosen last, else the first mounted one:
+    // an iPod that is not mounted is never mounted unasked (that may ask for a password).
+    const int first = m_chooser->firstMountedEntry();
     const int count = m_deviceList->count();
     if (!m_startUpRoot.isEmpty())
         for (int i = 0; i < count; ++i)
@@ -614,9 +633,14 @@ int Form1::startUpChoice() const
                 return i;
     if (!m_lastIPod.isEmpty() && count > 1)
         for (int i = 0; i < count; ++i)
-            if (deviceIdentity(m_deviceList->entryRoot(i)) == m_lastIPod)
+            if (m_chooser->isMountedEntry(i) && deviceIdentity(m_deviceList->entryRoot(i)) == m_lastIPod)
                 return i;
-    return 0;
+    return first;
+}
+
+void Form1::watchDevices(DeviceWatcher& watcher)
+{
+    m_chooser->watch(watcher, *m_cmdEject);
 }
 
 void Form1::Form_Resize()

@@ -55,6 +55,7 @@ class Preview;
 class PreviewWindow;
 class SongColumns;
 class VolumeSource;
+class DeviceWatcher;
 class WindowMenuBar;
 
 /// Form1, the main window. Owns its widgets, the library and the subsystems that drive them (the
@@ -77,6 +78,10 @@ public:
     /// Start-up: settings, placement, splitters and show. The rescan and the first load follow
     /// once the window has been painted (startUpLoadPending until then).
     void Form_Load();
+    /// Watches devices through `watcher` (kept by reference, outliving the window): iPods that
+    /// come and go, mount on choice, Eject. Called before Form_Load; without it nothing is
+    /// watched and Eject stays disabled.
+    void watchDevices(DeviceWatcher& watcher);
     bool startUpLoadPending() const { return m_startUpLoadPending; }
     /// The iPod to choose at start when it is listed (`quillet ROOT`), before the one chosen
     /// last. Set before Form_Load.
@@ -111,6 +116,7 @@ public:
     // ---- The controls, under their names ----
     QWidget* Picture2;
     DeviceComboBox* Combo1;
+    QPushButton* cmdEject;
     QListView* lstArtists;
     QListView* lstAlbums;
     QTreeView* lstSongs;  // the titles with their details in columns
@@ -191,7 +197,7 @@ private:
     std::unique_ptr<CheckListAdapter> m_artists, m_albums, m_songs;
     std::unique_ptr<TabStripAdapter> m_tabs;
     std::unique_ptr<SearchBoxAdapter> m_search;
-    std::unique_ptr<ButtonAdapter> m_cmdSearch, m_cmdClear, m_cmdCopy;
+    std::unique_ptr<ButtonAdapter> m_cmdSearch, m_cmdClear, m_cmdCopy, m_cmdEject;
     std::unique_ptr<WidgetEnableAdapter> m_picture2;
     std::unique_ptr<StatusLineAdapter> m_status;
     std::unique_ptr<ProgressBarAdapter> m_progress;     // the selection summary's gauge: every value

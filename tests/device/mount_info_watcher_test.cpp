@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
+// Without UDisks2: the kernel's mount table wakes the chooser. Real tmpfs mounts under /media
+// come and go; the chooser loads the iPod that comes and empties the lists when the loaded one
+// goes, without any timer.
+
+#include "browser/browser.h"
+#include "device/ipod_chooser.h"
+#include "device/mount_info_watcher.h"
+#include "library/library_tree.h"
+#include "support/fake_browser_controls.h"
+#include "support/fake_device_controls.h"
+#include "support/itunesdb_writer.h"
+#include "support/mounts_under.h"
+#include "support/private_bus.h"
+#include "support/recording_prompter.h"
+#include "support/recording_reader_host.h"
+#include "support/scoped_mount.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace quillet {
+namespace {
+
+test::ITunesTrack song(const QString& title)
+{
+    test::ITunesTrack t;
+    t.artist = QStringLiteral("Artist");
+    t.album = QStringLiteral("Album");
+    t.title = title;
+    t.kind = QStringLiteral("MPEG audio file");
+    t.fileSize = 1000;
+    t.location = test::musicLocation(1, title + QStringLiteral(".mp3"));
+    return t;
+}
+
+TEST(MountInfoWatcher, RaisesAChangeForEveryMountAndUnmount)
+{
+    test::ensureCoreApplication();
+    QTemporaryDir media(QStringLiteral("/media/quillet-mountinfo-XXXXXX"));
+    ASSERT_TRUE(media.isValid());
+    MountInfoWatcher watcher;
+    ASSERT_TRUE(watcher.watching());
+    int changes = 0;
+    watcher.setChangeHandler([&] { ++changes; });
+
+    const QString target = media.filePath(QStringLiteral("IPOD"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    test::ScopedMount mount = test::ScopedMount::tmpfs(target, 1 << 20);
+    ASSERT_TRUE(mount.ok()) << mount.reason().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return changes >= 1; }));
+
+    const int before = changes;
+    mount.unmount();
+    EXPECT_TRUE(test::waitFor([&] { return changes > before; }));
+    // It knows no devices: nothing to mount or eject.
+    EXPECT_TRUE(watcher.unmountedIPods().empty());
+    EXPECT_EQ(watcher.deviceAt(target), QString());
+    EXPECT_TRUE(watcher.eject(QStringLiteral("sdb1")).isError());
+}
+
+TEST(MountInfoWatcher, AMissingTableIsNotWatched)
+{
+    MountInfoWatcher watcher(QStringLiteral("/nonexistent/mountinfo"));
+    EXPECT_FALSE(watcher.watching());
+}
+
+TEST(MountTableChooser, WithoutABusTheIPodThatComesIsLoadedAndTheOneThatGoesIsEmptied)
+{
+    test::ensureCoreApplication();
+    QTemporaryDir media(QStringLiteral("/media/quillet-mountinfo-XXXXXX"));
+    ASSERT_TRUE(media.isValid());
+    test::MountsUnder volumes(media.path());
+    test::FakeDeviceWindow device;
+    test::FakeBrowserWindow window;
+    test::FakeEnableable cmdEject;
+    Library library;
+    test::RecordingReaderHost host;
+    test::RecordingPrompter prompter;
+    Browser browser{library, window.controls(), QLocale(QLocale::English, QLocale::UnitedStates)};
+    IPodChooser chooser{
+        device.controls(), window.lblMessage, window.mousePointer, volumes, library, browser, host, prompter};
+    // No system bus here: the mount table it is.
+    const std::unique_ptr<DeviceWatcher> watcher = makeDeviceWatcher(QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=/nonexistent/quillet-bus"), QStringLiteral("no-bus")));
+    ASSERT_NE(dynamic_cast<MountInfoWatcher*>(watcher.get()), nullptr);
+    chooser.watch(*watcher, cmdEject);
+    chooser.Combo1_DropDown();
+    ASSERT_TRUE(device.timScan.isEnabled()); // waiting, but the fake timer never ticks
+
+    const QString root = media.filePath(QStringLiteral("IPOD"));
+    ASSERT_TRUE(QDir().mkpath(root));
+    std::optional<test::ScopedMount> mount(test::ScopedMount::tmpfs(root, 4 << 20));
+    ASSERT_TRUE(mount->ok()) << mount->reason().toStdString();
+    ASSERT_TRUE(test::writeIPodFolder(root, {song(QStringLiteral("On tmpfs"))}));
+    // The files came after the mount: the change that woke the chooser may have found none yet.
+    chooser.timScan_Timer();
+    ASSERT_EQ(chooser.LoadedEntry(), QLatin1Char('(') + root + QStringLiteral(") IPOD"));
+    ASSERT_EQ(window.lstSongs.count(), 2);
+    EXPECT_FALSE(cmdEject.isEnabled()); // no device service: nothing to eject with
+
+    mount.reset(); // unplugged
+    ASSERT_TRUE(test::waitFor([&] { return chooser.LoadedEntry().isEmpty(); }));
+    for (const test::FakeCheckList* list : {&window.lstArtists, &window.lstAlbums, &window.lstSongs})
+        EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(window.lblMessage.text(), kIPodRemoved);
+    EXPECT_TRUE(device.timScan.isEnabled());
+}
+
+} // namespace
+} // namespace quillet
