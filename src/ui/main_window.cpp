@@ -298,7 +298,7 @@ void Form1::createControls()
 
     // The menu bar on top; the design below it, as it was without one. The window starts with
     // the design's client area under the bar.
-    m_menus = new WindowMenuBar(*this, {cmdCopy, txtDestination, txtSearch,
+    m_menus = new WindowMenuBar(*this, {cmdCopy, cmdEject, txtDestination, txtSearch,
                                         [this] { return m_copy && m_copy->Copying; }});
     m_menuHeight = m_menus->height();
     resize(kDesignSize.width(), kDesignSize.height() + m_menuHeight);
@@ -455,7 +455,6 @@ void Form1::createSubsystems()
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(*m_destination, m_prompter); });
 
     connect(m_menus->actOpenDestination, &QAction::triggered, this, &Form1::openDestinationFolder);
-    connect(m_menus->actEject, &QAction::triggered, this, &Form1::ejectIPod);
     connect(m_menus->actHelp, &QAction::triggered, this, &Form1::showHelp);
     connect(m_menus->actAbout, &QAction::triggered, this, &Form1::showAbout);
 }
@@ -892,11 +891,6 @@ void Form1::openDestinationFolder()
         m_prompter.message(QStringLiteral("The folder \"%1\" could not be opened: the desktop has no program to show it.")
                                .arg(folder),
                            MessageIcon::Exclamation, MessageButtons::Ok, kTitleError);
-}
-
-void Form1::ejectIPod()
-{
-    // Nothing to do until the window can unmount a device: the item stays disabled till then.
 }
 
 void Form1::showHelp()

@@ -93,8 +93,6 @@ public:
     // ---- The menu bar's items ----
     /// Opens the destination box's folder in the file manager.
     void openDestinationFolder();
-    /// Ejects the loaded iPod (Eject iPod).
-    void ejectIPod();
     void showHelp();
     void showAbout();
 

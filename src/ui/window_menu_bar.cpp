@@ -43,7 +43,6 @@ WindowMenuBar::WindowMenuBar(QWidget& window, Controls controls) : QObject(&wind
                       QKeySequence(Qt::CTRL | Qt::Key_Return));
     actOpenDestination = addItem(mnuFile, QStringLiteral("actOpenDestination"), QStringLiteral("&Open Destination Folder"));
     actEject = addItem(mnuFile, QStringLiteral("actEject"), QStringLiteral("&Eject iPod"));
-    actEject->setEnabled(false);
     mnuFile->addSeparator();
     actQuit = addItem(mnuFile, QStringLiteral("actQuit"), QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -58,6 +57,7 @@ WindowMenuBar::WindowMenuBar(QWidget& window, Controls controls) : QObject(&wind
 
     // The Copy button's own handler runs, whatever its caption: Cancel during a run.
     connect(actCopy, &QAction::triggered, this, [this] { m_c.cmdCopy->click(); });
+    connect(actEject, &QAction::triggered, this, [this] { m_c.cmdEject->click(); });
     connect(actFind, &QAction::triggered, this, [this] {
         m_c.txtSearch->setFocus(Qt::ShortcutFocusReason);
         m_c.txtSearch->selectAll();
@@ -65,8 +65,8 @@ WindowMenuBar::WindowMenuBar(QWidget& window, Controls controls) : QObject(&wind
     connect(actQuit, &QAction::triggered, &window, &QWidget::close);
     connect(m_c.txtDestination, &QLineEdit::textChanged, this, [this] { followControls(); });
     connect(mnuFile, &QMenu::aboutToShow, this, [this] { followControls(); });
-    for (QWidget* control : {static_cast<QWidget*>(m_c.cmdCopy), static_cast<QWidget*>(m_c.txtDestination),
-                             static_cast<QWidget*>(m_c.txtSearch)})
+    for (QWidget* control : {static_cast<QWidget*>(m_c.cmdCopy), static_cast<QWidget*>(m_c.cmdEject),
+                             static_cast<QWidget*>(m_c.txtDestination), static_cast<QWidget*>(m_c.txtSearch)})
         control->installEventFilter(this);
     followControls();
 }
@@ -82,6 +82,7 @@ void WindowMenuBar::followControls()
     // During a run the button is Cancel, and so is the item that presses it.
     actCopy->setText(m_c.copying() ? m_c.cmdCopy->text() : kCopyToDestinationItem);
     actOpenDestination->setEnabled(m_c.txtDestination->isEnabled() && !m_c.txtDestination->text().isEmpty());
+    actEject->setEnabled(m_c.cmdEject->isEnabled());
     actFind->setEnabled(m_c.txtSearch->isEnabled());
 }
 

@@ -18,8 +18,9 @@ namespace quillet {
 /// The main window's menu bar: File, Edit, View and Help, with their shortcuts. An item that
 /// stands for a control of the window is enabled exactly while that control is, following it as
 /// it changes, and does what the control does: Copy to Destination presses the Copy button
-/// (Cancel during a run), Find goes to the search box. Items that need more of the window (Open
-/// Destination Folder, Eject iPod, the help, the About box) are connected by the window; Quit
+/// (Cancel during a run), Eject iPod presses the Eject button, Find goes to the search box. Items
+/// that need more of the window (Open Destination Folder, the help, the About box) are connected
+/// by the window; Quit
 /// closes the window as its close box does. The View menu is left for the song list's columns.
 /// The bar and its menus are children of the window.
 class WindowMenuBar : public QObject {
@@ -28,6 +29,7 @@ public:
     /// The window's controls the items stand for. `copying` tells whether a copy run is going on.
     struct Controls {
         QPushButton* cmdCopy = nullptr;
+        QPushButton* cmdEject = nullptr;
         QLineEdit* txtDestination = nullptr;
         QLineEdit* txtSearch = nullptr;
         std::function<bool()> copying;
@@ -47,7 +49,7 @@ public:
     QMenu* mnuHelp;
     QAction* actCopy;
     QAction* actOpenDestination;
-    QAction* actEject;  // disabled until the window can eject the loaded iPod
+    QAction* actEject;
     QAction* actQuit;
     QAction* actFind;
     QAction* actHelp;

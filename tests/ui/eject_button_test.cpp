@@ -7,8 +7,10 @@
 #include "device/ipod_chooser.h"
 #include "support/fake_device_watcher.h"
 #include "ui/form_layout.h"
+#include "ui/window_menu_bar.h"
 #include "window_fixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
@@ -91,6 +93,23 @@ TEST_F(EjectWindowTest, EjectsTheLoadedIPodAndSaysItIsSafe)
     EXPECT_EQ(w.lblMessage->text(), kSafeToUnplug);
     EXPECT_FALSE(w.cmdEject->isEnabled());
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(EjectWindowTest, TheFileMenuItemIsEnabledWithTheButtonAndEjectsAsItDoes)
+{
+    plugSmallIPod();
+    watcher.knowMounted(ipodRoot(), QStringLiteral("sdb1"));
+    Form1& w = startWatched();
+    QAction* item = w.menus().actEject;
+    ASSERT_TRUE(w.cmdEject->isEnabled());
+    EXPECT_TRUE(item->isEnabled());
+
+    item->trigger();
+
+    EXPECT_EQ(watcher.calls, QStringList({QStringLiteral("eject sdb1")}));
+    EXPECT_EQ(w.lblMessage->text(), kSafeToUnplug);
+    EXPECT_FALSE(w.cmdEject->isEnabled());
+    EXPECT_FALSE(item->isEnabled()) << "nothing is left to eject";
 }
 
 TEST_F(EjectWindowTest, ARefusalIsShownInTheErrorBox)
