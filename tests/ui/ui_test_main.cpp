@@ -53,6 +53,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configPath));
     }
     qputenv("LANG", "en_US.UTF-8");
+    // This build's preview module, also when the program is run by hand rather than by ctest.
+    if (qEnvironmentVariableIsEmpty("QUILLET_PREVIEW_MODULE"))
+        qputenv("QUILLET_PREVIEW_MODULE", QUILLET_TEST_PREVIEW_MODULE);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsRoot;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsRoot.path());
