@@ -1,5 +1,8 @@
 #include "copy/file_copy.h"
 
+#include "copy/byte_mover.h"
+#include "copy/scratch_file.h"
+
 #include <QFileInfo>
 
 namespace quillet {

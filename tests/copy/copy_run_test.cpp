@@ -4,6 +4,7 @@
 #include "copy/chunked_copy.h"
 #include "copy/copy_ahead.h"
 #include "copy/headless_controls.h"
+#include "copy/scratch_name.h"
 #include "library/library_tree.h"
 
 #include "support/copy_run_rig.h"
