@@ -594,9 +594,9 @@ BENCHMARK_CAPTURE(BM_CopyRunBesideCp, small_2000_files, std::string("small"))
 BENCHMARK_CAPTURE(BM_CopyRunBesideCp, large_6_files, std::string("large"))
     ->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CopyRunOntoBesideCp, medium_1000_files_onto_ext4, std::string("ext4"))
-    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CopyRunOntoBesideCp, medium_1000_files_onto_tmpfs, std::string("tmpfs"))
-    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CliCopyBesideCp, cli_20000_files_4KB, std::string("tiny"))
     ->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 #ifdef QUILLET_HAVE_LIBGPOD
