@@ -2,8 +2,9 @@
 // does to each song and nothing more, the plain way TagLib's own examples do it. It reads a
 // list of songs (one a line: source, destination, title, artist, album, track number and the
 // album's JPEG cover, separated by tabs), copies each file into its folder, writes the title,
-// artist, album, track number, an empty star rating and the front cover into an ID3v2.4 tag with
-// TagLib, and writes the cover once per album folder as cover.jpg. Exits with 1 on any failure.
+// artist, album, track number, the compilation flag (off, as the library says), an empty star
+// rating and the front cover into an ID3v2.4 tag with TagLib, and writes the cover once per album
+// folder as cover.jpg. Exits with 1 on any failure.
 
 #include <attachedpictureframe.h>
 #include <id3v2tag.h>
@@ -63,6 +64,7 @@ bool tagSong(const std::string& path, const std::vector<std::string>& f, const s
     properties.replace("ARTIST", TagLib::StringList(TagLib::String(f[3], TagLib::String::UTF8)));
     properties.replace("ALBUM", TagLib::StringList(TagLib::String(f[4], TagLib::String::UTF8)));
     properties.replace("TRACKNUMBER", TagLib::StringList(TagLib::String(f[5], TagLib::String::UTF8)));
+    properties.replace("COMPILATION", TagLib::StringList(TagLib::String("0")));
     tag->setProperties(properties);
     auto* popm = new TagLib::ID3v2::PopularimeterFrame();
     popm->setRating(0);
