@@ -35,18 +35,23 @@ QByteArray AlbumCovers::jpegOf(const Library& library, const TrackRecord& track,
     if (const auto known = m_byImage.find(*id); known != m_byImage.end())
         return known->second;
     QByteArray& jpeg = m_byImage[*id]; // stays empty when the artwork cannot be read
-    const std::optional<CoverImage> picture = m_covers.cover(library, track, deviceRoot);
+    std::optional<StoredThumbnail> stored = m_covers.storedCover(library, track, deviceRoot);
+    if (!stored)
+        return jpeg;
+    // Some databases give each track of an album an image record of its own with the same
+    // picture: its stored bytes tell, before anything is decoded.
+    for (const auto& [seen, encoded] : m_pictures)
+        if (seen.samePictureAs(*stored))
+            return jpeg = encoded;
+    const std::optional<CoverImage> picture = decodeThumbnail(stored->thumb, stored->format, stored->pixels);
+    ++m_decoded;
     if (!picture || picture->isNull())
         return jpeg;
-    // Some databases give each track of an album an image record of its own with the same picture.
-    for (const auto& [seen, encoded] : m_pictures)
-        if (seen.width == picture->width && seen.height == picture->height && seen.rgb == picture->rgb)
-            return jpeg = encoded;
     const std::optional<CoverImage> smaller = shrunkToFit(*picture, kMaxCoverSide);
     jpeg = encodeCoverJpeg(smaller ? *smaller : *picture);
     ++m_encoded;
     if (!jpeg.isEmpty())
-        m_pictures.emplace_back(*picture, jpeg);
+        m_pictures.emplace_back(std::move(*stored), jpeg);
     return jpeg;
 }
 

@@ -48,6 +48,8 @@ class AlbumCovers {
     /// `folder` has had its answer: a cover file was written, kept, or failed.
     void coverFileSettled(const QString& folder) { m_settled.insert(folder); }
 
+    /// How many pictures were decoded so far.
+    qint64 decodedPictures() const { return m_decoded; }
     /// How many pictures were encoded so far.
     qint64 encodedPictures() const { return m_encoded; }
 
@@ -55,8 +57,9 @@ class AlbumCovers {
     TrackCovers m_covers;
     QString m_album;
     std::map<quint32, QByteArray> m_byImage;                   // this album's image ids, JPEG or empty
-    std::vector<std::pair<CoverImage, QByteArray>> m_pictures; // this album's pictures and their JPEG
+    std::vector<std::pair<StoredThumbnail, QByteArray>> m_pictures; // this album's pictures and their JPEG
     QSet<QString> m_settled;
+    qint64 m_decoded = 0;
     qint64 m_encoded = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "copy/chunked_copy.h"
 
+#include "copy/byte_mover.h"
+#include "copy/scratch_file.h"
+
 #include <QFileInfo>
 
 namespace quillet {

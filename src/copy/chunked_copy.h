@@ -1,6 +1,8 @@
 #pragma once
 
-#include "copy/byte_copy.h"
+#include "copy/copy_error.h"
+#include "copy/copy_finish.h"
+#include "copy/source_file.h"
 #include "library/error.h"
 
 #include <QString>
@@ -9,6 +11,8 @@
 #include <functional>
 
 namespace quillet {
+
+class ScratchRegistry;
 
 /// Files larger than this are copied in chunks of this size; smaller ones in one go.
 inline constexpr qint64 kChunkBytes = 50000000;

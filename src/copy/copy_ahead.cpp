@@ -1,6 +1,9 @@
 #include "copy/copy_ahead.h"
 
+#include "copy/byte_mover.h"
+#include "copy/copy_finish.h"
 #include "copy/device_sources.h"
+#include "copy/scratch_file.h"
 
 #include <algorithm>
 

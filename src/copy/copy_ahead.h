@@ -1,6 +1,6 @@
 #pragma once
 
-#include "copy/byte_copy.h"
+#include "copy/source_file.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -17,6 +17,7 @@
 namespace quillet {
 
 class DeviceSources;
+class ScratchRegistry;
 
 /// Works ahead of a copy run on threads of its own for its small files: opens the iPod's file
 /// of each next track and, while the run copies into folders it made itself, copies it into an

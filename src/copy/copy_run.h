@@ -1,10 +1,11 @@
 #pragma once
 
-#include "copy/byte_copy.h"
 #include "copy/clean_name.h"
+#include "copy/copy_error.h"
 #include "copy/copy_options.h"
 #include "copy/destination_check.h"
 #include "copy/overwrite_answer.h"
+#include "copy/scratch_registry.h"
 #include "library/error.h"
 
 #include <QString>

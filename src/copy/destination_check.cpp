@@ -1,6 +1,6 @@
 #include "copy/destination_check.h"
 
-#include "copy/byte_copy.h"
+#include "copy/scratch_name.h"
 #include "library/prompter.h"
 
 #include <QDir>

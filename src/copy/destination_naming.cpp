@@ -1,7 +1,7 @@
 #include "copy/destination_naming.h"
 
-#include "copy/byte_copy.h"
 #include "copy/clean_name.h"
+#include "copy/scratch_registry.h"
 #include "library/library_tree.h"
 
 #include <QDir>

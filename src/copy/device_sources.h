@@ -1,6 +1,7 @@
 #pragma once
 
-#include "copy/byte_copy.h"
+#include "copy/copy_error.h"
+#include "copy/source_file.h"
 
 #include <QByteArray>
 #include <QHash>

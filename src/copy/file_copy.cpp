@@ -1,5 +1,9 @@
 #include "copy/file_copy.h"
 
+#include "copy/byte_mover.h"
+#include "copy/scratch_file.h"
+#include "copy/space_reservation.h"
+
 #include <QFileInfo>
 
 namespace quillet {
@@ -13,6 +17,7 @@ CopyError copyFileViaTemporary(SourceFile& source, const QString& destination, S
     if (CopyError error = folderFd >= 0 ? scratch.createIn(folderFd, folder, destination, allowUnnamed)
                                         : scratch.create(folder, destination, allowUnnamed))
         return error;
+    reserveSpace(scratch.fd(), source.size());
     ByteMover mover(source.fd(), scratch.fd());
     qint64 copied = 0;
     if (const Error error = mover.copy(source.size(), copied)) {

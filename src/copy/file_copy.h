@@ -1,11 +1,15 @@
 #pragma once
 
-#include "copy/byte_copy.h"
+#include "copy/copy_error.h"
+#include "copy/copy_finish.h"
+#include "copy/source_file.h"
 #include "library/error.h"
 
 #include <QString>
 
 namespace quillet {
+
+class ScratchRegistry;
 
 /// Copies the opened `source` to `destination` as the copy run does for files up to the chunk
 /// threshold: the data goes into a scratch file of this run in the destination's folder (an

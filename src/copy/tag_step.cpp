@@ -1,12 +1,12 @@
 #include "copy/tag_step.h"
 
+#include "copy/tag_worker.h"
 #include "library/library_tree.h"
 
 #include <atomic>
 #include <chrono>
-#include <future>
-#include <system_error>
-#include <thread>
+#include <memory>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -34,8 +34,6 @@ std::optional<TagOutcome> writeTagsWhileWaiting(int fd, const QString& extension
     std::atomic<bool> stop{false};
     TagOutcome outcome = TagOutcome::SaveFailed;
     bool cover = false;
-    std::promise<void> finished;
-    std::future<void> done = finished.get_future();
     const auto work = [&] {
         try {
             outcome = writeTags(fd, ownExtension, own, &cover, &stop);
@@ -43,15 +41,12 @@ std::optional<TagOutcome> writeTagsWhileWaiting(int fd, const QString& extension
             outcome = TagOutcome::SaveFailed;
             cover = false;
         }
-        finished.set_value();
     };
-    std::thread worker;
-    try {
-        worker = std::thread(work);
-    } catch (const std::system_error&) {
-        // No thread to be had: the tags are written here, as they were before there were threads.
-        work();
-    }
+    std::unique_ptr<TagWorker> worker = TagWorker::lend();
+    if (worker)
+        worker->start(work);
+    else
+        work();  // no thread to be had: the tags are written here, as they were before there were threads
     bool givenUp = false;
     for (;;) {
         if (!keepWaiting()) {
@@ -59,13 +54,15 @@ std::optional<TagOutcome> writeTagsWhileWaiting(int fd, const QString& extension
             stop.store(true, std::memory_order_relaxed);
             break;
         }
-        if (done.wait_for(kPumpInterval) == std::future_status::ready)
+        if (!worker || worker->waitFor(kPumpInterval))
             break;
     }
     // Told to stop, the tagging ends within one piece of its reading or writing: nothing of this
-    // call (the flag, the copies, the descriptor) is left to a thread that outlives it.
-    if (worker.joinable())
-        worker.join();
+    // call (the flag, the copies, the descriptor) is left to a job that outlives it.
+    if (worker) {
+        worker->waitUntilIdle();
+        TagWorker::giveBack(std::move(worker));
+    }
     if (givenUp)
         return std::nullopt;
     if (coverEmbedded)

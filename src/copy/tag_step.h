@@ -7,7 +7,7 @@
 
 namespace quillet {
 
-/// The tag step of a copy: writeTags on a thread of its own while the calling (the run's) thread
+/// The tag step of a copy: writeTags on a thread of its own (a TagWorker) while the calling (the run's) thread
 /// waits for it and keeps the window answering, so that a file TagLib is slow over neither
 /// freezes the window nor holds a Cancel up. The other thread works on copies of `values` (and
 /// of the details they point to), never on the caller's, and it has finished when this returns.

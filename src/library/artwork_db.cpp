@@ -393,19 +393,40 @@ bool withinThumbnailLimits(const ArtworkThumbnail& thumb, const ArtworkFormat& f
            && frameBytes <= kMaxThumbnailBytes && static_cast<qint64>(thumb.byteSize) <= kMaxThumbnailBytes;
 }
 
-std::optional<CoverImage> decodeThumbnail(const ArtworkThumbnail& thumb, const ArtworkFormat& format,
-                                          const QByteArray& pixels)
+namespace {
+
+/// Whether decodeThumbnail makes a picture of these: the numbers fit together and the bytes are
+/// all there.
+bool decodable(const ArtworkThumbnail& thumb, const ArtworkFormat& format, const QByteArray& pixels)
 {
     if (format.pixels != ArtworkPixelFormat::Rgb565LittleEndian || !withinThumbnailLimits(thumb, format))
-        return std::nullopt;
+        return false;
     const qint64 frameW = format.frameWidth;
     const qint64 frameH = format.frameHeight;
     if (frameW <= 0 || frameH <= 0 || static_cast<qint64>(thumb.byteSize) != frameW * frameH * 2
         || pixels.size() != static_cast<qsizetype>(thumb.byteSize))
+        return false;
+    return thumb.horizontalPadding >= 0 && thumb.verticalPadding >= 0 && thumb.width <= frameW
+           && thumb.height <= frameH && thumb.horizontalPadding < thumb.width && thumb.verticalPadding < thumb.height;
+}
+
+}  // namespace
+
+bool StoredThumbnail::samePictureAs(const StoredThumbnail& other) const
+{
+    return thumb.width == other.thumb.width && thumb.height == other.thumb.height
+           && thumb.horizontalPadding == other.thumb.horizontalPadding
+           && thumb.verticalPadding == other.thumb.verticalPadding && format.frameWidth == other.format.frameWidth
+           && format.frameHeight == other.format.frameHeight && format.pixels == other.format.pixels
+           && pixels == other.pixels;
+}
+
+std::optional<CoverImage> decodeThumbnail(const ArtworkThumbnail& thumb, const ArtworkFormat& format,
+                                          const QByteArray& pixels)
+{
+    if (!decodable(thumb, format, pixels))
         return std::nullopt;
-    if (thumb.horizontalPadding < 0 || thumb.verticalPadding < 0 || thumb.width > frameW || thumb.height > frameH
-        || thumb.horizontalPadding >= thumb.width || thumb.verticalPadding >= thumb.height)
-        return std::nullopt;
+    const qint64 frameW = format.frameWidth;
 
     CoverImage image;
     image.width = thumb.width - thumb.horizontalPadding;
@@ -480,6 +501,14 @@ std::optional<ArtworkFormat> ArtworkDB::format(quint32 formatId) const
 
 std::optional<CoverImage> ArtworkDB::cover(quint32 imageId) const
 {
+    const std::optional<StoredThumbnail> stored = storedCover(imageId);
+    if (!stored)
+        return std::nullopt;
+    return decodeThumbnail(stored->thumb, stored->format, stored->pixels);
+}
+
+std::optional<StoredThumbnail> ArtworkDB::storedCover(quint32 imageId) const
+{
     const ArtworkImage* record = image(imageId);
     if (!record)
         return std::nullopt;
@@ -517,13 +546,22 @@ std::optional<CoverImage> ArtworkDB::cover(quint32 imageId) const
         QByteArray pixels;
         if (t->byteSize == 0 || end > file.size() || file.readAt(t->offset, t->byteSize, pixels))
             continue;
-        if (std::optional<CoverImage> cover = decodeThumbnail(*t, f->second, pixels))
-            return cover;
+        if (decodable(*t, f->second, pixels))
+            return StoredThumbnail{*t, f->second, std::move(pixels)};
     }
     return std::nullopt;
 }
 
 std::optional<CoverImage> TrackCovers::cover(const Library& library, const TrackRecord& track, const QString& root)
+{
+    const std::optional<StoredThumbnail> stored = storedCover(library, track, root);
+    if (!stored)
+        return std::nullopt;
+    return decodeThumbnail(stored->thumb, stored->format, stored->pixels);
+}
+
+std::optional<StoredThumbnail> TrackCovers::storedCover(const Library& library, const TrackRecord& track,
+                                                        const QString& root)
 {
     if (track.DetailIndex < 0 || static_cast<size_t>(track.DetailIndex) >= library.Details.size())
         return std::nullopt;
@@ -539,7 +577,7 @@ std::optional<CoverImage> TrackCovers::cover(const Library& library, const Track
         m_size = size;
         m_modified = modified;
     }
-    return m_artwork->cover(*id);
+    return m_artwork->storedCover(*id);
 }
 
 }  // namespace quillet

@@ -96,6 +96,16 @@ bool withinThumbnailLimits(const ArtworkThumbnail& thumb, const ArtworkFormat& f
 std::optional<CoverImage> decodeThumbnail(const ArtworkThumbnail& thumb, const ArtworkFormat& format,
                                           const QByteArray& pixels);
 
+/// One thumbnail as the iPod stores it, read but not decoded: what decodeThumbnail makes a cover
+/// of. Two of them with the same numbers and bytes are the same picture.
+struct StoredThumbnail {
+    ArtworkThumbnail thumb;
+    ArtworkFormat format;
+    QByteArray pixels;
+
+    bool samePictureAs(const StoredThumbnail& other) const;
+};
+
 /// The iPod's artwork database (iPod_Control/Artwork/ArtworkDB and its .ithmb files), read on
 /// first use, not when the library loads. Owned by whoever shows or copies covers; one instance
 /// per iPod root. Reads only; every file is opened read-only. Safe to use from several threads.
@@ -112,6 +122,8 @@ public:
     /// no artwork database, damage, or only formats that are not 5-6-5 little-endian or are
     /// beyond the thumbnail limits). A thumbnail beyond the limits is passed over unread.
     std::optional<CoverImage> cover(quint32 imageId) const;
+    /// The thumbnail cover() decodes, as stored: the same choice, without the decoding.
+    std::optional<StoredThumbnail> storedCover(quint32 imageId) const;
 
     /// The image record `imageId` as read, or nullptr.
     const ArtworkImage* image(quint32 imageId) const;
@@ -140,6 +152,8 @@ public:
     /// The cover of `track` of `library` (through the image id its details hold) on the iPod at
     /// `root`, or nothing.
     std::optional<CoverImage> cover(const Library& library, const TrackRecord& track, const QString& root);
+    /// The same as stored, not decoded yet (see ArtworkDB::storedCover).
+    std::optional<StoredThumbnail> storedCover(const Library& library, const TrackRecord& track, const QString& root);
 
 private:
     std::unique_ptr<ArtworkDB> m_artwork;

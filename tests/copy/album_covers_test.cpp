@@ -108,7 +108,7 @@ class AlbumCoversTest : public testing::Test {
     QTemporaryDir m_dir;
 };
 
-TEST_F(AlbumCoversTest, EachAlbumsPictureIsEncodedOnceWhetherItsTracksShareARecordOrNot)
+TEST_F(AlbumCoversTest, EachAlbumsPictureIsDecodedAndEncodedOnceWhetherItsTracksShareARecordOrNot)
 {
     const test::Rgb red{250, 10, 10};
     const test::Rgb blue{10, 10, 250};
@@ -145,9 +145,12 @@ TEST_F(AlbumCoversTest, EachAlbumsPictureIsEncodedOnceWhetherItsTracksShareAReco
         EXPECT_EQ(covers.jpegOf(w.library, w.tracks[1], dir.path(), red1), first);
         EXPECT_TRUE(covers.jpegOf(w.library, w.tracks[2], dir.path(), red1).isEmpty()); // no cover
         EXPECT_EQ(covers.jpegOf(w.library, w.tracks[3], dir.path(), red1), first);
+        // A record of its own with the same stored picture is known by its bytes, undecoded.
+        EXPECT_EQ(covers.decodedPictures(), 1);
         EXPECT_EQ(covers.encodedPictures(), 1);
         const QByteArray second =
             covers.jpegOf(w.library, w.tracks[4], dir.path(), QStringLiteral("Artist\nBlue"));
+        EXPECT_EQ(covers.decodedPictures(), 2);
         EXPECT_EQ(covers.encodedPictures(), 2);
         const test::Rgb r = topLeftOf(first);
         const test::Rgb b = topLeftOf(second);

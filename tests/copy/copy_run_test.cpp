@@ -3,6 +3,7 @@
 #include "browser/browser.h"
 #include "copy/chunked_copy.h"
 #include "copy/copy_ahead.h"
+#include "copy/scratch_name.h"
 #include "headless/headless_controls.h"
 #include "library/library_tree.h"
 

@@ -1,5 +1,7 @@
 #include "copy/chunked_copy.h"
 #include "copy/file_copy.h"
+#include "copy/scratch_file.h"
+#include "copy/scratch_registry.h"
 
 #include "support/scoped_mount.h"
 

@@ -1,0 +1,27 @@
+#pragma once
+
+/// The last steps of one file's copy before it takes its name, and the copy made again.
+
+#include "copy/copy_error.h"
+#include "copy/source_file.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace quillet {
+
+/// Called on a complete scratch file just before it takes its destination name (the copy run
+/// writes the library's tags into it there); an error keeps the destination as it was.
+using BeforeCommit = std::function<CopyError(int scratchFd)>;
+
+/// The last steps of every copy before its scratch file takes the destination name: `before`
+/// (when set), then the source's modification time given to the copy, as a copy made by the
+/// file manager keeps it; that comes last so that writing tags does not date the copy today.
+CopyError finishCopy(SourceFile& source, int scratchFd, const BeforeCommit& before);
+
+/// Writes the whole of `source` into `fd` again from its start, replacing what `fd` holds (a
+/// tagging that failed half-way leaves the copy as the iPod's file after all).
+CopyError copyAgain(SourceFile& source, int fd, const QString& destination);
+
+}  // namespace quillet
