@@ -562,7 +562,7 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
             // TagLib works on a thread of its own meanwhile; the window keeps answering, and a stop
             // request is a cancel point as after a chunk (the close box asks; No goes on tagging).
             const std::optional<TagOutcome> outcome = writeTagsWhileWaiting(
-                fd, extensionOf(track.Path.toString()), values,
+                m_tagWorker, fd, extensionOf(track.Path.toString()), values,
                 [&] { return goOnInsideAFile(quit); },
                 &coverEmbedded);
             if (!outcome) {  // given up: the half-tagged scratch file never takes the name

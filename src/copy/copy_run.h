@@ -6,6 +6,7 @@
 #include "copy/destination_check.h"
 #include "copy/overwrite_answer.h"
 #include "copy/scratch_registry.h"
+#include "copy/tag_worker.h"
 #include "library/error.h"
 
 #include <QString>
@@ -170,6 +171,7 @@ private:
     Browser& m_browser;
     CopyControls m_c;
     NameCleaner m_names;
+    TagWorker m_tagWorker;  // the tag step's thread, kept from one tagged file to the next
     DestinationCheck m_check;
     OverwriteState m_overwrite;
     CopyRunSummary m_summary;

@@ -17,8 +17,9 @@ constexpr auto kPumpInterval = std::chrono::milliseconds(40);
 
 }  // namespace
 
-std::optional<TagOutcome> writeTagsWhileWaiting(int fd, const QString& extension, const TagValues& values,
-                                                const std::function<bool()>& keepWaiting, bool* coverEmbedded)
+std::optional<TagOutcome> writeTagsWhileWaiting(TagWorker& worker, int fd, const QString& extension,
+                                                const TagValues& values, const std::function<bool()>& keepWaiting,
+                                                bool* coverEmbedded)
 {
     if (coverEmbedded)
         *coverEmbedded = false;
@@ -42,10 +43,8 @@ std::optional<TagOutcome> writeTagsWhileWaiting(int fd, const QString& extension
             cover = false;
         }
     };
-    std::unique_ptr<TagWorker> worker = TagWorker::lend();
-    if (worker)
-        worker->start(work);
-    else
+    const bool onWorker = worker.start(work);
+    if (!onWorker)
         work();  // no thread to be had: the tags are written here, as they were before there were threads
     bool givenUp = false;
     for (;;) {
@@ -54,15 +53,13 @@ std::optional<TagOutcome> writeTagsWhileWaiting(int fd, const QString& extension
             stop.store(true, std::memory_order_relaxed);
             break;
         }
-        if (!worker || worker->waitFor(kPumpInterval))
+        if (!onWorker || worker.waitFor(kPumpInterval))
             break;
     }
     // Told to stop, the tagging ends within one piece of its reading or writing: nothing of this
     // call (the flag, the copies, the descriptor) is left to a job that outlives it.
-    if (worker) {
-        worker->waitUntilIdle();
-        TagWorker::giveBack(std::move(worker));
-    }
+    if (onWorker)
+        worker.waitUntilIdle();
     if (givenUp)
         return std::nullopt;
     if (coverEmbedded)

@@ -7,7 +7,9 @@
 
 namespace quillet {
 
-/// The tag step of a copy: writeTags on a thread of its own (a TagWorker) while the calling (the run's) thread
+class TagWorker;
+
+/// The tag step of a copy: writeTags on `worker`'s thread while the calling (the run's) thread
 /// waits for it and keeps the window answering, so that a file TagLib is slow over neither
 /// freezes the window nor holds a Cancel up. The other thread works on copies of `values` (and
 /// of the details they point to), never on the caller's, and it has finished when this returns.
@@ -17,8 +19,8 @@ namespace quillet {
 /// told to stop (its reads and writes of `fd` fail from then on, see CheckedTagStream), which it
 /// notices within one piece of reading or writing, and nothing is returned: the file `fd` is left
 /// half-tagged, to be discarded. `fd` stays the caller's and open throughout.
-std::optional<TagOutcome> writeTagsWhileWaiting(int fd, const QString& extension, const TagValues& values,
-                                                const std::function<bool()>& keepWaiting,
+std::optional<TagOutcome> writeTagsWhileWaiting(TagWorker& worker, int fd, const QString& extension,
+                                                const TagValues& values, const std::function<bool()>& keepWaiting,
                                                 bool* coverEmbedded = nullptr);
 
 }  // namespace quillet

@@ -3,36 +3,32 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace quillet {
 
-/// A thread of its own for the tag step, kept from one tagging to the next: a run that tags
-/// thousands of small files then starts a few threads, not one a file (starting one costs as
-/// much as tagging a small file). Lent out by lend() to one caller at a time, who hands it one
-/// job at a time and waits for it to end before giving it back.
+/// A thread of its own for the tag step, kept by its owner (the copy run) from one tagging to
+/// the next: a run that tags thousands of small files then starts one thread, not one a file
+/// (starting one costs as much as tagging a small file). Its owner hands it one job at a time and
+/// waits for it to end before the next; the thread is started with the first job and ends with
+/// the worker.
 class TagWorker {
 public:
+    TagWorker() = default;
     ~TagWorker();
     TagWorker(const TagWorker&) = delete;
     TagWorker& operator=(const TagWorker&) = delete;
 
-    /// An idle worker of the process, or a new one; null when no thread can be had.
-    static std::unique_ptr<TagWorker> lend();
-    /// Gives `worker` back for later taggings; its job has ended.
-    static void giveBack(std::unique_ptr<TagWorker> worker);
-
-    /// Runs `job` on the worker's thread. The worker must be idle (the last job has ended).
-    void start(std::function<void()> job);
+    /// Runs `job` on the worker's thread; false (and nothing run) when no thread can be had. The
+    /// worker must be idle (the last job has ended).
+    bool start(std::function<void()> job);
     /// Waits at most `limit` for the job to end; true when it has.
     bool waitFor(std::chrono::milliseconds limit);
     /// Waits for the job to end, however long it takes.
     void waitUntilIdle();
 
 private:
-    TagWorker() = default;
     void serve();
 
     std::mutex m_mutex;

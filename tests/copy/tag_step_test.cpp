@@ -5,6 +5,7 @@
 #include "copy/checked_tag_stream.h"
 #include "copy/copy_run.h"
 #include "copy/tag_step.h"
+#include "copy/tag_worker.h"
 #include "copy/tag_writer.h"
 #include "library/library_tree.h"
 #include "support/copy_run_rig.h"
@@ -153,10 +154,11 @@ TEST(TagStep, TheTaggingWorksOnItsOwnCopyOfTheValues)
                      {}};
     int waits = 0;
     std::optional<TagOutcome> outcome;
+    TagWorker worker;
     {
         ScopedFd fd(path);
         ASSERT_GE(fd.fd, 0);
-        outcome = writeTagsWhileWaiting(fd.fd, QStringLiteral("mp3"), values, [&] {
+        outcome = writeTagsWhileWaiting(worker, fd.fd, QStringLiteral("mp3"), values, [&] {
             if (++waits == 1) {
                 details.reset();
                 values.title = QStringLiteral("Changed");

@@ -2,6 +2,7 @@
 // the tagging beside the run is kept from one file to the next instead of being started for each.
 
 #include "copy/tag_step.h"
+#include "copy/tag_worker.h"
 #include "copy/tag_writer.h"
 #include "support/media_files.h"
 #include "support/scoped_fd.h"
@@ -30,6 +31,7 @@ TEST(TagThreads, TaggingsInARowAreDoneByOneThreadKeptBetweenThem)
     ASSERT_TRUE(dir.isValid());
     const QString tone = dir.filePath(QStringLiteral("tone.mp3"));
     ASSERT_NO_FATAL_FAILURE(test::writeTone(tone));
+    TagWorker worker;  // as the copy run keeps one
     const QSet<QString> before = threadIds();
     QSet<QString> seen;  // every thread that was there while a tagging ran
     constexpr int kTaggings = 20;
@@ -43,7 +45,7 @@ TEST(TagThreads, TaggingsInARowAreDoneByOneThreadKeptBetweenThem)
         {
             test::ScopedFd fd(path);
             ASSERT_GE(fd.fd, 0);
-            outcome = writeTagsWhileWaiting(fd.fd, QStringLiteral("mp3"), values, [&] {
+            outcome = writeTagsWhileWaiting(worker, fd.fd, QStringLiteral("mp3"), values, [&] {
                 seen.unite(threadIds());
                 return true;
             });
@@ -54,9 +56,9 @@ TEST(TagThreads, TaggingsInARowAreDoneByOneThreadKeptBetweenThem)
         EXPECT_EQ(QString::fromStdString(file.file()->properties()["TITLE"].toString().to8Bit(true)),
                   values.title);
     }
-    // At most the one thread kept for the tag step is new (none when an earlier test of this
-    // program left it); a thread started per tagging would show up twenty times.
-    EXPECT_LE((seen - before).size(), 1) << "new threads: " << (seen - before).size();
+    // Only the worker's one thread is new; a thread started per tagging would show up twenty
+    // times.
+    EXPECT_EQ((seen - before).size(), 1) << "new threads: " << (seen - before).size();
 }
 
 }  // namespace
