@@ -1,5 +1,6 @@
-// quillet [--device PATH]...: the window. Every --device folder is listed as an iPod beside the
-// removable volumes (an iPod backup, a disk image mounted anywhere, the demo iPod).
+// quillet [--device PATH]... [--no-scan]: the window. Every --device folder is listed as an iPod
+// beside the removable volumes (an iPod backup, a disk image mounted anywhere, the demo iPod);
+// with --no-scan the --device folders alone.
 //
 // Exit status: 0 the window was closed, 1 the display could not be opened, 2 usage.
 
@@ -158,7 +159,9 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.Quillet"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillet.Quillet")));
 
-    quillet::SystemVolumeSource volumes(folders);
+    quillet::SystemVolumeSource volumes = parser.isSet(QStringLiteral("no-scan"))
+                                              ? quillet::SystemVolumeSource::namedFoldersOnly(folders)
+                                              : quillet::SystemVolumeSource(folders);
     quillet::Form1 window(volumes);
     window.Form_Load();
     return QApplication::exec();
