@@ -6,7 +6,8 @@
 // freed by the last load are there for the next.)
 // The generated libraries are those of library_load_bench (16 tracks to an album, 9 artists to
 // 800 tracks, 50 playlists of 200 tracks) at 10 000, 40 000, 100 000 and 500 000 tracks, written
-// once by libgpod and cached under the build folder. Both databases are put in the page cache as
+// once by libgpod and cached under the build folder (the 500 000-track one takes libgpod's writer,
+// whose time grows with the square of the tracks, well over half an hour). Both databases are put in the page cache as
 // a read from the iPod leaves them before the runs.
 // Target at 40 000 tracks: the median first load <= 0.1x libgpod's median first parse. The
 // medians, the ratios and the page faults of each load are printed after the table.
