@@ -1,6 +1,6 @@
-// The browser's hot paths on generated libraries of 10 000 and 40 000 tracks (about 3000 albums
+// The browser's hot paths on generated libraries of 10 000 to 500 000 tracks (about 3000 albums
 // and 500 artists at 40 000), over the recording fakes of the window controls, so that the
-// figures are the browser's own work.
+// figures are the browser's own work (the window's search keystroke without its painting).
 
 #include "browser/browser.h"
 #include "support/fake_browser_controls.h"
@@ -165,7 +165,7 @@ void BM_ClearToFullLibrary(benchmark::State& state)
     }
 }
 
-#define QUILLET_SIZES ->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Arg(100000)->Unit(benchmark::kMillisecond)
+#define QUILLET_SIZES ->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_BuildArtistList) QUILLET_SIZES;
 BENCHMARK(BM_FirstShowAfterStart) QUILLET_SIZES;
 BENCHMARK(BM_AlbumListAllArtists) QUILLET_SIZES;

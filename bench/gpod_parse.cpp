@@ -1,9 +1,14 @@
 // gpod_parse ROOT: parses the iPod at ROOT with libgpod (itdb_parse) and prints its number of
-// tracks. The reference for peak_memory.sh: what libgpod needs to hold the same library.
+// tracks, then the wall time and page faults of the parse alone ("TRACKS SECONDS MINOR_FAULTS
+// MAJOR_FAULTS"). The reference for peak_memory.sh (what libgpod needs to hold the same library)
+// and for first_load_bench (libgpod's first parse in a fresh process).
+
+#include "fresh_process.h"
 
 #include <gpod/itdb.h>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -11,6 +16,7 @@ int main(int argc, char** argv)
         std::fputs("usage: gpod_parse ROOT\n", stderr);
         return 2;
     }
+    const quillet::bench::WorkMeter meter;
     GError* error = nullptr;
     Itdb_iTunesDB* itdb = itdb_parse(argv[1], &error);
     if (!itdb) {
@@ -19,7 +25,7 @@ int main(int argc, char** argv)
             g_error_free(error);
         return 1;
     }
-    std::printf("%u tracks\n", itdb_tracks_number(itdb));
+    meter.print(std::to_string(itdb_tracks_number(itdb)).c_str());
     itdb_free(itdb);
     return 0;
 }

@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
-"""Runs the benchmarks that have 10 000, 40 000 and 100 000 track rows and prints one table of
-how each piece of work grows with the library, with its anchor beside it.
+"""Runs the benchmarks that have 10 000, 40 000, 100 000 and 500 000 track rows and prints one
+table of how each piece of work grows with the library, with its anchor beside it, under the
+number of cores of the machine (the whole-process rows start their programs one at a time).
 
 usage: bench/growth_table.py BUILD_DIR   (a Release build with QUILLET_BENCH=ON)
+
+The 500 000-track libraries are written by libgpod on first use and cached under the build folder
+like the others, but libgpod's writer takes time that grows with the square of the tracks: well
+over half an hour each on a 15-core machine. Later runs read them from the cache.
 
 Each benchmark program runs once with its JSON written to a temporary file; the times are the
 programs' own (mean of the iterations, or the manual time of whole processes). The programs still
@@ -16,12 +21,14 @@ import subprocess
 import sys
 import tempfile
 
-SIZES = (10000, 40000, 100000)
+SIZES = (10000, 40000, 100000, 500000)
 
 # work: (program, filter, our benchmark, anchor benchmark, anchor's name)
 WORK = [
-    ("iTunesDB load", "library_load_bench", "^(ITunesDBLoad|GpodItdbParse)(10k|100k)?$", "ITunesDBLoad", "GpodItdbParse",
-     "itdb_parse"),
+    ("first iTunesDB load (fresh process)", "first_load_bench", "", "BM_FirstLoad", "BM_GpodFirstParse",
+     "itdb_parse, fresh process"),
+    ("iTunesDB load (loaded before)", "library_load_bench", "^(ITunesDBLoad|GpodItdbParse)(10k|100k|500k)?$",
+     "ITunesDBLoad", "GpodItdbParse", "itdb_parse"),
     ("list --tsv", "list_bench", "", "BM_QuilletCliListTsv", "BM_GpodReadAndPrint", "libgpod read and print"),
     ("window start", "window_start_bench", "", "BM_WindowStart", "BM_AnchorStart", "plain Qt lists"),
     ("search keystroke (first letter)", "window_bench", "FirstLetter|AnchorSearch", "BM_SearchKeystrokeFirstLetter",
@@ -66,13 +73,22 @@ def times(rows):
     return found
 
 
+def growth(t, name, small, large):
+    first, last = t.get((name, small)), t.get((name, large))
+    if not first or not last:
+        return "not measured"
+    return f"{last / first:.1f}x (tracks {large // small}x)"
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     build = sys.argv[1]
     cache = {}
-    print("| Work | anchor | " + " | ".join(f"{n // 1000}k: ours / anchor" for n in SIZES) + " | growth 10k→100k |")
-    print("|---|---|" + "---|" * (len(SIZES) + 1))
+    print(f"{os.cpu_count()} cores (this process may use {len(os.sched_getaffinity(0))})\n")
+    print("| Work | anchor | " + " | ".join(f"{n // 1000}k: ours / anchor" for n in SIZES)
+          + " | growth 10k→100k | growth 100k→500k |")
+    print("|---|---|" + "---|" * (len(SIZES) + 2))
     for work, program, pattern, ours, anchor, anchor_name in WORK:
         key = (program, pattern)
         if key not in cache:
@@ -85,9 +101,8 @@ def main():
                 cells.append("not measured")
             else:
                 cells.append(f"{a:.1f} / {b:.1f} ms = {a / b:.2f}x")
-        first, last = t.get((ours, SIZES[0])), t.get((ours, SIZES[-1]))
-        growth = f"{last / first:.1f}x (tracks 10x)" if first and last else "not measured"
-        print(f"| {work} | {anchor_name} | " + " | ".join(cells) + f" | {growth} |")
+        print(f"| {work} | {anchor_name} | " + " | ".join(cells)
+              + f" | {growth(t, ours, 10000, 100000)} | {growth(t, ours, 100000, 500000)} |")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@
 //   - LoadSQLiteLibrary against the reader's own statements (tree, details, genres, play counts,
 //     playlists) stepped with the sqlite3 C API alone, every column read: target < 1.5x; and,
 //     shown only, against the three statements of the tree alone.
-//   - LoadITunesDB and itdb_parse at 10 000 and 100 000 tracks too (the same shape: 16 tracks to an
+//   - LoadITunesDB and itdb_parse at 10 000, 100 000 and 500 000 tracks too (the same shape: 16 tracks to an
 //     album, 9 artists to 800 tracks, the same playlists), for the table of how both grow.
 // The ratios and whether the targets are met are printed after the table.
 //
@@ -81,7 +81,7 @@ Fixtures makeFixtures()
 
 /// The sizes of the growth table besides kTracks, each with its library written on first use
 /// (a 100 000-track library takes libgpod a while, and is only written when it is measured).
-constexpr int kGrowthSizes[] = {10000, 100000};
+constexpr int kGrowthSizes[] = {10000, 100000, 500000};
 
 QString growthFixture(int tracks)
 {
@@ -400,7 +400,7 @@ int main(int argc, char** argv)
     reporter.printRatio("ITunesCDBLoad", "GpodItdbParseCDB", 1.0);  // shown, not a target
     // How the iTunesDB load grows with the library, beside libgpod's (shown, not targets).
     std::printf("\niTunesDB load by library size (fastest run), ours / libgpod's:\n");
-    for (const int size : {kGrowthSizes[0], kTracks, kGrowthSizes[1]}) {
+    for (const int size : {kGrowthSizes[0], kTracks, kGrowthSizes[1], kGrowthSizes[2]}) {
         const std::string suffix = size == kTracks ? std::string() : sizeName(size);
         reporter.printGrowthRow(size, "ITunesDBLoad" + suffix, "GpodItdbParse" + suffix);
     }

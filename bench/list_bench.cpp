@@ -1,4 +1,4 @@
-// `quillet-cli list --tsv` of a generated iPod (10 000, 40 000 and 100 000 tracks, 16 to an
+// `quillet-cli list --tsv` of a generated iPod (10 000, 40 000, 100 000 and 500 000 tracks, 16 to an
 // album, about 5.5 albums to an artist; written once by libgpod and cached under the build
 // folder), as a whole process whose output is read through a pipe, beside libgpod's read and
 // print of the same iTunesDB (gpod_list). Target at 40 000 tracks: < 0.3x the anchor's time.
@@ -67,7 +67,7 @@ void BM_GpodReadAndPrint(benchmark::State& state)
     listProcess(state, kGpod, {});
 }
 
-#define QUILLET_SIZES ->Arg(10000)->Arg(40000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
+#define QUILLET_SIZES ->Arg(10000)->Arg(40000)->Arg(100000)->Arg(500000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
 BENCHMARK(BM_QuilletCliListTsv) QUILLET_SIZES;
 BENCHMARK(BM_GpodReadAndPrint) QUILLET_SIZES;
 
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
 
     std::printf("\nquillet-cli list --tsv / libgpod read and print (fastest run):\n");
     bool met = true;
-    for (const int tracks : {10000, 40000, 100000}) {
+    for (const int tracks : {10000, 40000, 100000, 500000}) {
         const double cli = g_fastest[{kCli, tracks}];
         const double gpod = g_fastest[{kGpod, tracks}];
         if (cli == 0 || gpod == 0) {

@@ -1,13 +1,14 @@
 // The window's interactive hot paths on a full iPod (40 000 tracks, 2 500 albums, 450 artists;
-// a quarter of that and two and a half times it), written once by libgpod and cached under the
-// build folder, through the real widgets on the offscreen platform:
+// a quarter of that, two and a half times it and twelve and a half times it), written once by
+// libgpod and cached under the build folder, through the real widgets on the offscreen platform:
 //   - SelectIPod: choosing the iPod in Combo1 until the three lists are filled and painted
 //     (the read of the iTunesDB, the artist list, all albums, the whole-library song list,
 //     the selection summary). Target < 1 s.
 //   - SearchKeystroke: one key typed into txtSearch until the filtered lists are painted.
-//     Target < 150 ms; the first letter (every title matching) at 100 000 songs < 50 ms, and
-//     from 40 000 to 100 000 songs it grows no faster than the songs (both printed after the
-//     table).
+//     Target < 150 ms; the first letter (every title matching) at 500 000 songs < 50 ms, at
+//     100 000 songs <= 1.5x the plain Qt lists' refill for the same letter (AnchorSearchKeystroke),
+//     and from 40 000 to 100 000 songs it grows no faster than the songs (all printed after the
+//     table, with the anchor beside the window at every size).
 //   - SearchKeystrokeBackToAll: the only letter in the box taken back (the whole library again).
 //   - TickAllArtistsRow: the All row of the artist list ticked (or unticked) until painted.
 // Beside them, anchors: three plain Qt check-box lists (bench/anchor_lists.h) holding the same
@@ -267,13 +268,14 @@ void BM_AnchorSearchKeystroke(benchmark::State& state)
     state.counters["songs"] = a->models[2].rowCount();
 }
 
-BENCHMARK(BM_SelectIPod)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_SearchKeystrokeFirstLetter)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_SearchKeystrokeNarrowing)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_SearchKeystrokeBackToAll)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_AnchorSearchKeystroke)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_TickAllArtistsRow)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_AnchorTickAll)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
+#define QUILLET_SIZES ->Arg(10000)->Arg(40000)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_SelectIPod) QUILLET_SIZES->Iterations(6);
+BENCHMARK(BM_SearchKeystrokeFirstLetter) QUILLET_SIZES->Iterations(10);
+BENCHMARK(BM_AnchorSearchKeystroke) QUILLET_SIZES->Iterations(10);
+BENCHMARK(BM_SearchKeystrokeNarrowing) QUILLET_SIZES->Iterations(10);
+BENCHMARK(BM_SearchKeystrokeBackToAll) QUILLET_SIZES->Iterations(10);
+BENCHMARK(BM_TickAllArtistsRow) QUILLET_SIZES->Iterations(10);
+BENCHMARK(BM_AnchorTickAll) QUILLET_SIZES->Iterations(10);
 
 /// The console table, plus each run's time (ms per iteration) by its name, for the targets.
 class TimeReporter : public benchmark::ConsoleReporter {
@@ -293,24 +295,53 @@ public:
     std::map<std::string, double> times;
 };
 
-/// Prints the keystroke targets; false when one is missed.
+/// Prints the first-letter keystroke beside the anchor at every size, then its targets; false
+/// when one is missed.
 bool printKeystrokeTargets(const TimeReporter& r)
 {
-    const std::string name = "BM_SearchKeystrokeFirstLetter/";
-    const double at40 = r.time(name + "40000/iterations:10");
-    const double at100 = r.time(name + "100000/iterations:10");
-    if (at40 <= 0 || at100 <= 0) {
-        std::printf("first-letter keystroke at 40 000 and 100 000 songs: not measured\n");
-        return true;
+    const auto ours = [&](int songs) {
+        return r.time("BM_SearchKeystrokeFirstLetter/" + std::to_string(songs) + "/iterations:10");
+    };
+    const auto anchor = [&](int songs) {
+        return r.time("BM_AnchorSearchKeystroke/" + std::to_string(songs) + "/iterations:10");
+    };
+    std::printf("first-letter keystroke / the plain Qt lists' refill for the same letter:\n");
+    for (const int songs : {10000, 40000, 100000, 500000}) {
+        if (ours(songs) <= 0 || anchor(songs) <= 0)
+            std::printf("  %6d songs: not measured\n", songs);
+        else
+            std::printf("  %6d songs: %6.1f ms / %6.1f ms = %.2fx\n", songs, ours(songs), anchor(songs),
+                        ours(songs) / anchor(songs));
     }
-    const bool fast = at100 < 50;
-    const double growth = at100 / at40;
-    const bool linear = growth <= 100000.0 / 40000.0;
-    std::printf("first-letter keystroke at 100 000 songs: %.1f ms (target < 50 ms: %s)\n", at100,
-                fast ? "met" : "MISSED");
-    std::printf("growth from 40 000 to 100 000 songs: %.1f ms -> %.1f ms = %.2fx (target <= 2.50x: %s)\n", at40,
-                at100, growth, linear ? "met" : "MISSED");
-    return fast && linear;
+    // Each target: its line, and whether it was met ("not measured" when a size was left out).
+    bool met = true;
+    const auto verdict = [&](bool ok) {
+        std::printf(" (%s)\n", ok ? "met" : "MISSED");
+        met = met && ok;
+    };
+    if (ours(500000) > 0) {
+        std::printf("first-letter keystroke at 500 000 songs: %.1f ms, target < 50 ms", ours(500000));
+        verdict(ours(500000) < 50);
+    } else {
+        std::printf("first-letter keystroke at 500 000 songs: not measured\n");
+    }
+    if (ours(100000) > 0 && anchor(100000) > 0) {
+        const double ratio = ours(100000) / anchor(100000);
+        std::printf("first-letter keystroke at 100 000 songs against the plain Qt lists: %.2fx, target <= 1.50x",
+                    ratio);
+        verdict(ratio <= 1.5);
+        std::printf("first-letter keystroke at 100 000 songs: %.1f ms, target < 50 ms", ours(100000));
+        verdict(ours(100000) < 50);
+    } else {
+        std::printf("first-letter keystroke at 100 000 songs: not measured\n");
+    }
+    if (ours(40000) > 0 && ours(100000) > 0) {
+        const double growth = ours(100000) / ours(40000);
+        std::printf("growth from 40 000 to 100 000 songs: %.1f ms -> %.1f ms = %.2fx, target <= 2.50x", ours(40000),
+                    ours(100000), growth);
+        verdict(growth <= 100000.0 / 40000.0);
+    }
+    return met;
 }
 
 }  // namespace

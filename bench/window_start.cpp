@@ -1,6 +1,7 @@
-// window_start ROOT: the window started on the iPod at ROOT, as `quillet --device ROOT` starts,
-// until its three lists are filled and painted; then it prints the rows of each list and its peak resident memory (KiB) and ends.
-// One side of window_start_bench (the other is window_start_anchor).
+// window_start ROOT: the window started on the iPod at ROOT, as `quillet --no-scan --device ROOT`
+// starts (an iPod plugged into this machine is not looked at, so the iPod loaded is ROOT's), until
+// its three lists are filled and painted; then it prints the rows of each list and its peak
+// resident memory (KiB) and ends. One side of window_start_bench (the other is window_start_anchor).
 
 #include "painted_lists.h"
 #include "support/recording_prompter.h"
@@ -29,7 +30,8 @@ int main(int argc, char** argv)
     QTemporaryDir settings;  // a first start: no stored placement
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
 
-    quillet::SystemVolumeSource volumes({QDir::cleanPath(QString::fromLocal8Bit(argv[1]))});
+    quillet::SystemVolumeSource volumes =
+        quillet::SystemVolumeSource::namedFoldersOnly({QDir::cleanPath(QString::fromLocal8Bit(argv[1]))});
     quillet::test::RecordingPrompter prompter;
     quillet::Form1 window(volumes, &prompter);
     // Watching from the start: the load, queued by the window's first paint, may run and the

@@ -2,7 +2,7 @@
 // doing the same fill (window_start_anchor: the same rows from a text file, three check-box
 // lists sorted by the locale and filled with one reset each). Each run starts a process and waits until its
 // three lists are filled and painted (window_start: Form1 on the iPod, as `quillet --device`).
-// The generated libraries (10 000, 40 000 and 100 000 tracks, 16 to an album, about 5.5 albums
+// The generated libraries (10 000, 40 000, 100 000 and 500 000 tracks, 16 to an album, about 5.5 albums
 // to an artist) are written once by libgpod and cached under the build folder.
 // Targets at 40 000 tracks: the window's time < 1.3x the anchor's and its peak resident memory
 // < 1.3x the anchor's. The figures (fastest run, largest peak) and the ratios at every size are
@@ -97,7 +97,7 @@ void BM_AnchorStart(benchmark::State& state)
     startProcess(state, "window_start_anchor");
 }
 
-#define QUILLET_SIZES ->Arg(10000)->Arg(40000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8)
+#define QUILLET_SIZES ->Arg(10000)->Arg(40000)->Arg(100000)->Arg(500000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8)
 BENCHMARK(BM_WindowStart) QUILLET_SIZES;
 BENCHMARK(BM_AnchorStart) QUILLET_SIZES;
 
@@ -115,7 +115,7 @@ int main(int argc, char** argv)
 
     std::printf("\nwindow start / anchor start (fastest run; peak resident memory):\n");
     bool met = true;
-    for (const int tracks : {10000, 40000, 100000}) {
+    for (const int tracks : {10000, 40000, 100000, 500000}) {
         const auto w = g_figures.find({"window_start", tracks});
         const auto a = g_figures.find({"window_start_anchor", tracks});
         if (w == g_figures.end() || a == g_figures.end() || w->second.fastest == 0 || a->second.fastest == 0) {

@@ -245,7 +245,7 @@ const ProgramDoc& quillet()
         ProgramDoc p;
         p.name = QStringLiteral("quillet");
         p.summary = QStringLiteral("copy music and video off an iPod");
-        p.synopsis = {QStringLiteral("[--device PATH]... [ROOT]"), QStringLiteral("--help | --version")};
+        p.synopsis = {QStringLiteral("[--device PATH]... [--no-scan] [ROOT]"), QStringLiteral("--help | --version")};
         p.description = QStringLiteral(
             "Quillet copies music and video off an iPod onto the computer. It reads the iPod's own "
             "track database (the classic iTunesDB, or the SQLite library of newer models), shows the "
@@ -266,6 +266,9 @@ const ProgramDoc& quillet()
             {QStringLiteral("device"), {}, QStringLiteral("PATH"), {}, false,
              QStringLiteral("Also offers the folder PATH as an iPod (repeatable): an iPod backup, a "
                             "disk image mounted anywhere.")},
+            {QStringLiteral("no-scan"), {}, {}, {}, false,
+             QStringLiteral("Offers only the folders named with --device: the mounted volumes are not "
+                            "looked at, so an iPod plugged in is not offered (nor loaded first).")},
         };
         p.exitStatuses = {
             {QStringLiteral("0"), QStringLiteral("The window was closed.")},
@@ -280,6 +283,8 @@ const ProgramDoc& quillet()
              QStringLiteral("Also offers a copy of an iPod kept in a folder.")},
             {QStringLiteral("quillet /media/alice/IPOD"),
              QStringLiteral("Opens the window on the iPod mounted at /media/alice/IPOD.")},
+            {QStringLiteral("quillet --no-scan --device ~/ipod-backup"),
+             QStringLiteral("Opens the window on that copy alone, with an iPod plugged in or not.")},
         };
         p.files = QStringLiteral("~/.config/Quillet/Quillet.conf holds the window's settings: the "
                                  "destination folder, the folder and naming choices, the window's "

@@ -1,6 +1,7 @@
-// quillet [--device PATH]... [ROOT]: the window. Every --device folder is listed as an iPod beside
-// the removable volumes (an iPod backup, a disk image mounted anywhere, the demo iPod); ROOT is
-// listed the same way and chosen at start (a desktop's "Open with Quillet" of a plugged-in iPod).
+// quillet [--device PATH]... [--no-scan] [ROOT]: the window. Every --device folder is listed as an
+// iPod beside the removable volumes (an iPod backup, a disk image mounted anywhere, the demo
+// iPod); ROOT is listed the same way and chosen at start (a desktop's "Open with Quillet" of a
+// plugged-in iPod); with --no-scan the named folders alone, and no device is watched.
 //
 // Exit status: 0 the window was closed, 1 the display could not be opened, 2 usage.
 
@@ -168,12 +169,18 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.Quillet"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillet.Quillet")));
 
-    quillet::SystemVolumeSource volumes(folders);
-    // UDisks2 on the system bus where there is one; the kernel's mount table otherwise.
-    const std::unique_ptr<quillet::DeviceWatcher> watcher = quillet::makeDeviceWatcher(QDBusConnection::systemBus());
+    quillet::SystemVolumeSource volumes = parser.isSet(QStringLiteral("no-scan"))
+                                              ? quillet::SystemVolumeSource::namedFoldersOnly(folders)
+                                              : quillet::SystemVolumeSource(folders);
+    // UDisks2 on the system bus where there is one; the kernel's mount table otherwise. Made
+    // before the window, which keeps it by reference until its end.
+    std::unique_ptr<quillet::DeviceWatcher> watcher;
+    if (!parser.isSet(QStringLiteral("no-scan")))
+        watcher = quillet::makeDeviceWatcher(QDBusConnection::systemBus());
     quillet::Form1 window(volumes);
     window.setStartUpRoot(root);
-    window.watchDevices(*watcher);
+    if (watcher)
+        window.watchDevices(*watcher);
     window.Form_Load();
     return QApplication::exec();
 }

@@ -122,6 +122,13 @@ SystemVolumeSource::SystemVolumeSource(QStringList namedFolders, QString mountIn
 {
 }
 
+SystemVolumeSource SystemVolumeSource::namedFoldersOnly(QStringList namedFolders)
+{
+    SystemVolumeSource source(std::move(namedFolders));
+    source.m_readsMounts = false;
+    return source;
+}
+
 std::vector<Volume> SystemVolumeSource::volumes()
 {
     std::vector<Volume> result;
@@ -141,13 +148,15 @@ std::vector<Volume> SystemVolumeSource::volumes()
         }
     };
 
-    QFile mountInfo(m_mountInfoPath);
-    if (mountInfo.open(QIODevice::ReadOnly)) {
-        for (const MountInfoEntry& entry : parseMountInfo(mountInfo.readAll()))
-            addMount(entry.mountPoint, entry.deviceId);
-    } else {
-        for (const QStorageInfo& storage : QStorageInfo::mountedVolumes())
-            addMount(storage.rootPath(), deviceIdOfNode(storage.device()));
+    if (m_readsMounts) {
+        QFile mountInfo(m_mountInfoPath);
+        if (mountInfo.open(QIODevice::ReadOnly)) {
+            for (const MountInfoEntry& entry : parseMountInfo(mountInfo.readAll()))
+                addMount(entry.mountPoint, entry.deviceId);
+        } else {
+            for (const QStorageInfo& storage : QStorageInfo::mountedVolumes())
+                addMount(storage.rootPath(), deviceIdOfNode(storage.device()));
+        }
     }
 
     // The iPods are offered in the order of their roots, as drive letters would be; the mount

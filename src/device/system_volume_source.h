@@ -20,12 +20,17 @@ public:
                                 QString mountInfoPath = QStringLiteral("/proc/self/mountinfo"),
                                 QString sysRoot = QStringLiteral("/sys"));
 
+    /// A source of the named folders alone (quillet --no-scan): no mount is looked at, so an
+    /// iPod plugged into the machine is never offered beside them.
+    static SystemVolumeSource namedFoldersOnly(QStringList namedFolders);
+
     std::vector<Volume> volumes() override;
 
 private:
     QStringList m_namedFolders;
     QString m_mountInfoPath;
     QString m_sysRoot;
+    bool m_readsMounts = true;
 };
 
 /// One line of a mountinfo table, the fields this source needs.

@@ -454,6 +454,7 @@ TEST(CliConventions, TheWindowProgramReadsItsCommandLineBeforeOpeningTheDisplay)
         {{"-reverse", "--style=fusion", "--version"}, 0, ""},
         {{}, 1, "quillet: cannot open the display\n"},
         {{"--device", "/tmp", "-platform", "xcb"}, 1, "quillet: cannot open the display\n"},
+        {{"--no-scan", "--device", "/tmp"}, 1, "quillet: cannot open the display\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
