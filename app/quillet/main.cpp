@@ -1,8 +1,9 @@
-// quillet [--device PATH]...: the window. Every --device folder is listed as an iPod beside the
+// quillet [--device PATH]... [--from-files]: the window. Every --device folder is listed as an iPod beside the
 // removable volumes (an iPod backup, a disk image mounted anywhere, the demo iPod).
 //
 // Exit status: 0 the window was closed, 1 the display could not be opened, 2 usage.
 
+#include "device/ipod_chooser.h"
 #include "device/system_volume_source.h"
 #include "program_docs.h"
 #include "ui/main_window.h"
@@ -161,6 +162,7 @@ int main(int argc, char** argv)
 
     quillet::SystemVolumeSource volumes(folders);
     quillet::Form1 window(volumes);
+    window.chooser().setReadFromFiles(parser.isSet(QStringLiteral("from-files")));
     window.Form_Load();
     return QApplication::exec();
 }

@@ -38,8 +38,11 @@ public:
     /// The timer tick: a rescan, and the first iPod found is selected, which loads it.
     void timScan_Timer();
     /// The selection handler: loads a newly chosen iPod; for the loaded one only checks that it
-    /// is still there. A missing track database gives "Error loading iPod." and a rescan.
+    /// is still there. An iPod with nothing to read (isIPod) gives "Error loading iPod." and a rescan.
     void Combo1_Click();
+
+    /// Whether the next loads read every song from its file, whatever database the iPod holds.
+    void setReadFromFiles(bool fromFiles) { m_fromFiles = fromFiles; }
 
     /// The entry text of the iPod whose library is loaded; empty when none.
     const QString& LoadedEntry() const { return m_loadedEntry; }
@@ -61,6 +64,8 @@ private:
 
     QString m_loadedEntry;  // LoadedEntry
     bool m_scanning = false;  // Scanning
+    bool m_fromFiles = false;  // setReadFromFiles
+    bool m_loading = false;    // a load is running (the window may handle its events meanwhile)
 };
 
 /// The status line while the list is empty.

@@ -4,6 +4,7 @@
 #include "ui/device_combo_box.h"
 #include "ui/widget_ports.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegion>
@@ -48,6 +49,17 @@ void Form1::ReaderHostAdapter::setWindowCaption(const QString& caption) { m_w.se
 void Form1::ReaderHostAdapter::showReaderError(const QString& text)
 {
     m_w.m_prompter.message(text, MessageIcon::Critical, MessageButtons::Ok, kTitleError);
+}
+
+}  // namespace quillet
+
+namespace quillet {
+
+void Form1::ReaderHostAdapter::pumpEvents()
+{
+    // Paints and the window system's requests, not the user's clicks and keys: the load is not
+    // to be interrupted by a second one, and the status line and bar show how far it is.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace quillet

@@ -21,6 +21,7 @@ public:
     bool isMinimized() const override;
     void setWindowCaption(const QString& caption) override;
     void showReaderError(const QString& text) override;
+    void pumpEvents() override;
 
 private:
     static constexpr qint64 kPaintIntervalMs = 40;
