@@ -206,7 +206,8 @@ const ProgramDoc& quilletCli()
             "Lists the iPods that the window's chooser offers, one per line as \"(ROOT) LABEL\": "
             "mounted volumes that are removable, attached by USB or mounted under /media or "
             "/run/media and hold an iPod (a track database, a shuffle's iTunesSD, or a media file in "
-            "iPod_Control/Music), then each folder named with --device that holds one. When none is found, \"No compatible iPod detected.\" goes to standard "
+            "iPod_Control/Music), then each folder named with --device that holds one. When none is "
+            "found, \"No compatible iPod detected.\" goes to standard "
             "error (unless --quiet) and the status is still 0.");
         devices.options = {
             helpOption(QStringLiteral("the help of devices")),
@@ -248,9 +249,9 @@ const ProgramDoc& quilletCli()
                                                  "up for it), or the output could not be written.")},
             {QStringLiteral("2"), QStringLiteral("Usage error: an unknown option or command, a bad value, "
                                                  "a missing or extra argument.")},
-            {QStringLiteral("3"), QStringLiteral("Nothing at all was found: ROOT is not a folder, or it holds "
-                                                 "no database and no media file (or only a database that "
-                                                 "cannot be read).")},
+            {QStringLiteral("3"),
+             QStringLiteral("Nothing at all was found: ROOT is not a folder, or it holds no database and no "
+                            "media file (or only a database that cannot be read).")},
             {QStringLiteral("4"), QStringLiteral("A question was answered Cancel, or could not be asked "
                                                  "without a terminal.")},
             {QStringLiteral("130, 143"), QStringLiteral("Interrupted by SIGINT (Ctrl-C) or SIGTERM; a copy "
@@ -280,7 +281,8 @@ const ProgramDoc& quillet()
         ProgramDoc p;
         p.name = QStringLiteral("quillet");
         p.summary = QStringLiteral("copy music and video off an iPod");
-        p.synopsis = {QStringLiteral("[--device PATH]... [--from-files]"), QStringLiteral("--help | --version")};
+        p.synopsis = {QStringLiteral("[--device PATH]... [--from-files]"),
+                      QStringLiteral("--help | --version")};
         p.description = QStringLiteral(
             "Quillet copies music and video off an iPod onto the computer. It reads the iPod's own "
             "track database (the classic iTunesDB, or the SQLite library of newer models), shows the "
@@ -291,7 +293,8 @@ const ProgramDoc& quillet()
             "under /media or /run/media and hold an iPod (a track database, a shuffle's iTunesSD, or "
             "a media file in iPod_Control/Music), and the folders named with --device. When the "
             "database is missing, holds no track or cannot be read, the songs are read from their "
-            "own files, named by their tags; the songs a database does not list are always added. The window system's own options (such as -platform or -style) are "
+            "own files, named by their tags; the songs a database does not list are always added. "
+            "The window system's own options (such as -platform or -style) are "
             "understood as in every Qt program. The command line is read before the display is "
             "opened, so a usage error is said even where there is no display.");
         p.options = {

@@ -209,10 +209,11 @@ bool writeJson(const Library& library, qint32 firstUnlisted)
             for (const TrackRecord& track : album.Tracks) {
                 const bool known = track.DetailIndex >= 0
                                    && static_cast<size_t>(track.DetailIndex) < library.Details.size();
-                QByteArray line = trackJson(library, artist, album, track,
-                                            known ? &library.Details[static_cast<size_t>(track.DetailIndex)] : nullptr);
+                QByteArray line =
+                    trackJson(library, artist, album, track,
+                              known ? &library.Details[static_cast<size_t>(track.DetailIndex)] : nullptr);
                 if (firstUnlisted >= 0 && track.DetailIndex >= firstUnlisted)
-                    line.insert(line.size() - 2, ",\"unlisted\":true");  // before the closing "}\n"
+                    line.insert(line.size() - 2, ",\"unlisted\":true"); // before the closing "}\n"
                 ok = writeBytes(line) && ok;
             }
     return ok;
@@ -238,8 +239,9 @@ int runList(const QStringList& args)
 
     Library library;
     // Only --json shows the tracks' details; the other listings leave them unread.
-    const LoadOutcome load = loadIPod(root, library, !parser.isSet(QStringLiteral("quiet")),
-                                      loadRequest(parser, json ? LoadScope::Everything : LoadScope::WithoutDetails));
+    const LoadOutcome load =
+        loadIPod(root, library, !parser.isSet(QStringLiteral("quiet")),
+                 loadRequest(parser, json ? LoadScope::Everything : LoadScope::WithoutDetails));
     if (!load.databaseRead)
         return load.status;
     // A database that failed before its first track still gives the TSV header below.

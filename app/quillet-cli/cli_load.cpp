@@ -64,7 +64,8 @@ LoadOutcome loadIPod(const QString& root, Library& library, bool showStatus, con
         printError(root, QStringLiteral("no iPod database or music found"));
         return {3, false, -1};
     }
-    if (showStatus && !report.notice.isEmpty() && library.TrackCount > 0)
+    // Said even with --quiet: it is about what the library holds, not about how the load goes.
+    if (!report.notice.isEmpty() && library.TrackCount > 0)
         std::fprintf(stderr, "%s\n", report.notice.toUtf8().constData());
     if (!report.damaged && !host.errorShown())
         return {0, true, report.firstUnlisted};

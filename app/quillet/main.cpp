@@ -1,5 +1,5 @@
-// quillet [--device PATH]... [--from-files]: the window. Every --device folder is listed as an iPod beside the
-// removable volumes (an iPod backup, a disk image mounted anywhere, the demo iPod).
+// quillet [--device PATH]... [--from-files]: the window. Every --device folder is listed as an iPod beside
+// the removable volumes (an iPod backup, a disk image mounted anywhere, the demo iPod).
 //
 // Exit status: 0 the window was closed, 1 the display could not be opened, 2 usage.
 

@@ -64,8 +64,8 @@ private:
 
     QString m_loadedEntry;  // LoadedEntry
     bool m_scanning = false;  // Scanning
-    bool m_fromFiles = false;  // setReadFromFiles
-    bool m_loading = false;    // a load is running (the window may handle its events meanwhile)
+    bool m_fromFiles = false; // setReadFromFiles
+    bool m_loading = false;   // a load is running (the window may handle its events meanwhile)
 };
 
 /// The status line while the list is empty.

@@ -53,7 +53,7 @@ std::optional<QString> nonEmptyITunesDB(const QString& root)
 /// The host of a database reader, passed through to the caller's, noting whether the reader
 /// said it failed.
 class ErrorNotingHost : public ReaderHost {
-public:
+  public:
     explicit ErrorNotingHost(ReaderHost& host) : m_host(host) {}
     QString statusText() const override { return m_host.statusText(); }
     void setStatusText(const QString& text) override { m_host.setStatusText(text); }
@@ -72,7 +72,7 @@ public:
 
     bool failed() const { return m_failed; }
 
-private:
+  private:
     ReaderHost& m_host;
     bool m_failed = false;
 };
@@ -224,8 +224,8 @@ void loadShuffle(const QString& root, const ShuffleDatabase& shuffle, Library& l
             song.TrackNumber = entry.trackNumber;
         if (!song.Details.DiscNumber && entry.discNumber > 0)
             song.Details.DiscNumber = static_cast<qint32>(entry.discNumber);
-        if (entry.fileType == ShuffleFileType::Mp3 || entry.fileType == ShuffleFileType::Aac
-            || entry.fileType == ShuffleFileType::Wav)
+        if (entry.fileType == ShuffleFileType::Mp3 || entry.fileType == ShuffleFileType::Aac ||
+            entry.fileType == ShuffleFileType::Wav)
             song.Kind = 1;
     }
     library.TrackCount = 0;
@@ -261,7 +261,7 @@ LibraryLoadResult readDatabase(const QString& base, Library& library, ReaderHost
     return LibraryLoadResult::ITunesDB;
 }
 
-}  // namespace
+} // namespace
 
 QString alsoFoundNotice(qint32 unlisted)
 {
@@ -272,8 +272,9 @@ QString alsoFoundNotice(qint32 unlisted)
 
 QString readInPartNotice(qint32 fromDatabase, qint32 fromFiles)
 {
-    return QStringLiteral("The iPod's database could be read only in part: %1 songs from the database, %2 from "
-                          "their files.")
+    return QStringLiteral(
+               "The iPod's database could be read only in part: %1 songs from the database, %2 from "
+               "their files.")
         .arg(fromDatabase)
         .arg(fromFiles);
 }
@@ -296,14 +297,13 @@ bool isIPod(const QString& root)
 
 bool hasTrackDatabase(const QString& root)
 {
-    return !root.isEmpty()
-           && (nonEmptyITunesDB(root) || deviceFileExists(root, kITunesCDBRelative) || hasSQLiteLibrary(root));
+    return !root.isEmpty() &&
+           (nonEmptyITunesDB(root) || deviceFileExists(root, kITunesCDBRelative) || hasSQLiteLibrary(root));
 }
 
 bool hasSQLiteLibrary(const QString& root)
 {
-    return !root.isEmpty()
-           && deviceFileExists(root, kSQLiteFolderRelative + QLatin1Char('/') + kLibraryItdb);
+    return !root.isEmpty() && deviceFileExists(root, kSQLiteFolderRelative + QLatin1Char('/') + kLibraryItdb);
 }
 
 LibraryLoadResult loadLibrary(const QString& root, Library& library, ReaderHost& host)
@@ -318,7 +318,8 @@ LibraryLoadResult loadLibrary(const QString& root, Library& library, ReaderHost&
     return loadIPodLibrary(root, library, host, request).result;
 }
 
-LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderHost& host, const LoadRequest& request)
+LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderHost& host,
+                                  const LoadRequest& request)
 {
     LibraryLoadReport report;
     const bool details = request.scope == LoadScope::Everything;
@@ -345,7 +346,8 @@ LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderH
                 dropLastTrackWithoutFile(library, base);
             const qint32 listed = library.TrackCount;
             report.listedSongs = listed;
-            std::vector<FileSong> unlisted = readSongs(base, unlistedFiles(base, library), library, host, request);
+            std::vector<FileSong> unlisted =
+                readSongs(base, unlistedFiles(base, library), library, host, request);
             report.fileSongs = static_cast<qint32>(unlisted.size());
             addFileSongs(library, base, std::move(unlisted), details);
             if (report.fileSongs > 0)
@@ -383,7 +385,8 @@ LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderH
                 if (report.fileSongs > 0) {
                     report.firstUnlisted = listed;
                     report.notice = report.damaged ? readInPartNotice(listed, report.fileSongs)
-                                                   : kReadFromFiles + QLatin1Char(' ') + alsoFoundNotice(report.fileSongs);
+                                                   : kReadFromFiles + QLatin1Char(' ') +
+                                                         alsoFoundNotice(report.fileSongs);
                 }
             }
             return report;

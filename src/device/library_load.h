@@ -9,12 +9,12 @@ class ReaderHost;
 
 /// Where a load took its list of songs from, or that there was nothing to read.
 enum class LibraryLoadResult {
-    MissingDatabase,  // nothing at all: no track database, no iTunesSD, no media file ("Error loading iPod.")
-    ITunesDB,         // LoadITunesDB ran
-    ITunesCDB,        // LoadITunesCDB ran (the compressed database of the later nanos)
-    SQLite,           // LoadSQLiteLibrary ran (the iPod has iTunes Library.itlp/Library.itdb)
-    ITunesSD,         // a shuffle's iTunesSD listed the songs; their names came from their files
-    Files,            // every song was read from its file: no database could be used, or none was wanted
+    MissingDatabase, // nothing at all: no track database, no iTunesSD, no media file ("Error loading iPod.")
+    ITunesDB,        // LoadITunesDB ran
+    ITunesCDB,       // LoadITunesCDB ran (the compressed database of the later nanos)
+    SQLite,          // LoadSQLiteLibrary ran (the iPod has iTunes Library.itlp/Library.itdb)
+    ITunesSD,        // a shuffle's iTunesSD listed the songs; their names came from their files
+    Files,           // every song was read from its file: no database could be used, or none was wanted
 };
 
 /// The message shown when an iPod's track database is missing.

@@ -42,8 +42,8 @@ struct IPodEntry {
 QString iPodEntryText(const Volume& volume);
 
 /// The iPods among `source`'s volumes, in its order: candidates (isIPodCandidate) that are
-/// iPods (isIPod: a track database, a shuffle's iTunesSD or a media file in the Music folders). A volume that cannot
-/// be looked at, or whose root is empty, is left out and the scan goes on with the next.
+/// iPods (isIPod: a track database, a shuffle's iTunesSD or a media file in the Music folders). A volume that
+/// cannot be looked at, or whose root is empty, is left out and the scan goes on with the next.
 std::vector<IPodEntry> findIPods(VolumeSource& source);
 
 }  // namespace quillet

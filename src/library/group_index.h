@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <vector>
 
 namespace quillet {
@@ -18,7 +17,7 @@ namespace quillet {
 /// Holds the look-up tables of the tree it was made over, which it does not own and which must
 /// change only through it while it is in use.
 class GroupIndex {
-public:
+  public:
     /// Indexes the artists and albums already in `artists`; with `indexExisting` false, for a
     /// tree about to be emptied and built anew, begins without groups.
     explicit GroupIndex(ArtistList& artists, bool indexExisting = true);
@@ -32,10 +31,10 @@ public:
     /// Forgets the tree's groups, for a tree emptied to be built anew.
     void clear();
 
-private:
+  private:
     ArtistList& m_artists;
-    QHash<QString, size_t> m_artistOfKey;              // caseless key -> first artist with it
-    std::vector<QHash<QString, size_t>> m_albumOfKey;  // per artist: caseless key -> first album
+    QHash<QString, size_t> m_artistOfKey;             // caseless key -> first artist with it
+    std::vector<QHash<QString, size_t>> m_albumOfKey; // per artist: caseless key -> first album
 };
 
-}  // namespace quillet
+} // namespace quillet

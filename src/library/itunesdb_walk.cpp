@@ -653,7 +653,8 @@ Placement ITunesDBWalk::placeByName()
     if (albumSpelling >= 0) {
         b = m_spellings.indexOf(albumSpelling);
     } else {
-        b = static_cast<qsizetype>(m_groups.albumOf(static_cast<size_t>(a), nameFrom(m_pending.album), &newAlbum));
+        b = static_cast<qsizetype>(
+            m_groups.albumOf(static_cast<size_t>(a), nameFrom(m_pending.album), &newAlbum));
         if (newAlbum)
             index.albumState.emplace_back();
         albumSpelling = m_spellings.insert(albumHash, a, m_pending.album, b);

@@ -1,8 +1,8 @@
 #include "library/sqlite_reader.h"
 
-#include "library/group_index.h"
 #include "library/device_path.h"
 #include "library/error.h"
+#include "library/group_index.h"
 #include "library/library_files.h"
 #include "library/library_loading.h"
 #include "library/library_tree.h"
@@ -668,7 +668,8 @@ private:
             const bool sameArtist =
                 repeatsPrevious(artistText, artistLength, previousArtist, previousArtistNull) && stored > 0;
             if (!sameArtist) {
-                const QString name = artistLength > 0 ? QString::fromUtf8(artistText, artistLength) : kUnknown;
+                const QString name =
+                    artistLength > 0 ? QString::fromUtf8(artistText, artistLength) : kUnknown;
                 bool made = false;
                 a = groups.artistOf(name, &made);
                 ownArtist = made || name == artists[a].Name ? SharedText() : m_texts.get(name);

@@ -62,4 +62,4 @@ void Form1::ReaderHostAdapter::pumpEvents()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-}  // namespace quillet
+} // namespace quillet

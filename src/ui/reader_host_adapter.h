@@ -23,7 +23,7 @@ public:
     void showReaderError(const QString& text) override;
     void pumpEvents() override;
 
-private:
+  private:
     static constexpr qint64 kPaintIntervalMs = 40;
     Form1& m_w;
     QElapsedTimer m_sincePaint;

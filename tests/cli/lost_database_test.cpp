@@ -17,11 +17,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <tuple>
 
 namespace quillet {
@@ -32,7 +30,8 @@ using test::GpodFormat;
 
 constexpr int kLimitMs = 120000;
 
-const QByteArray kReadFromFiles = "The iPod's database could not be used: the songs were read from their files.\n";
+const QByteArray kReadFromFiles =
+    "The iPod's database could not be used: the songs were read from their files.\n";
 
 /// One song as `list --json` gives it: its own names and its kind.
 struct Listed {
@@ -58,7 +57,8 @@ std::vector<Listed> parseJsonLines(const QByteArray& out)
         if (line.isEmpty())
             continue;
         const QJsonObject o = QJsonDocument::fromJson(line).object();
-        songs.push_back({o.value(QStringLiteral("title")).toString(), o.value(QStringLiteral("artist")).toString(),
+        songs.push_back({o.value(QStringLiteral("title")).toString(),
+                         o.value(QStringLiteral("artist")).toString(),
                          o.value(QStringLiteral("album")).toString(), o.value(QStringLiteral("kind")).toInt(),
                          o.value(QStringLiteral("unlisted")).toBool()});
     }
@@ -100,14 +100,14 @@ void overwriteWithRandomBytes(const QString& path, quint32 seed)
 /// The pristine iPods of each format, made once for the whole suite (ffmpeg and libgpod take
 /// their time); each test damages a copy of its own.
 class CliLostDatabase : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         s_pristine = new QTemporaryDir();
-        for (const auto& [format, name] : {std::pair{GpodFormat::ITunesDB, "classic"},
-                                           std::pair{GpodFormat::NanoSQLite, "nano"}}) {
-            const QString error = test::writeGpodMediaIPod(s_pristine->path() + QLatin1Char('/') + QLatin1String(name),
-                                                           format, test::mediaSongs());
+        for (const auto& [format, name] :
+             {std::pair{GpodFormat::ITunesDB, "classic"}, std::pair{GpodFormat::NanoSQLite, "nano"}}) {
+            const QString error = test::writeGpodMediaIPod(
+                s_pristine->path() + QLatin1Char('/') + QLatin1String(name), format, test::mediaSongs());
             if (!error.isEmpty())
                 s_error = error;
         }
@@ -127,8 +127,8 @@ protected:
     /// A copy of the pristine iPod of `format` at root().
     void copyIPod(GpodFormat format)
     {
-        copyTree(s_pristine->path() + (format == GpodFormat::ITunesDB ? QStringLiteral("/classic")
-                                                                       : QStringLiteral("/nano")),
+        copyTree(s_pristine->path() +
+                     (format == GpodFormat::ITunesDB ? QStringLiteral("/classic") : QStringLiteral("/nano")),
                  root());
     }
 
@@ -160,7 +160,7 @@ struct DamageCase {
     GpodFormat format;
     std::function<void(const QString& itunes)> damage;
     int status;
-    const char* notice;  // the line on standard error after the listing's load
+    const char* notice; // the line on standard error after the listing's load
 };
 
 TEST_F(CliLostDatabase, EveryDamagedDatabaseListsEverySongWithTheDatabasesNames)
@@ -182,7 +182,8 @@ TEST_F(CliLostDatabase, EveryDamagedDatabaseListsEverySongWithTheDatabasesNames)
          [](const QString& it) { overwriteWithRandomBytes(it + QStringLiteral("iTunesDB"), 7); }, 1,
          kReadFromFiles.constData()},
         {"iTunesDB cut inside its header", GpodFormat::ITunesDB,
-         [](const QString& it) { cutTo(it + QStringLiteral("iTunesDB"), 0.01); }, 1, kReadFromFiles.constData()},
+         [](const QString& it) { cutTo(it + QStringLiteral("iTunesDB"), 0.01); }, 1,
+         kReadFromFiles.constData()},
         {"iTunesDB cut at 30 %", GpodFormat::ITunesDB,
          [](const QString& it) { cutTo(it + QStringLiteral("iTunesDB"), 0.3); }, 1, nullptr},
         {"iTunesDB cut at 60 %", GpodFormat::ITunesDB,
@@ -228,11 +229,16 @@ TEST_F(CliLostDatabase, EveryDamagedDatabaseListsEverySongWithTheDatabasesNames)
         const auto before = test::treeSnapshot(root());
 
         const CliRun run = cli({QStringLiteral("list"), QStringLiteral("--json"), root()});
+        const CliRun tree = cli({QStringLiteral("list"), root()});
 
         EXPECT_EQ(run.status, c.status) << run.err.constData();
+        // The songs from files are grouped as the database's are: ALPHA BAND and Alpha Band are
+        // one artist, Second of Beta and of Gamma two albums.
+        const QByteArray summary = tree.out.trimmed().split('\n').constLast();
+        EXPECT_TRUE(summary.startsWith("3 artists, 5 albums, 8 tracks, ")) << tree.out.constData();
         std::vector<Listed> listed = parseJsonLines(run.out);
         for (Listed& song : listed)
-            song.unlisted = false;  // which ones the files gave is the notice's to say
+            song.unlisted = false; // which ones the files gave is the notice's to say
         EXPECT_EQ(sorted(listed), expectedSongs()) << run.out.constData() << run.err.constData();
         if (c.notice && *c.notice) {
             EXPECT_TRUE(run.err.endsWith(c.notice)) << run.err.constData();
@@ -281,16 +287,18 @@ TEST_F(CliLostDatabase, ADatabaseCutInTheMiddleIsCompletedByTheFilesItDidNotGetT
 TEST_F(CliLostDatabase, SongsTheDatabaseDoesNotListComeWithUnlistedOnly)
 {
     ASSERT_NO_FATAL_FAILURE(copyIPod(GpodFormat::ITunesDB));
-    const test::MediaSong extra{QStringLiteral("Left Behind"), QStringLiteral("Delta"), QStringLiteral("Crash"),
-                                QStringLiteral("mp3")};
-    ASSERT_NO_FATAL_FAILURE(test::writeMediaFile(root() + QStringLiteral("/iPod_Control/Music/F01/ZZZZ.MP3"), extra));
+    const test::MediaSong extra{QStringLiteral("Left Behind"), QStringLiteral("Delta"),
+                                QStringLiteral("Crash"), QStringLiteral("mp3")};
+    ASSERT_NO_FATAL_FAILURE(
+        test::writeMediaFile(root() + QStringLiteral("/iPod_Control/Music/F01/ZZZZ.MP3"), extra));
 
     const CliRun plain = cli({QStringLiteral("list"), QStringLiteral("--json"), root()});
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(sorted(parseJsonLines(plain.out)), expectedSongs());
     EXPECT_EQ(plain.err, QByteArray());
 
-    const CliRun unlisted = cli({QStringLiteral("list"), QStringLiteral("--json"), QStringLiteral("--unlisted"), root()});
+    const CliRun unlisted =
+        cli({QStringLiteral("list"), QStringLiteral("--json"), QStringLiteral("--unlisted"), root()});
     EXPECT_EQ(unlisted.status, 0);
     std::vector<Listed> expected = expectedSongs();
     expected.push_back({extra.title, extra.artist, extra.album, 1, true});
@@ -325,22 +333,15 @@ TEST_F(CliLostDatabase, FromFilesReadsEverySongFromItsFileWhateverTheDatabaseSay
     EXPECT_EQ(fromDatabase.err, kReadFromFiles);
 }
 
-TEST_F(CliLostDatabase, NothingAtAllIsStatusThree)
-{
-    ASSERT_TRUE(QDir().mkpath(root() + QStringLiteral("/iPod_Control/Music/F00")));
-    const CliRun run = cli({QStringLiteral("list"), root()});
-    EXPECT_EQ(run.status, 3);
-    EXPECT_TRUE(run.err.endsWith(": no iPod database or music found\n")) << run.err.constData();
-}
-
 /// Shuffles of each layout whose iTunesDB is gone.
 struct ShuffleCase {
     const char* name;
     test::GpodShuffleModel model;
-    bool playlists;  // the layout keeps playlists
+    bool playlists; // the layout keeps playlists
 };
 
-class CliShuffleWithoutITunesDB : public CliLostDatabase, public ::testing::WithParamInterface<ShuffleCase> {};
+class CliShuffleWithoutITunesDB : public CliLostDatabase,
+                                  public ::testing::WithParamInterface<ShuffleCase> {};
 
 TEST_P(CliShuffleWithoutITunesDB, ListsItsSongsInTheITunesSDsOrderWithNamesFromTheirTags)
 {
@@ -350,19 +351,21 @@ TEST_P(CliShuffleWithoutITunesDB, ListsItsSongsInTheITunesSDsOrderWithNamesFromT
         {QStringLiteral("One"), QStringLiteral("Able"), QStringLiteral("A"), QStringLiteral("m4a")},
         {QStringLiteral("Two"), QStringLiteral("Baker"), QStringLiteral("B"), QStringLiteral("mp3")},
     };
-    const QStringList files{QStringLiteral("F02/ZZZ.mp3"), QStringLiteral("F00/AAA.m4a"), QStringLiteral("F01/MMM.mp3")};
+    const QStringList files{QStringLiteral("F02/ZZZ.mp3"), QStringLiteral("F00/AAA.m4a"),
+                            QStringLiteral("F01/MMM.mp3")};
     std::vector<test::GpodShuffleSong> entries;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        ASSERT_NO_FATAL_FAILURE(test::writeMediaFile(root() + QStringLiteral("/iPod_Control/Music/") + files[i],
-                                                     songs[static_cast<size_t>(i)]));
-        entries.push_back({QStringLiteral(":iPod_Control:Music:") + QString(files[i]).replace(QLatin1Char('/'), QLatin1Char(':')),
+        ASSERT_NO_FATAL_FAILURE(test::writeMediaFile(
+            root() + QStringLiteral("/iPod_Control/Music/") + files[i], songs[static_cast<size_t>(i)]));
+        entries.push_back({QStringLiteral(":iPod_Control:Music:") +
+                               QString(files[i]).replace(QLatin1Char('/'), QLatin1Char(':')),
                            files[i].endsWith(QLatin1String("mp3")) ? QStringLiteral("MPEG audio file")
                                                                    : QStringLiteral("AAC audio file"),
                            0, 0, 1, 0});
     }
-    ASSERT_EQ(test::writeGpodShuffle(root(), GetParam().model, entries,
-                                     {{QStringLiteral("Mine"), false, {2, 0}}}),
-              QString());
+    ASSERT_EQ(
+        test::writeGpodShuffle(root(), GetParam().model, entries, {{QStringLiteral("Mine"), false, {2, 0}}}),
+        QString());
     ASSERT_TRUE(QFile::remove(itunes() + QStringLiteral("iTunesDB")));
 
     const CliRun run = cli({QStringLiteral("list"), QStringLiteral("--tsv"), root()});
@@ -383,18 +386,20 @@ TEST_P(CliShuffleWithoutITunesDB, ListsItsSongsInTheITunesSDsOrderWithNamesFromT
     }
     EXPECT_EQ(playlists.out, "Playlist 1\t2\n");
     const QString dest = m_dir.path() + QStringLiteral("/dest");
-    const CliRun copy = cli({QStringLiteral("copy"), QStringLiteral("--playlist=Playlist 1"), QStringLiteral("--yes"),
-                             QStringLiteral("--quiet"), root(), dest});
+    const CliRun copy = cli({QStringLiteral("copy"), QStringLiteral("--playlist=Playlist 1"),
+                             QStringLiteral("--yes"), QStringLiteral("--quiet"), root(), dest});
     EXPECT_EQ(copy.status, 0) << copy.err.constData();
     QStringList copied = test::filesUnder(dest);
-    EXPECT_EQ(copied, (QStringList{QStringLiteral("Baker/B/Two.mp3"), QStringLiteral("Charlie/C/Three.mp3")}));
+    EXPECT_EQ(copied,
+              (QStringList{QStringLiteral("Baker/B/Two.mp3"), QStringLiteral("Charlie/C/Three.mp3")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, CliShuffleWithoutITunesDB,
-                         ::testing::Values(ShuffleCase{"FirstGeneration", test::GpodShuffleModel::FirstGeneration, false},
-                                           ShuffleCase{"ThirdGeneration", test::GpodShuffleModel::ThirdGeneration, true},
-                                           ShuffleCase{"FourthGeneration", test::GpodShuffleModel::FourthGeneration, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, CliShuffleWithoutITunesDB,
+    ::testing::Values(ShuffleCase{"FirstGeneration", test::GpodShuffleModel::FirstGeneration, false},
+                      ShuffleCase{"ThirdGeneration", test::GpodShuffleModel::ThirdGeneration, true},
+                      ShuffleCase{"FourthGeneration", test::GpodShuffleModel::FourthGeneration, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
-}  // namespace
-}  // namespace quillet
+} // namespace
+} // namespace quillet

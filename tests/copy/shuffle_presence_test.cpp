@@ -5,11 +5,9 @@
 // which songs lie where, as the databases of the other iPods do.
 
 #include "copy/device_presence.h"
-
 #include "support/file_helpers.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace quillet {
@@ -26,9 +24,9 @@ TEST(ShufflePresence, AnITunesSDWrittenMeanwhileIsAnotherIPod)
     const DevicePresence presence(dir.path());
     EXPECT_TRUE(presence.present());
 
-    test::writeFile(sd, QByteArray(200, '\1'));  // another shuffle's list, synced meanwhile
+    test::writeFile(sd, QByteArray(200, '\1')); // another shuffle's list, synced meanwhile
     EXPECT_FALSE(presence.present());
 }
 
-}  // namespace
-}  // namespace quillet
+} // namespace
+} // namespace quillet

@@ -6,17 +6,14 @@
 
 #include "device/library_load.h"
 #include "device/volume_source.h"
-
 #include "support/fake_volume_source.h"
 #include "support/file_helpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace quillet {
 namespace {
@@ -30,12 +27,16 @@ struct DetectionCase {
 TEST(IPodDetection, AFolderIsAnIPodByItsDatabaseItsITunesSDOrAMediaFile)
 {
     const auto file = [](const char* relative, const QByteArray& bytes = "x") {
-        return [=](const QString& root) { test::writeFile(root + QLatin1Char('/') + QLatin1String(relative), bytes); };
+        return [=](const QString& root) {
+            test::writeFile(root + QLatin1Char('/') + QLatin1String(relative), bytes);
+        };
     };
     const DetectionCase cases[] = {
         {"empty folder", [](const QString&) {}, false},
         {"empty Music folders",
-         [](const QString& root) { ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/iPod_Control/Music/F00"))); },
+         [](const QString& root) {
+             ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/iPod_Control/Music/F00")));
+         },
          false},
         {"one song in an F-folder", file("iPod_Control/Music/F07/ABCD.mp3"), true},
         {"any letter case", file("IPOD_CONTROL/MUSIC/f12/abcd.M4A"), true},
@@ -66,5 +67,5 @@ TEST(IPodDetection, AFolderIsAnIPodByItsDatabaseItsITunesSDOrAMediaFile)
     }
 }
 
-}  // namespace
-}  // namespace quillet
+} // namespace
+} // namespace quillet

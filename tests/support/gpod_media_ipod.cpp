@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 namespace quillet::test {
@@ -15,9 +14,12 @@ namespace quillet::test {
 std::vector<MediaSong> mediaSongs()
 {
     return {
-        {QStringLiteral("Morning"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), QStringLiteral("mp3")},
-        {QStringLiteral("Noon"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), QStringLiteral("m4a")},
-        {QStringLiteral("Dusk"), QStringLiteral("ALPHA BAND"), QStringLiteral("First Light"), QStringLiteral("mp3")},
+        {QStringLiteral("Morning"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"),
+         QStringLiteral("mp3")},
+        {QStringLiteral("Noon"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"),
+         QStringLiteral("m4a")},
+        {QStringLiteral("Dusk"), QStringLiteral("ALPHA BAND"), QStringLiteral("First Light"),
+         QStringLiteral("mp3")},
         {QStringLiteral("Night"), QStringLiteral("Beta"), QStringLiteral("Second"), QStringLiteral("m4a")},
         {QStringLiteral("Dawn"), QStringLiteral("Beta"), QStringLiteral("Second"), QStringLiteral("mp3")},
         {QStringLiteral("Clip"), QStringLiteral("Beta"), QStringLiteral("Clips"), QStringLiteral("m4v")},
@@ -54,7 +56,7 @@ QString writeGpodMediaIPod(const QString& root, GpodFormat format, const std::ve
         track.trackNumber = static_cast<qint32>(i + 1);
         track.size = static_cast<quint32>(QFileInfo(path).size());
         const bool video = song.type == QLatin1String("m4v");
-        track.filetype = video ? QStringLiteral("MPEG-4 video file")
+        track.filetype = video                               ? QStringLiteral("MPEG-4 video file")
                          : song.type == QLatin1String("mp3") ? QStringLiteral("MPEG audio file")
                                                              : QStringLiteral("AAC audio file");
         track.mediaType = video ? 2 : 1;
@@ -63,4 +65,4 @@ QString writeGpodMediaIPod(const QString& root, GpodFormat format, const std::ve
     return writeGpodLibrary(root, format, tracks);
 }
 
-}  // namespace quillet::test
+} // namespace quillet::test

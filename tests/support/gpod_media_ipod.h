@@ -8,7 +8,6 @@
 #include "support/gpod_fixture.h"
 
 #include <QString>
-
 #include <vector>
 
 namespace quillet::test {
@@ -35,4 +34,4 @@ QString writeGpodMediaIPod(const QString& root, GpodFormat format, const std::ve
 /// ffmpeg does).
 void writeMediaFile(const QString& path, const MediaSong& song);
 
-}  // namespace quillet::test
+} // namespace quillet::test

@@ -20,11 +20,14 @@ namespace {
 
 /// Notes, at each paint of the progress bar while the library loads, the value it shows.
 class PaintWatch : public QObject {
-public:
-    PaintWatch(QProgressBar* bar, Library& library) : m_bar(bar), m_library(library) { bar->installEventFilter(this); }
+  public:
+    PaintWatch(QProgressBar* bar, Library& library) : m_bar(bar), m_library(library)
+    {
+        bar->installEventFilter(this);
+    }
     std::vector<int> values;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_bar && event->type() == QEvent::Paint && m_library.Loading)
@@ -32,13 +35,13 @@ protected:
         return false;
     }
 
-private:
+  private:
     QProgressBar* m_bar;
     Library& m_library;
 };
 
 class LostDatabaseWindow : public WindowTest {
-protected:
+  protected:
     void SetUp() override
     {
         WindowTest::SetUp();
@@ -65,7 +68,7 @@ protected:
         return *window;
     }
 
-private:
+  private:
     QTemporaryDir m_cache;
     QByteArray m_oldCache;
 };
@@ -100,7 +103,8 @@ TEST_F(LostDatabaseWindow, SongsTheDatabaseDoesNotListAreShownAndCounted)
     Form1& w = start();
 
     EXPECT_TRUE(prompter.shown.empty());
-    EXPECT_EQ(w.lblMessage->text(), QStringLiteral("Also found 1 song that the iPod's database does not list."));
+    EXPECT_EQ(w.lblMessage->text(),
+              QStringLiteral("Also found 1 song that the iPod's database does not list."));
     EXPECT_EQ(w.library().TrackCount, 9);
     EXPECT_TRUE(rows(w.lstArtists).contains(QStringLiteral("Delta")));
 }
@@ -118,12 +122,14 @@ TEST_F(LostDatabaseWindow, ADatabaseCutInTheMiddleSaysItsErrorThenWhatMadeUpForI
     Form1& w = start();
 
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("Error "))) << prompter.shown[0].text.toStdString();
-    EXPECT_EQ(w.lblMessage->text(),
-              QStringLiteral("The iPod's database could be read only in part: 4 songs from the database, 4 from "
-                             "their files."));
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("Error ")))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(
+        w.lblMessage->text(),
+        QStringLiteral("The iPod's database could be read only in part: 4 songs from the database, 4 from "
+                       "their files."));
     EXPECT_EQ(w.library().TrackCount, 8);
 }
 
-}  // namespace
-}  // namespace quillet::test
+} // namespace
+} // namespace quillet::test
