@@ -18,6 +18,23 @@ OptionDoc quietOption(const QString& what)
     return {QStringLiteral("quiet"), QStringLiteral("q"), {}, {}, false, what};
 }
 
+OptionDoc fromFilesOption()
+{
+    return {QStringLiteral("from-files"), {}, {}, {}, false,
+            QStringLiteral("Reads every song from its own file in the iPod's Music folders (names from "
+                           "the file's tags) instead of from the iPod's database. Without it this is "
+                           "done only when the iPod has no database that can be used.")};
+}
+
+OptionDoc unlistedOption()
+{
+    return {QStringLiteral("unlisted"), {}, {}, {}, false,
+            QStringLiteral("Also takes the media files of the iPod's Music folders that its database "
+                           "does not list (a crashed sync leaves them behind), named from their tags. "
+                           "A database that could be read only in part is completed this way "
+                           "without it.")};
+}
+
 const QString kIPodRootText = QStringLiteral(
     "ROOT is the folder where the iPod is mounted (for example /media/alice/IPOD), or any folder "
     "that holds an iPod's iPod_Control folder, such as a backup.");
@@ -48,6 +65,14 @@ const ProgramDoc& quilletCli()
             "lists the library and copies music and video off it through the same copy run as the "
             "window: the same file names, folders, questions and messages. It never writes to the "
             "iPod.\n\n"
+            "When the database is missing, holds no track or cannot be read, the songs are read from "
+            "their own files in the iPod's Music folders, named by their tags, and \"The iPod's "
+            "database could not be used: the songs were read from their files.\" goes to standard "
+            "error; a shuffle's iTunesSD then gives its songs in its order and its playlists "
+            "(\"Playlist 1\", \"Playlist 2\", ..., \"Podcasts\", \"Audiobooks\"). A database that "
+            "fails part of the way is completed with the files it does not list: \"The iPod's "
+            "database could be read only in part: N songs from the database, M from their "
+            "files.\"\n\n"
             "Options may come before, between or after the arguments; --name=VALUE and --name VALUE "
             "are the same, and \"--\" ends the options, so that a ROOT or DEST starting with a dash "
             "can follow. A usage error names the bad argument on standard error and exits with "
@@ -65,7 +90,7 @@ const ProgramDoc& quilletCli()
 
         CommandDoc list;
         list.name = QStringLiteral("list");
-        list.synopsis = QStringLiteral("[--tsv | --json] [--quiet] ROOT");
+        list.synopsis = QStringLiteral("[--tsv | --json] [--from-files] [--unlisted] [--quiet] ROOT");
         list.summary = QStringLiteral("Prints the library of the iPod at ROOT.");
         list.description =
             QStringLiteral("Prints the library of the iPod at ROOT as the window loads it: each artist, "
@@ -86,7 +111,10 @@ const ProgramDoc& quilletCli()
                             "composer, compilation, rating (stars), play_count, skip_count, last_played "
                             "and date_added (local time), duration_ms. The names are the track's own, "
                             "as the database spells them; the other listings give the names of the "
-                            "merged artist and album (ABBA and Abba are one artist there).")},
+                            "merged artist and album (ABBA and Abba are one artist there). A song "
+                            "that the iPod's database does not list has \"unlisted\": true.")},
+            fromFilesOption(),
+            unlistedOption(),
             quietOption(QStringLiteral("Shows no loading progress; errors are still shown.")),
         };
         list.arguments = {{QStringLiteral("ROOT"), ArgumentDoc::Kind::IPodRoot}};
@@ -156,6 +184,8 @@ const ProgramDoc& quilletCli()
                             "UNKNOWN, which holds the tracks without an album) gets cover.jpg (the cover of its first track that has one) unless it holds a "
                             "cover.jpg in any letter case already. \"C covers\" counts both: each cover "
                             "embedded into a copy and each cover.jpg written.")},
+            fromFilesOption(),
+            unlistedOption(),
             {QStringLiteral("yes"), QStringLiteral("y"), {}, {}, false,
              QStringLiteral("Agrees to create DEST and to copy as much as fits on a full disk, without "
                             "showing these questions.")},
@@ -175,8 +205,9 @@ const ProgramDoc& quilletCli()
         devices.description = QStringLiteral(
             "Lists the iPods that the window's chooser offers, one per line as \"(ROOT) LABEL\": "
             "mounted volumes that are removable, attached by USB or mounted under /media or "
-            "/run/media and hold an iPod's track database, then each folder named with --device "
-            "that holds one. When none is found, \"No compatible iPod detected.\" goes to standard "
+            "/run/media and hold an iPod (a track database, a shuffle's iTunesSD, or a media file in "
+            "iPod_Control/Music), then each folder named with --device that holds one. When none is "
+            "found, \"No compatible iPod detected.\" goes to standard "
             "error (unless --quiet) and the status is still 0.");
         devices.options = {
             helpOption(QStringLiteral("the help of devices")),
@@ -187,7 +218,7 @@ const ProgramDoc& quilletCli()
 
         CommandDoc playlists;
         playlists.name = QStringLiteral("playlists");
-        playlists.synopsis = QStringLiteral("[--json] [--quiet] ROOT");
+        playlists.synopsis = QStringLiteral("[--json] [--from-files] [--unlisted] [--quiet] ROOT");
         playlists.summary = QStringLiteral("Prints the playlists of the iPod at ROOT.");
         playlists.description =
             QStringLiteral("Prints the user playlists of the iPod at ROOT in the database's order (the "
@@ -200,6 +231,8 @@ const ProgramDoc& quilletCli()
              QStringLiteral("Prints one JSON object per line for each playlist instead, with its name, "
                             "podcast and smart flags and its tracks in order (each track's own artist, "
                             "album and title, and its path).")},
+            fromFilesOption(),
+            unlistedOption(),
             quietOption(QStringLiteral("Shows no loading progress; errors are still shown.")),
         };
         playlists.arguments = {{QStringLiteral("ROOT"), ArgumentDoc::Kind::IPodRoot}};
@@ -207,15 +240,18 @@ const ProgramDoc& quilletCli()
         p.commands = {list, copy, devices, playlists};
         p.exitStatuses = {
             {QStringLiteral("0"), QStringLiteral("Done: everything was listed, or every track was copied or "
-                                                 "skipped as existing.")},
+                                                 "skipped as existing, from a complete library: read from "
+                                                 "the iPod's database, from the files of an iPod without "
+                                                 "one, or from a shuffle's iTunesSD.")},
             {QStringLiteral("1"), QStringLiteral("Something failed: a file could not be copied, the run "
-                                                 "stopped, DEST could not be made, the database reader "
-                                                 "stopped with an error after some tracks, or the output "
-                                                 "could not be written.")},
+                                                 "stopped, DEST could not be made, the iPod's database was "
+                                                 "damaged (even where the songs read from their files made "
+                                                 "up for it), or the output could not be written.")},
             {QStringLiteral("2"), QStringLiteral("Usage error: an unknown option or command, a bad value, "
                                                  "a missing or extra argument.")},
-            {QStringLiteral("3"), QStringLiteral("Nothing could be loaded: ROOT is not a folder or holds no "
-                                                 "track database, or the database cannot be read.")},
+            {QStringLiteral("3"),
+             QStringLiteral("Nothing at all was found: ROOT is not a folder, or it holds no database and no "
+                            "media file (or only a database that cannot be read).")},
             {QStringLiteral("4"), QStringLiteral("A question was answered Cancel, or could not be asked "
                                                  "without a terminal.")},
             {QStringLiteral("130, 143"), QStringLiteral("Interrupted by SIGINT (Ctrl-C) or SIGTERM; a copy "
@@ -245,7 +281,8 @@ const ProgramDoc& quillet()
         ProgramDoc p;
         p.name = QStringLiteral("quillet");
         p.summary = QStringLiteral("copy music and video off an iPod");
-        p.synopsis = {QStringLiteral("[--device PATH]... [--no-scan] [ROOT]"), QStringLiteral("--help | --version")};
+        p.synopsis = {QStringLiteral("[--device PATH]... [--no-scan] [--from-files] [ROOT]"),
+                      QStringLiteral("--help | --version")};
         p.description = QStringLiteral(
             "Quillet copies music and video off an iPod onto the computer. It reads the iPod's own "
             "track database (the classic iTunesDB, or the SQLite library of newer models), shows the "
@@ -253,10 +290,14 @@ const ProgramDoc& quillet()
             "copies what is ticked into a folder of your choice, named and sorted the way you choose. "
             "It never writes to the iPod.\n\n"
             "The iPods offered are the mounted volumes that are removable, attached by USB or mounted "
-            "under /media or /run/media and hold an iPod's track database, and the folders named "
-            "with --device. ROOT, the folder an iPod is mounted at, is offered the same way and "
-            "chosen at start, so that a desktop can open a plugged-in iPod with Quillet; otherwise "
-            "the iPod chosen last is chosen again when it is there. The window system's own options (such as -platform or -style) are "
+            "under /media or /run/media and hold an iPod (a track database, a shuffle's iTunesSD, or "
+            "a media file in iPod_Control/Music), and the folders named with --device. ROOT, the "
+            "folder an iPod is mounted at, is offered the same way and chosen at start, so that a "
+            "desktop can open a plugged-in iPod with Quillet; otherwise the iPod chosen last is "
+            "chosen again when it is there. When the database is missing, holds no track or cannot "
+            "be read, the songs are read from their own files, named by their tags; the songs a "
+            "database does not list are always added. "
+            "The window system's own options (such as -platform or -style) are "
             "understood as in every Qt program. The command line is read before the display is "
             "opened, so a usage error is said even where there is no display.");
         p.options = {
@@ -269,6 +310,9 @@ const ProgramDoc& quillet()
             {QStringLiteral("no-scan"), {}, {}, {}, false,
              QStringLiteral("Offers only the folders named with --device: the mounted volumes are not "
                             "looked at, so an iPod plugged in is not offered (nor loaded first).")},
+            {QStringLiteral("from-files"), {}, {}, {}, false,
+             QStringLiteral("Reads every song from its own file in the iPod's Music folders (names from "
+                            "the file's tags) instead of from the iPod's database.")},
         };
         p.exitStatuses = {
             {QStringLiteral("0"), QStringLiteral("The window was closed.")},
@@ -288,7 +332,10 @@ const ProgramDoc& quillet()
         };
         p.files = QStringLiteral("~/.config/Quillet/Quillet.conf holds the window's settings: the "
                                  "destination folder, the folder and naming choices, the window's "
-                                 "place and size, and which iPod was chosen last.");
+                                 "place and size, and which iPod was chosen last.\n\n"
+                                 "$XDG_CACHE_HOME/quillet/ (~/.cache/quillet/ by default) keeps what was "
+                                 "read from the tags of an iPod's songs, one file per iPod, so that they "
+                                 "are not read again while the files are unchanged.");
         p.seeAlso = {QStringLiteral("quillet-cli(1)")};
         return p;
     }();

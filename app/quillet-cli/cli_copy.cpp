@@ -64,6 +64,7 @@ struct Options {
     bool quiet = false;    // errors, questions and the summary line only
     bool verbose = false;  // also each file as it is copied
     QStringList playlists;  // --playlist: copy only these playlists' tracks
+    LoadRequest load;       // --from-files, --unlisted
     /// --folders, --name, --existing, --playlists, --tags and --yes; the summary line comes on
     /// standard output instead of a message.
     CopyOptions copy{.boxes = {.chkArtist = true, .chkAlbum = true, .chkTrackNum = true},
@@ -491,6 +492,7 @@ QString parseArguments(const QCommandLineParser& parser, Options& options)
     options.copy.writeTags = parser.isSet(QStringLiteral("tags"));
     options.copy.continueWhenFull = options.yes;  // copy as much as fits
     options.playlists = parser.values(QStringLiteral("playlist"));
+    options.load = loadRequest(parser);
     if (const auto folders = valueOf("folders")) {
         QStringList words;
         if (!parseList(*folders, {QStringLiteral("genre"), QStringLiteral("artist"), QStringLiteral("album")},
@@ -567,7 +569,7 @@ int runCopy(const QStringList& args)
     stopSignals.onSecondSignal([] { SqlitePrivateCopy::removeOwn(); });
     // A reader error after some tracks leaves them to copy, as the window does; it still makes
     // the command fail.
-    const int loadStatus = loadIPod(options.root, library, !options.quiet).status;
+    const int loadStatus = loadIPod(options.root, library, !options.quiet, options.load).status;
     if (loadStatus == 3)
         return 3;
     if (stopSignals.poll())

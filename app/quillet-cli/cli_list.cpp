@@ -1,9 +1,10 @@
-// quillet-cli list [--tsv|--json] [--quiet] ROOT: the library of the iPod at ROOT, as the window
-// would load it; --json adds what the database knows of each track beyond the tree.
+// quillet-cli list [--tsv|--json] [--from-files] [--unlisted] [--quiet] ROOT: the library of the
+// iPod at ROOT, as the window would load it; --json adds what the database knows of each track
+// beyond the tree.
 //
-// Exit status: 0 listed (also an empty library), 1 the reader stopped with an error after some
-// tracks (what it read before the error is listed) or the listing could not be written, 2 usage,
-// 3 nothing could be loaded (no track database under ROOT, or an error before the first track).
+// Exit status: 0 listed (also an empty library), 1 a database was damaged (what was read of it,
+// and the files it did not list, are listed) or the listing could not be written, 2 usage, 3
+// nothing at all was found under ROOT.
 
 #include "cli_commands.h"
 #include "cli_json.h"
@@ -198,8 +199,9 @@ bool writeTree(const ArtistList& artists, qint64 totalSize)
     return writeBytes(summary) && ok;
 }
 
-/// One JSON object per track, in list order, with the track's details.
-bool writeJson(const Library& library)
+/// One JSON object per track, in list order, with the track's details; the songs from
+/// `firstUnlisted` on (a DetailIndex, -1 for none) are marked as ones the database did not list.
+bool writeJson(const Library& library, qint32 firstUnlisted)
 {
     bool ok = true;
     for (const ArtistRecord& artist : library.Artists)
@@ -207,9 +209,12 @@ bool writeJson(const Library& library)
             for (const TrackRecord& track : album.Tracks) {
                 const bool known = track.DetailIndex >= 0
                                    && static_cast<size_t>(track.DetailIndex) < library.Details.size();
-                ok = writeBytes(trackJson(library, artist, album, track,
-                                          known ? &library.Details[static_cast<size_t>(track.DetailIndex)] : nullptr))
-                     && ok;
+                QByteArray line =
+                    trackJson(library, artist, album, track,
+                              known ? &library.Details[static_cast<size_t>(track.DetailIndex)] : nullptr);
+                if (firstUnlisted >= 0 && track.DetailIndex >= firstUnlisted)
+                    line.insert(line.size() - 2, ",\"unlisted\":true"); // before the closing "}\n"
+                ok = writeBytes(line) && ok;
             }
     return ok;
 }
@@ -234,8 +239,9 @@ int runList(const QStringList& args)
 
     Library library;
     // Only --json shows the tracks' details; the other listings leave them unread.
-    const LoadOutcome load = loadIPod(root, library, !parser.isSet(QStringLiteral("quiet")),
-                                      json ? LoadScope::Everything : LoadScope::WithoutDetails);
+    const LoadOutcome load =
+        loadIPod(root, library, !parser.isSet(QStringLiteral("quiet")),
+                 loadRequest(parser, json ? LoadScope::Everything : LoadScope::WithoutDetails));
     if (!load.databaseRead)
         return load.status;
     // A database that failed before its first track still gives the TSV header below.
@@ -252,7 +258,7 @@ int runList(const QStringList& args)
     }
 
     const bool written = tsv    ? writeTsv(library.Artists)
-                         : json ? writeJson(library)
+                         : json ? writeJson(library, load.firstUnlisted)
                                 : writeTree(library.Artists, library.TotalSize);
     if (!finishOut() || !written)
         return 1;

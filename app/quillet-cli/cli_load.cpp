@@ -5,9 +5,11 @@
 
 #include "library/library_tree.h"
 
+#include <QCommandLineParser>
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -33,22 +35,41 @@ QString folderComplaint(const QString& root)
 
 }  // namespace
 
+LoadRequest loadRequest(const QCommandLineParser& parser, LoadScope scope)
+{
+    LoadRequest request;
+    request.scope = scope;
+    request.fromFiles = parser.isSet(QStringLiteral("from-files"));
+    request.unlisted = parser.isSet(QStringLiteral("unlisted"));
+    return request;
+}
+
 LoadOutcome loadIPod(const QString& root, Library& library, bool showStatus, LoadScope scope)
+{
+    LoadRequest request;
+    request.scope = scope;
+    return loadIPod(root, library, showStatus, request);
+}
+
+LoadOutcome loadIPod(const QString& root, Library& library, bool showStatus, const LoadRequest& request)
 {
     if (const QString complaint = folderComplaint(root); !complaint.isEmpty()) {
         printError(root, complaint);
-        return {3, false};
+        return {3, false, -1};
     }
     TerminalReaderHost host(stderr, showStatus, errorPrefix(root));
-    const LibraryLoadResult result = loadLibrary(root, library, host, scope);
+    const LibraryLoadReport report = loadIPodLibrary(root, library, host, request);
     host.finish();
-    if (result == LibraryLoadResult::MissingDatabase) {
+    if (report.result == LibraryLoadResult::MissingDatabase && !report.damaged) {
         printError(root, QStringLiteral("no iPod database or music found"));
-        return {3, false};
+        return {3, false, -1};
     }
-    if (!host.errorShown())
-        return {0, true};
-    return {library.TrackCount < 1 ? 3 : 1, true};
+    // Said even with --quiet: it is about what the library holds, not about how the load goes.
+    if (!report.notice.isEmpty() && library.TrackCount > 0)
+        std::fprintf(stderr, "%s\n", report.notice.toUtf8().constData());
+    if (!report.damaged && !host.errorShown())
+        return {0, true, report.firstUnlisted};
+    return {library.TrackCount < 1 ? 3 : 1, true, report.firstUnlisted};
 }
 
 }  // namespace quillet::cli

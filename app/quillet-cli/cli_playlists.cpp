@@ -54,7 +54,8 @@ int runPlaylists(const QStringList& args)
     const QString root = positional.first();
 
     Library library;
-    const LoadOutcome load = loadIPod(root, library, !parser.isSet(QStringLiteral("quiet")));
+    const LoadOutcome load =
+        loadIPod(root, library, !parser.isSet(QStringLiteral("quiet")), loadRequest(parser));
     const int status = load.status;
     if (status == 3)
         return status;

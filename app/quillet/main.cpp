@@ -1,11 +1,13 @@
-// quillet [--device PATH]... [--no-scan] [ROOT]: the window. Every --device folder is listed as an
-// iPod beside the removable volumes (an iPod backup, a disk image mounted anywhere, the demo
-// iPod); ROOT is listed the same way and chosen at start (a desktop's "Open with Quillet" of a
-// plugged-in iPod); with --no-scan the named folders alone, and no device is watched.
+// quillet [--device PATH]... [--no-scan] [--from-files] [ROOT]: the window. Every --device folder
+// is listed as an iPod beside the removable volumes (an iPod backup, a disk image mounted
+// anywhere, the demo iPod); ROOT is listed the same way and chosen at start (a desktop's "Open
+// with Quillet" of a plugged-in iPod); with --no-scan the named folders alone, and no device is
+// watched. --from-files reads every song from its own file.
 //
 // Exit status: 0 the window was closed, 1 the display could not be opened, 2 usage.
 
 #include "device/device_watcher.h"
+#include "device/ipod_chooser.h"
 #include "device/system_volume_source.h"
 #include "program_docs.h"
 #include "ui/main_window.h"
@@ -181,6 +183,7 @@ int main(int argc, char** argv)
     window.setStartUpRoot(root);
     if (watcher)
         window.watchDevices(*watcher);
+    window.chooser().setReadFromFiles(parser.isSet(QStringLiteral("from-files")));
     window.Form_Load();
     return QApplication::exec();
 }

@@ -47,7 +47,7 @@ std::optional<QByteArray> DevicePresence::signatureOf(const QString& root)
     if (!control || ::stat(QFile::encodeName(*control).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return QByteArray("no iPod_Control");
     QByteArray signature("iPod_Control");
-    const QStringList databases{kITunesDBRelative, kITunesCDBRelative,
+    const QStringList databases{kITunesDBRelative, kITunesCDBRelative, kITunesSDRelative,
                                 kSQLiteFolderRelative + QLatin1Char('/') + kLibraryItdb,
                                 kSQLiteFolderRelative + QLatin1Char('/') + kLocationsItdb};
     for (const QString& relative : databases) {

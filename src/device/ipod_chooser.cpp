@@ -93,6 +93,10 @@ bool IPodChooser::isMountedEntry(int index) const
 
 void IPodChooser::timScan_Timer()
 {
+    // The window handles its events while songs are read from their files: a tick then waits
+    // for the next, the load in progress is not to be rebuilt under it.
+    if (m_loading)
+        return;
     Combo1_DropDown();
     m_c.Combo1.repaintNow();
     if (firstMountedEntry() < 0)
@@ -107,7 +111,7 @@ void IPodChooser::timScan_Timer()
 
 void IPodChooser::Combo1_Click()
 {
-    if (m_scanning)
+    if (m_scanning || m_loading)
         return;
     const int index = m_c.Combo1.currentIndex();
     const QString text = index >= 0 ? m_c.Combo1.entryText(index) : QString();
@@ -122,14 +126,14 @@ void IPodChooser::Combo1_Click()
     if (text == m_loadedEntry) {
         // The loaded iPod chosen again: nothing is reloaded, the ticks stay; only make sure
         // it is still there.
-        if (!text.isEmpty() && !hasTrackDatabase(root))
+        if (!text.isEmpty() && !isIPod(root))
             loadFailure();
         return;
     }
 
     m_loadedEntry = text;
     m_browser.resetForLoad();
-    if (!hasTrackDatabase(root)) {
+    if (!isIPod(root)) {
         if (!text.isEmpty())
             loadFailure();
         updateEject();
@@ -142,16 +146,23 @@ void IPodChooser::Combo1_Click()
     m_library.Artists.clear();
     m_library.TrackCount = 0;
     m_library.TotalSize = 0;
+    // The window always looks for the songs the database does not list: a crashed sync leaves
+    // them behind, and a healthy iPod pays only for the listing of its Music folders.
+    LoadRequest request;
+    request.fromFiles = m_fromFiles;
+    request.unlisted = true;
     m_loading = true;
-    const LibraryLoadResult loaded = loadLibrary(root, m_library, m_readerHost);
+    const LibraryLoadReport report = loadIPodLibrary(root, m_library, m_readerHost, request);
     m_loading = false;
-    if (loaded == LibraryLoadResult::MissingDatabase) {
-        // The database vanished between the check above and the read.
+    if (report.result == LibraryLoadResult::MissingDatabase) {
+        // The iPod's files vanished between the check above and the read.
         m_mousePointer.setBusy(false);
         loadFailure();
         return;
     }
     m_browser.showLoadedLibrary();
+    if (!report.notice.isEmpty() && m_library.TrackCount > 0)
+        m_lblMessage.setText(report.notice);
     m_mousePointer.setBusy(false);
     updateEject();
     // A device that came or went while the library was read.

@@ -48,7 +48,7 @@ public:
     /// The timer tick: a rescan, and the first iPod found is selected, which loads it.
     void timScan_Timer();
     /// The selection handler: loads a newly chosen iPod; for the loaded one only checks that it
-    /// is still there. A missing track database gives "Error loading iPod." and a rescan.
+    /// is still there. An iPod with nothing to read (isIPod) gives "Error loading iPod." and a rescan.
     void Combo1_Click();
 
     /// Hands over the device watcher and the Eject button; both outlive the chooser. Without a
@@ -67,6 +67,8 @@ public:
     int firstMountedEntry() const;
     /// Whether the chooser's entry `index` is a mounted iPod (not one listed "(not mounted)").
     bool isMountedEntry(int index) const;
+    /// Whether the next loads read every song from its file, whatever database the iPod holds.
+    void setReadFromFiles(bool fromFiles) { m_fromFiles = fromFiles; }
 
     /// The entry text of the iPod whose library is loaded; empty when none.
     const QString& LoadedEntry() const { return m_loadedEntry; }
@@ -100,9 +102,10 @@ private:
     EnableablePort* m_cmdEject = nullptr;
     std::vector<IPodEntry> m_entries;  // beside Combo1's entries, one for one
     bool m_runGoingOn = false;
-    bool m_loading = false;
+    bool m_loading = false;  // a load is running (the window may handle its events meanwhile)
     bool m_changePending = false;  // a change came while busy
     QString m_keptStatus;          // a removal told on the status line, until an iPod is listed
+    bool m_fromFiles = false;  // setReadFromFiles
 };
 
 /// The status line while the list is empty.

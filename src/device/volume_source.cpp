@@ -31,7 +31,7 @@ std::vector<IPodEntry> findIPods(VolumeSource& source)
     for (const Volume& volume : source.volumes()) {
         if (volume.root.isEmpty() || !isIPodCandidate(volume))
             continue;
-        if (!hasTrackDatabase(volume.root))
+        if (!isIPod(volume.root))
             continue;
         entries.push_back(IPodEntry{iPodEntryText(volume), volume.root, QString(), true});
     }

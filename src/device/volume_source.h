@@ -43,9 +43,9 @@ struct IPodEntry {
 /// The chooser's text for a volume: "(" + root + ") " + label.
 QString iPodEntryText(const Volume& volume);
 
-/// The iPods among `source`'s volumes, in its order: candidates (isIPodCandidate) that hold a
-/// track database (hasTrackDatabase). A volume that cannot
-/// be looked at, or whose root is empty, is left out and the scan goes on with the next.
+/// The iPods among `source`'s volumes, in its order: candidates (isIPodCandidate) that are
+/// iPods (isIPod: a track database, a shuffle's iTunesSD or a media file in the Music folders). A volume that
+/// cannot be looked at, or whose root is empty, is left out and the scan goes on with the next.
 std::vector<IPodEntry> findIPods(VolumeSource& source);
 
 }  // namespace quillet

@@ -91,11 +91,15 @@ void readOne(FolderOpener& folders, const FoundMediaFile& found, FileSong& song,
 
 FileSongsResult readFileSongs(const QString& root, const FileSongsOptions& options)
 {
+    return readFileSongs(root, findMediaFiles(root, options.stop), options);
+}
+
+FileSongsResult readFileSongs(const QString& root, const MediaFileScan& scan, const FileSongsOptions& options)
+{
     FileSongsResult result;
     const std::atomic<bool>* stop = options.stop;
     const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
 
-    MediaFileScan scan = findMediaFiles(root, stop);
     result.SkippedLinks = scan.SkippedLinks;
     result.SkippedSpecial = scan.SkippedSpecial;
     result.SkippedUnreadable = scan.SkippedUnreadable;

@@ -11,6 +11,8 @@
 
 namespace quillet {
 
+struct MediaFileScan;
+
 /// How readFileSongs reads: its feedback, its stop and where it keeps what it read.
 struct FileSongsOptions {
     /// Called on the caller's thread, as the reading goes on, with how many of the files found
@@ -46,5 +48,11 @@ struct FileSongsResult {
 /// anything changed. A cache that cannot be read or written is no error: the songs are read
 /// then. Never writes to the iPod.
 FileSongsResult readFileSongs(const QString& root, const FileSongsOptions& options = {});
+
+/// readFileSongs for the files of `scan` only (findMediaFiles' result, or a part of it in the
+/// same order): for a caller that has already walked the Music folders and wants the songs of
+/// some of their files, such as those the database does not list.
+FileSongsResult readFileSongs(const QString& root, const MediaFileScan& scan,
+                              const FileSongsOptions& options);
 
 }  // namespace quillet

@@ -1,7 +1,7 @@
 #include "library/itunesdb_walk.h"
 
-#include "library/caseless_key.h"
 #include "library/device_time.h"
+#include "library/group_index.h"
 #include "library/itunesdb_file.h"
 #include "library/itunesdb_playlists.h"
 #include "library/library_loading.h"
@@ -55,7 +55,6 @@ struct ArtistIndex {
         qint32 tracks = 0;    // tracks placed in it so far
     };
     qint64 nameSpelling = -1;            // the spelling the artist's Name was made from
-    QHash<QString, qsizetype> albums;    // caseless key of an album name -> first album with it
     std::vector<Album> albumState;       // per album
 };
 
@@ -291,10 +290,10 @@ private:
     LastText m_lastAlbumArtist;
     PendingTrack m_pending;
 
-    // Caseless key of a name -> index of the first artist with that name. A stored name keeps
-    // its key (only a track that matched it rewrites it), so the table stays right as
-    // names change; the spelling table is a shortcut in front of it.
-    QHash<QString, qsizetype> m_artists;
+    // The artists and albums by the caseless keys of their names. A stored name keeps its key
+    // (only a track that matched it rewrites it), so the index stays right as names change;
+    // the spelling table is a shortcut in front of it.
+    GroupIndex m_groups{m_library.Artists, false};
     SpellingTable m_spellings{QRandomGenerator::global()->generate64()};
     // (artist spelling, album spelling) as one text -> where a track spelled so was placed: a
     // known pair is placed by one look-up instead of two dependent ones (the album's owner is
@@ -583,7 +582,7 @@ TrackRecord& ITunesDBWalk::stageTrack()
     if (m_library.TrackCount < 1) {
         // The first track of this load replaces whatever tree was there.
         m_library.Artists.clear();
-        m_artists.clear();
+        m_groups.clear();
         m_spellings.clear();
         m_pairs.clear();
         m_placements.clear();
@@ -629,8 +628,6 @@ void ITunesDBWalk::placeTrack(quint64 pairHash)
 /// its pair of spellings is met.
 Placement ITunesDBWalk::placeByName()
 {
-    ArtistList& artists = m_library.Artists;
-
     // The artist: the first whose name matches ignoring case; an empty name counts as "UNKNOWN".
     const quint64 artistHash = m_spellings.hash(-1, m_pending.artist);
     qint64 artistSpelling = m_spellings.find(artistHash, -1, m_pending.artist);
@@ -639,22 +636,13 @@ Placement ITunesDBWalk::placeByName()
     if (artistSpelling >= 0) {
         a = m_spellings.indexOf(artistSpelling);
     } else {
-        QString name = nameFrom(m_pending.artist);
-        QString key = caselessKey(name);
-        if (const auto found = m_artists.constFind(key); found != m_artists.cend()) {
-            a = found.value();
-        } else {
-            a = static_cast<qsizetype>(artists.size());
-            artists.emplace_back().Name = std::move(name);
+        a = static_cast<qsizetype>(m_groups.artistOf(nameFrom(m_pending.artist), &newArtist));
+        if (newArtist)
             m_artistIndex.emplace_back();
-            m_artists.insert(std::move(key), a);
-            newArtist = true;
-        }
         artistSpelling = m_spellings.insert(artistHash, -1, m_pending.artist, a);
         if (newArtist)
             m_artistIndex[static_cast<size_t>(a)].nameSpelling = artistSpelling;
     }
-    ArtistRecord& artist = artists[static_cast<size_t>(a)];
     ArtistIndex& index = m_artistIndex[static_cast<size_t>(a)];
 
     // The album, the same way among that artist's albums.
@@ -665,17 +653,10 @@ Placement ITunesDBWalk::placeByName()
     if (albumSpelling >= 0) {
         b = m_spellings.indexOf(albumSpelling);
     } else {
-        QString name = nameFrom(m_pending.album);
-        QString key = caselessKey(name);
-        if (const auto found = index.albums.constFind(key); found != index.albums.cend()) {
-            b = found.value();
-        } else {
-            b = static_cast<qsizetype>(artist.Albums.size());
-            artist.Albums.emplace_back().Name = std::move(name);
+        b = static_cast<qsizetype>(
+            m_groups.albumOf(static_cast<size_t>(a), nameFrom(m_pending.album), &newAlbum));
+        if (newAlbum)
             index.albumState.emplace_back();
-            index.albums.insert(std::move(key), b);
-            newAlbum = true;
-        }
         albumSpelling = m_spellings.insert(albumHash, a, m_pending.album, b);
         if (newAlbum)
             index.albumState[static_cast<size_t>(b)].namedBy = albumSpelling;

@@ -23,6 +23,11 @@ public:
 
     /// The reader's single error path: `text` with the critical icon, an OK button, title "Error".
     virtual void showReaderError(const QString& text) = 0;
+
+    /// Called now and then by a reading whose work runs on other threads (the songs read from
+    /// their files): a window handles its pending events here, so that it keeps painting. A host
+    /// without a window does nothing.
+    virtual void pumpEvents() {}
 };
 
 }  // namespace quillet

@@ -1,8 +1,8 @@
 #include "library/sqlite_reader.h"
 
-#include "library/caseless_key.h"
 #include "library/device_path.h"
 #include "library/error.h"
+#include "library/group_index.h"
 #include "library/library_files.h"
 #include "library/library_loading.h"
 #include "library/library_tree.h"
@@ -608,17 +608,12 @@ private:
             return error;
 
         ArtistList& artists = m_library.Artists;
-        artists.assign(1, ArtistRecord{});
-        artists[0].Albums.resize(1);
-        artists[0].Albums[0].Tracks.resize(1);
-        // The first row fills the artist, album and track made here; with no row they stay empty.
+        artists.clear();
         size_t a = 0;
         size_t b = 0;
         // Every spelling of one name is one group, wherever SQLite's order puts it (binary order
-        // sorts "ABBEY" between "ABBA" and "Abba"): caseless key -> artist, and per artist
-        // caseless key -> album.
-        QHash<QString, size_t> artistOfKey;
-        std::vector<QHash<QString, size_t>> albumOfKey(1);
+        // sorts "ABBEY" between "ABBA" and "Abba").
+        GroupIndex groups(artists, false);
         QByteArray previousArtist;
         QByteArray previousAlbum;
         bool previousArtistNull = false;
@@ -673,47 +668,24 @@ private:
             const bool sameArtist =
                 repeatsPrevious(artistText, artistLength, previousArtist, previousArtistNull) && stored > 0;
             if (!sameArtist) {
-                QString name = artistLength > 0 ? QString::fromUtf8(artistText, artistLength) : kUnknown;
-                QString key = caselessKey(name);
-                if (const auto found = artistOfKey.constFind(key); found != artistOfKey.cend()) {
-                    a = found.value();
-                    ownArtist = name == artists[a].Name ? SharedText() : m_texts.get(name);
-                } else {
-                    if (stored > 0) {
-                        a = artists.size();
-                        artists.emplace_back();
-                        albumOfKey.emplace_back();
-                    }
-                    artists[a].Name = std::move(name);
-                    artistOfKey.insert(std::move(key), a);
-                    ownArtist = SharedText();
-                }
+                const QString name =
+                    artistLength > 0 ? QString::fromUtf8(artistText, artistLength) : kUnknown;
+                bool made = false;
+                a = groups.artistOf(name, &made);
+                ownArtist = made || name == artists[a].Name ? SharedText() : m_texts.get(name);
             }
             // The album is looked up again whenever the artist's spelling changed: its group may
             // be another artist's, or one met rows before.
             const bool sameAlbum =
                 repeatsPrevious(albumText, albumLength, previousAlbum, previousAlbumNull) && stored > 0;
             if (!sameAlbum || !sameArtist) {
-                QString name = albumLength > 0 ? QString::fromUtf8(albumText, albumLength) : kUnknown;
-                QString key = caselessKey(name);
-                QHash<QString, size_t>& albums = albumOfKey[a];
-                std::vector<AlbumRecord>& records = artists[a].Albums;
-                if (const auto found = albums.constFind(key); found != albums.cend()) {
-                    b = found.value();
-                    ownAlbum = name == records[b].Name ? SharedText() : m_texts.get(name);
-                } else {
-                    if (stored > 0) {
-                        b = records.size();
-                        records.emplace_back();
-                    }
-                    records[b].Name = std::move(name);
-                    albums.insert(std::move(key), b);
-                    ownAlbum = SharedText();
-                }
+                const QString name = albumLength > 0 ? QString::fromUtf8(albumText, albumLength) : kUnknown;
+                bool made = false;
+                b = groups.albumOf(a, name, &made);
+                ownAlbum = made || name == artists[a].Albums[b].Name ? SharedText() : m_texts.get(name);
             }
 
-            std::vector<TrackRecord>& tracks = artists[a].Albums[b].Tracks;
-            TrackRecord& track = stored > 0 ? tracks.emplace_back() : tracks[0];
+            TrackRecord& track = artists[a].Albums[b].Tracks.emplace_back();
             track.Title = titleLength > 0 ? QString::fromUtf8(titleText, titleLength) : kUnknown;
             track.TrackNumber = trackNumber;
             track.FileSize = fileSize;
@@ -734,6 +706,12 @@ private:
         }
         if (rc != SQLITE_DONE && !failure)
             failure = sqliteError();  // a damaged page: the rows before it are kept
+        if (stored == 0) {
+            // Without a row the tree keeps one empty artist, album and track, as it always has.
+            artists.assign(1, ArtistRecord{});
+            artists[0].Albums.resize(1);
+            artists[0].Albums[0].Tracks.resize(1);
+        }
 
         m_host.setProgressMaximum(rows);
         qint64 shownPercent = -1;

@@ -4,6 +4,7 @@
 #include "ui/device_combo_box.h"
 #include "ui/widget_ports.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegion>
@@ -51,3 +52,14 @@ void Form1::ReaderHostAdapter::showReaderError(const QString& text)
 }
 
 }  // namespace quillet
+
+namespace quillet {
+
+void Form1::ReaderHostAdapter::pumpEvents()
+{
+    // Paints and the window system's requests, not the user's clicks and keys: the load is not
+    // to be interrupted by a second one, and the status line and bar show how far it is.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace quillet

@@ -21,8 +21,9 @@ public:
     bool isMinimized() const override;
     void setWindowCaption(const QString& caption) override;
     void showReaderError(const QString& text) override;
+    void pumpEvents() override;
 
-private:
+  private:
     static constexpr qint64 kPaintIntervalMs = 40;
     Form1& m_w;
     QElapsedTimer m_sincePaint;

@@ -343,7 +343,8 @@ TEST_F(CliList, UsageErrorsExitWithTwo)
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
         const CliRun run = runQuilletCli(args);
         EXPECT_EQ(run.out, QByteArray());
-        EXPECT_TRUE(run.err.contains("\nusage: quillet-cli list [--tsv | --json] [--quiet] ROOT\n"))
+        EXPECT_TRUE(run.err.contains(
+            "\nusage: quillet-cli list [--tsv | --json] [--from-files] [--unlisted] [--quiet] ROOT\n"))
             << run.err.constData();
         EXPECT_EQ(run.status, 2);
     }
