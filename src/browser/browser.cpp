@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace quillet {
 
@@ -102,8 +103,10 @@ void Browser::resetForLoad()
     // The new library replaces the tree whole: nothing of an earlier filtered view may come back.
     m_s.LastTab = kTabAllFiles;
     m_view.showLoaded();
+    m_viewHoldsAll = false;
     m_s.HiddenChecks = false;
     m_s.AllSongsCached = false;
+    m_allAlbumsCached = false;
     m_allSongsTexts.clear();
     m_savedAllSongsTexts.clear();
     m_s.RestoreSong = false;
@@ -232,7 +235,11 @@ void Browser::fillWithAllRow(CheckListPort& list, QStringList& texts, std::vecto
 {
     const qsizetype n = texts.size() - 1;
     const auto ticked = std::count(ticks.begin() + 1, ticks.end(), true);
-    texts[0] = AllRowText(n, noun);
+    // Written only when it differs: a cached list shared with the saved copy would otherwise
+    // be copied whole just to write the text it already has.
+    const QString allRow = AllRowText(n, noun);
+    if (std::as_const(texts)[0] != allRow)
+        texts[0] = allRow;
     // Ticked exactly when every other row is: the count of ticked rows equals the rows minus one.
     ticks[0] = ticked == n;
     list.setRows(texts, ticks);
@@ -240,6 +247,12 @@ void Browser::fillWithAllRow(CheckListPort& list, QStringList& texts, std::vecto
 
 void Browser::SortAlbums(bool All, qint32 Artist)
 {
+    if (All && m_viewHoldsAll && m_allAlbumsCached) {
+        // A filtered view that kept every track lists every album where the loaded library does.
+        m_s.AlbumMapArtist = m_allAlbumsArtist;
+        m_s.AlbumMapAlbum = m_allAlbumsAlbum;
+        return;
+    }
     struct Entry {
         qint32 artist;
         qint32 album;
@@ -268,6 +281,11 @@ void Browser::SortAlbums(bool All, qint32 Artist)
     for (const Entry& e : entries) {
         m_s.AlbumMapArtist.push_back(e.artist);
         m_s.AlbumMapAlbum.push_back(e.album);
+    }
+    if (All && !m_view.filtered()) {
+        m_allAlbumsArtist = m_s.AlbumMapArtist;
+        m_allAlbumsAlbum = m_s.AlbumMapAlbum;
+        m_allAlbumsCached = true;
     }
 }
 
@@ -364,6 +382,27 @@ int Browser::findSongRow(qint32 artist, qint32 album, qint32 track) const
             return static_cast<int>(r);
     }
     return 0;
+}
+
+// The ticks of the whole song list (every track of every album row), after the All row's. The
+// rows visit the tracks in title order, far apart in memory; so the tracks are read album row
+// by album row, where they lie side by side, and their ticks then picked in row order from a
+// table small enough to stay in the cache.
+void Browser::appendWholeListTicks(std::vector<bool>& ticks) const
+{
+    const std::size_t albumRows = m_s.AlbumMapAlbum.size();
+    std::vector<std::size_t> firstOf(albumRows, 0);  // album row r's first track in `byTrack`
+    std::vector<char> byTrack;
+    byTrack.reserve(m_s.SongMapTrack.size());
+    for (std::size_t r = 1; r < albumRows; ++r) {
+        firstOf[r] = byTrack.size();
+        for (const TrackRecord& track : albumOfRow(static_cast<int>(r)).Tracks)
+            byTrack.push_back(track.Checked ? 1 : 0);
+    }
+    const std::size_t first = ticks.size();
+    ticks.resize(first + m_s.SongMapTrack.size() - 1);
+    for (std::size_t s = 1; s < m_s.SongMapTrack.size(); ++s)
+        ticks[first + s - 1] = byTrack.at(firstOf.at(at(m_s.SongMapAlbumRow[s])) + at(m_s.SongMapTrack[s])) != 0;
 }
 
 void Browser::lstArtists_Click()
@@ -467,14 +506,25 @@ void Browser::lstAlbums_Click()
             m_c.mousePointer.setBusy(true);
             m_c.lblMessage.setText(QStringLiteral("Building lists..."));
             m_c.lblMessage.repaintNow();
-            if (oneAlbum)
+            if (m_viewHoldsAll && m_s.SavedAllSongsCached
+                && m_savedAllSongsTexts.size() == static_cast<qsizetype>(m_s.SavedAllSongsTrack.size())) {
+                // A filtered view that kept every track (the first letter of a search, which
+                // every title holds) has the loaded library's album rows, indexes and collection
+                // numbers, so its whole song list is the one cached for the loaded library: no
+                // sort, and the texts shared rather than gathered again.
+                m_s.SongMapTrack = m_s.SavedAllSongsTrack;
+                m_s.SongMapAlbumRow = m_s.SavedAllSongsAlbumRow;
+                m_allSongsTexts = m_savedAllSongsTexts;
+                fromCache = true;
+            } else if (oneAlbum) {
                 SortTracks(false, 1);
-            else
+            } else {
                 SortTracks5();
+            }
             m_s.AllSongsTrack = m_s.SongMapTrack;
             m_s.AllSongsAlbumRow = m_s.SongMapAlbumRow;
             m_s.AllSongsCached = true;
-            cacheTexts = true;
+            cacheTexts = !fromCache;
         }
     } else if (oneAlbum) {
         SortTracks(false, 1);
@@ -487,10 +537,9 @@ void Browser::lstAlbums_Click()
     ticks.reserve(static_cast<std::size_t>(rows));
     ticks.push_back(false);
     if (fromCache) {
-        // Only the ticks can have changed since the list was built. The emptied list has let go
-        // of the cached texts, so writing the All row's text does not copy them.
-        for (qsizetype r = 1; r < rows; ++r)
-            ticks.push_back(trackOfSongRow(static_cast<int>(r)).Checked);
+        // Only the ticks can have changed since the list was built. The texts stay shared with
+        // the cache: fillWithAllRow writes the All row's text only where it differs.
+        appendWholeListTicks(ticks);
         fillWithAllRow(m_c.lstSongs, m_allSongsTexts, ticks, GetCorrectName());
     } else {
         QStringList texts;

@@ -145,7 +145,11 @@ public:
     /// from the artist's Checked, headed by its All row (ticked when every other row is).
     void FillArtistList();
     /// Marks the cached whole-library song list as stale (a load does this before reading).
-    void InvalidateAllSongs() { m_s.AllSongsCached = false; }
+    void InvalidateAllSongs()
+    {
+        m_s.AllSongsCached = false;
+        m_allAlbumsCached = false;
+    }
     /// Orders the albums of artist `Artist` (or of all artists when `All`) by name (rule A) into
     /// the album maps; equal names keep the visiting order.
     void SortAlbums(bool All, qint32 Artist = 0);
@@ -222,6 +226,7 @@ private:
     static void fillWithAllRow(CheckListPort& list, QStringList& texts, std::vector<bool>& ticks,
                                const QString& noun);
     int findSongRow(qint32 artist, qint32 album, qint32 track) const;
+    void appendWholeListTicks(std::vector<bool>& ticks) const;
     void rememberCurrentSong(int songRow);
     void applyParentAllRowRule(CheckListPort& list);
     struct CurrentRows {
@@ -251,6 +256,13 @@ private:
     // saved with the other maps of the loaded library.
     QStringList m_allSongsTexts;
     QStringList m_savedAllSongsTexts;
+    // The filtered view shown kept every track of the loaded library (so it has its rows).
+    bool m_viewHoldsAll = false;
+    // The album maps of the loaded library's All artist row, kept from its last order for a
+    // filtered view that kept every track; valid with m_allAlbumsCached, until the next load.
+    RowMap m_allAlbumsArtist;
+    RowMap m_allAlbumsAlbum;
+    bool m_allAlbumsCached = false;
 };
 
 /// Row 0 of a list: "All (", n, noun, "s" unless n is 1, ")".

@@ -1,5 +1,6 @@
 #include "browser/browser.h"
 
+#include "browser/prefetch.h"
 #include "browser/search_words.h"
 #include "library/caseless_key.h"
 
@@ -28,6 +29,46 @@ void makeRememberedRowCurrent(CheckListPort& list, std::size_t rowCount, bool al
             return;
         }
     }
+}
+
+// A copy of `album`, at `place` in its artist, with all its tracks, each naming its place in it.
+// One pass over the new tracks; copying a title writes to its characters' header, which lies far
+// from the track, so the titles a few tracks ahead are fetched first.
+AlbumRecord copyWholeAlbum(const AlbumRecord& album, qint32 place)
+{
+    AlbumRecord copy;
+    copy.Name = album.Name;
+    copy.Checked = album.Checked;
+    copy.SourceIndex = place;
+    const std::vector<TrackRecord>& tracks = album.Tracks;
+    copy.Tracks.reserve(tracks.size());
+    constexpr auto ahead = static_cast<std::size_t>(kFetchAhead);
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        if (t + ahead < tracks.size())
+            prefetch(tracks[t + ahead].Title.constData());
+        copy.Tracks.push_back(tracks[t]);
+        copy.Tracks.back().SourceIndex = static_cast<qint32>(t);
+    }
+    return copy;
+}
+
+// Whether `copy`, a filtered copy of `loaded`, kept every artist, album and track. A filter
+// only leaves things out and keeps the order of what it keeps, so a copy of the same shape has
+// every record at the place it has in `loaded`.
+bool holdsEveryTrack(const ArtistList& copy, const ArtistList& loaded)
+{
+    if (copy.size() != loaded.size())
+        return false;
+    for (std::size_t a = 0; a < copy.size(); ++a) {
+        const std::vector<AlbumRecord>& albums = copy[a].Albums;
+        const std::vector<AlbumRecord>& loadedAlbums = loaded[a].Albums;
+        if (albums.size() != loadedAlbums.size())
+            return false;
+        for (std::size_t b = 0; b < albums.size(); ++b)
+            if (albums[b].Tracks.size() != loadedAlbums[b].Tracks.size())
+                return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -169,19 +210,19 @@ ArtistList Browser::buildFilteredCopy(const QString& keyedText, const QString& c
     const bool allFiles = caption == kTabAllFiles;
     const ArtistList& artists = m_library.Artists;  // as loaded, with the view's ticks written back
     ArtistList R;
+    R.reserve(artists.size());
     for (std::size_t a = 0; a < artists.size(); ++a) {
         m_c.eventPump.processEvents();
         const ArtistRecord& artist = artists[a];
         const bool A = allWordsIn(words, caselessKey(artist.Name));
         if (A && allFiles) {
-            ArtistRecord copy = artist;
-            for (std::size_t b = 0; b < copy.Albums.size(); ++b) {
-                AlbumRecord& album = copy.Albums[b];
-                album.SourceIndex = static_cast<qint32>(b);
-                for (std::size_t t = 0; t < album.Tracks.size(); ++t)
-                    album.Tracks[t].SourceIndex = static_cast<qint32>(t);
-            }
+            ArtistRecord copy;
+            copy.Name = artist.Name;
+            copy.Checked = artist.Checked;
             copy.SourceIndex = static_cast<qint32>(a);
+            copy.Albums.reserve(artist.Albums.size());
+            for (std::size_t b = 0; b < artist.Albums.size(); ++b)
+                copy.Albums.push_back(copyWholeAlbum(artist.Albums[b], static_cast<qint32>(b)));
             R.push_back(std::move(copy));
             continue;
         }
@@ -192,11 +233,7 @@ ArtistList Browser::buildFilteredCopy(const QString& keyedText, const QString& c
             const AlbumRecord& album = artist.Albums[b];
             const bool B = A || allWordsIn(words, caselessKey(album.Name));
             if (B && allFiles) {
-                AlbumRecord copy = album;
-                for (std::size_t t = 0; t < copy.Tracks.size(); ++t)
-                    copy.Tracks[t].SourceIndex = static_cast<qint32>(t);
-                copy.SourceIndex = static_cast<qint32>(b);
-                entered.Albums.push_back(std::move(copy));
+                entered.Albums.push_back(copyWholeAlbum(album, static_cast<qint32>(b)));
                 continue;
             }
             m_c.eventPump.processEvents();
@@ -288,7 +325,9 @@ void Browser::DoSearch()
     // 5. Swap it in, the loaded library's maps saved for Clear.
     showLoadedView();
     saveLoadedMaps();
-    m_s.HiddenChecks = tickedTrackCount(R) < tickedTrackCount(m_library.Artists);
+    m_viewHoldsAll = holdsEveryTrack(R, m_library.Artists);
+    // A copy of every track has every tick: nothing ticked is hidden.
+    m_s.HiddenChecks = !m_viewHoldsAll && tickedTrackCount(R) < tickedTrackCount(m_library.Artists);
     m_view.showFiltered(std::move(R));
 
     // 6. The pass is over.
@@ -382,6 +421,7 @@ void Browser::showLoadedView()
     if (!m_view.filtered())
         return;
     m_view.showLoaded();
+    m_viewHoldsAll = false;
     m_s.HiddenChecks = false;
     m_s.AlbumMapArtist = m_s.SavedAlbumMapArtist;
     m_s.AlbumMapAlbum = m_s.SavedAlbumMapAlbum;
