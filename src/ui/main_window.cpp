@@ -111,6 +111,7 @@ View* makeList(const QString& name, const QString& accessibleName, QWidget* pare
     list->setAccessibleName(accessibleName);
     list->viewport()->setMouseTracking(true);
     list->setItemDelegate(new CutTextToolTipDelegate(list));
+    announcePartialTicks(*list);
     return list;
 }
 
