@@ -11,10 +11,12 @@
 #include "ui/accessible_names.h"
 #include "ui/attention_adapter.h"
 #include "ui/copy_window_adapter.h"
+#include "ui/desktop_notifier.h"
 #include "ui/destination_box_adapter.h"
 #include "ui/device_list_adapter.h"
 #include "ui/filter_tab_bar.h"
 #include "ui/folder_completer.h"
+#include "ui/folder_opener.h"
 #include "ui/cut_text_tooltips.h"
 #include "ui/overwrite_dialog.h"
 #include "ui/preview.h"
@@ -407,6 +409,9 @@ void Form1::createSubsystems()
     connect(timScan, &QTimer::timeout, this, [this] { m_chooser->timScan_Timer(); });
 
     m_copyWindow = std::make_unique<CopyWindowAdapter>(*this);
+    m_ownFolderOpener = std::make_unique<DesktopFolderOpener>();
+    m_folderOpener = m_ownFolderOpener.get();
+    m_notifier = std::make_unique<DesktopNotifier>();
     m_volumeSpace = std::make_unique<StorageInfoVolumeSpace>();
     CopyControls copy{*m_copyWindow, *m_destination, *m_status, *m_runProgress, m_pump,
                       m_prompter, *m_overwriteAsker, *m_volumeSpace};
