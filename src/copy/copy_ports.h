@@ -31,6 +31,14 @@ public:
     virtual void flashWindow() = 0;
     /// Closes the main window for good: the user chose to quit during a run.
     virtual void unloadWindow() = 0;
+    /// Whether the end of a run can offer to open the destination in the desktop's file manager
+    /// ("Open Folder"): a window can, the command line cannot.
+    virtual bool canOpenFolder() const { return false; }
+    /// Opens `folder` in the desktop's file manager.
+    virtual void openFolder(const QString& folder) { Q_UNUSED(folder); }
+    /// Tells the desktop `text` in a notification from the program (the end of a run while the
+    /// window is in the background). Without a window nothing is told.
+    virtual void notifyDesktop(const QString& text) { Q_UNUSED(text); }
     /// Lets about `milliseconds` pass while the window goes on painting and taking input (a run
     /// waiting for its iPod to come back). Without a window the thread just sleeps.
     virtual void waitForAWhile(int milliseconds);

@@ -196,6 +196,25 @@ void CopyRun::flashUnlessActive()
         m_c.window.flashWindow();
 }
 
+void CopyRun::tellTheEnd(const Run& run, const QString& text, const std::optional<QString>& details,
+                         MessageIcon icon)
+{
+    if (!m_c.window.isActiveWindow()) {
+        m_c.window.flashWindow();
+        m_c.window.notifyDesktop(text);
+    }
+    if (m_c.window.canOpenFolder()) {
+        if (m_c.prompter.offeringMessage(kOpenFolderCaption, text, details.value_or(QString()), icon,
+                                         MessageButtons::Ok, kTitleQuillet)
+            == MessageResult::Offered)
+            m_c.window.openFolder(QDir::cleanPath(run.DestRoot));
+    } else if (details) {
+        m_c.prompter.detailedMessage(text, *details, icon, MessageButtons::Ok, kTitleQuillet);
+    } else {
+        m_c.prompter.message(text, icon, MessageButtons::Ok, kTitleQuillet);
+    }
+}
+
 void CopyRun::cmdCopy_Click(const CopyOptions& options)
 {
     if (m_browser.state().SearchRunning)
@@ -289,15 +308,11 @@ void CopyRun::cmdCopy_Click(const CopyOptions& options)
         finishSummary(run);
         // "Copy completed!" only when it is true; otherwise what the run did, and what failed and
         // why under it.
-        if (m_summary.failed == 0 && m_summary.notCopied == 0) {
-            flashUnlessActive();
-            m_c.prompter.message(QStringLiteral("Copy completed!"), MessageIcon::Information, MessageButtons::Ok,
-                                 kTitleQuillet);
-        } else if (run.options.summaryMessage) {
-            flashUnlessActive();
-            m_c.prompter.detailedMessage(copyRunSummaryLine(m_summary), m_summary.failures.join(QChar(u'\n')),
-                                         MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
-        }
+        if (m_summary.failed == 0 && m_summary.notCopied == 0)
+            tellTheEnd(run, QStringLiteral("Copy completed!"), std::nullopt, MessageIcon::Information);
+        else if (run.options.summaryMessage)
+            tellTheEnd(run, copyRunSummaryLine(m_summary), m_summary.failures.join(QChar(u'\n')),
+                       MessageIcon::Exclamation);
     } else if (m_summary.end == CopyRunSummary::End::NotStarted) {
         m_summary.end = CopyRunSummary::End::Cancelled;
     }

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace quillet {
 
 struct Library;
@@ -21,6 +23,7 @@ struct TrackRecord;
 class Browser;
 class CopyClock;
 class CopyWindowPort;
+enum class MessageIcon;
 class EventPumpPort;
 class OverwriteAsker;
 class ProgressBarPort;
@@ -30,6 +33,8 @@ class VolumeSpacePort;
 
 inline const QString kCopyCaption = QStringLiteral("&Copy to destination");
 inline const QString kCancelCaption = QStringLiteral("&Cancel");
+/// The end message's button that opens the destination in the file manager.
+inline const QString kOpenFolderCaption = QStringLiteral("Open Folder");
 /// Asked once when the iPod goes away during a run; Retry waits for it to come back.
 inline const QString kIPodDisconnected =
     QStringLiteral("The iPod was disconnected. Plug it in again and choose Retry, or choose Cancel.");
@@ -162,6 +167,10 @@ private:
     Flow writeSmallFile(Run& run, const QString& path, const QByteArray& data, bool replace, bool& written,
                         bool& taken);
     void flashUnlessActive();
+    /// The end message of a run that went through (`details` for the summary's), with "Open
+    /// Folder" where the window can open the destination; a window in the background is flashed
+    /// and the desktop told the text first.
+    void tellTheEnd(const Run& run, const QString& text, const std::optional<QString>& details, MessageIcon icon);
     void removeScratch(const Run& run);
     void endOfRun(const Run* run);
     /// "Copying files... N of M" with the details the options ask for, `doneBytes` done.

@@ -8,7 +8,8 @@ namespace quillet {
 
 enum class MessageIcon { None, Critical, Question, Exclamation, Information };
 enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
-enum class MessageResult { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+/// `Offered`: the button a message added of its own (offeringMessage), e.g. "Open Folder".
+enum class MessageResult { Ok, Cancel, Abort, Retry, Ignore, Yes, No, Offered };
 
 inline const QString kTitleQuillet = QStringLiteral("Quillet");
 inline const QString kTitleError = QStringLiteral("Error");
@@ -28,6 +29,16 @@ public:
                                           MessageButtons buttons, const QString& title)
     {
         return message(text, icon, buttons, title);
+    }
+
+    /// detailedMessage with one more button, captioned `offer` (the end of a run's "Open Folder"),
+    /// after the standard ones; MessageResult::Offered when that one was chosen. Whoever has no
+    /// place for such a button shows the message without it, as this does.
+    virtual MessageResult offeringMessage(const QString& offer, const QString& text, const QString& details,
+                                          MessageIcon icon, MessageButtons buttons, const QString& title)
+    {
+        Q_UNUSED(offer);
+        return detailedMessage(text, details, icon, buttons, title);
     }
 
     /// The folder chooser ("Select a destination folder:"), starting at `start`.

@@ -1,5 +1,7 @@
 #include "ui/accessible_names.h"
 
+#include "ui/tick_list_accessible.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -14,11 +16,21 @@ namespace {
 // Marks the widgets that get the interfaces below; every other combo box and tab bar keeps
 // Qt's own.
 constexpr char kStableNameProperty[] = "quilletStableAccessibleName";
+// Marks the check-box lists that get TickListAccessible.
+constexpr char kTickListProperty[] = "quilletTickListAccessible";
 
 bool isMarked(QObject* object)
 {
     return object && object->property(kStableNameProperty).toBool();
 }
+
+bool isTickList(QObject* object)
+{
+    return object && object->property(kTickListProperty).toBool() && qobject_cast<QAbstractItemView*>(object);
+}
+
+// Set while Qt makes its own interface for a check-box list, which ours then keeps.
+bool makingQtListInterface = false;
 
 /// The chooser: named by its accessible name, valued by its current text. Its one child is the
 /// list that pops up, as in Qt's own interface.
@@ -188,6 +200,16 @@ private:
 
 QAccessibleInterface* stableNameFactory(const QString& className, QObject* object)
 {
+    if (isTickList(object)) {
+        if (makingQtListInterface)
+            return nullptr;  // Qt's factory, asked next, makes its own
+        // Qt's interface for the view, made by Qt's factory and registered as usual; ours answers
+        // for the view from now on and keeps Qt's inside it.
+        makingQtListInterface = true;
+        QAccessibleInterface* qtOwn = QAccessible::queryAccessibleInterface(object);
+        makingQtListInterface = false;
+        return qtOwn ? new TickListAccessible(qtOwn) : nullptr;
+    }
     if (!isMarked(object))
         return nullptr;
     if (className == QLatin1String("QComboBox"))
@@ -197,7 +219,7 @@ QAccessibleInterface* stableNameFactory(const QString& className, QObject* objec
     return nullptr;
 }
 
-void mark(QWidget& widget, const QString& name)
+void markWith(QWidget& widget, const char* property)
 {
     // The factory list is the accessibility framework's own, kept for the process: ours goes on
     // it once and answers only for marked widgets.
@@ -206,12 +228,18 @@ void mark(QWidget& widget, const QString& name)
         return true;
     }();
     Q_UNUSED(installed);
-    widget.setProperty(kStableNameProperty, true);
+    widget.setProperty(property, true);
     // With a screen reader running, Qt may have made its own interface for the widget as soon
     // as it existed; that one is let go, so that the next question gets ours.
     if (QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(&widget);
-        existing && !dynamic_cast<StableComboAccessible*>(existing) && !dynamic_cast<StableTabBarAccessible*>(existing))
+        existing && !dynamic_cast<StableComboAccessible*>(existing) && !dynamic_cast<StableTabBarAccessible*>(existing)
+        && !dynamic_cast<TickListAccessible*>(existing))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+}
+
+void mark(QWidget& widget, const QString& name)
+{
+    markWith(widget, kStableNameProperty);
     widget.setAccessibleName(name);
 }
 
@@ -225,6 +253,11 @@ void setStableAccessibleName(QComboBox& combo, const QString& name)
 void setStableAccessibleName(QTabBar& tabs, const QString& name)
 {
     mark(tabs, name);
+}
+
+void announcePartialTicks(QAbstractItemView& list)
+{
+    markWith(list, kTickListProperty);
 }
 
 QString withoutMnemonic(const QString& caption)

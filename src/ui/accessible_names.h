@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractItemView;
 class QComboBox;
 class QString;
 class QTabBar;
@@ -15,6 +16,11 @@ namespace quillet {
 void setStableAccessibleName(QComboBox& combo, const QString& name);
 /// `tabs` is named `name`; its value is the selected tab's caption without its "&".
 void setStableAccessibleName(QTabBar& tabs, const QString& name);
+
+/// The rows of check-box list `list` are announced with their ticks as drawn: a row drawn partly
+/// ticked (Qt::PartiallyChecked in its first column) is "partially checked" (checkStateMixed),
+/// which Qt's own cells never say. Names, rows and everything else stay Qt's.
+void announcePartialTicks(QAbstractItemView& list);
 
 /// `caption` as it reads: each "&" that marks a mnemonic dropped, "&&" read as one "&".
 QString withoutMnemonic(const QString& caption);

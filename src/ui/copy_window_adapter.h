@@ -6,7 +6,8 @@
 namespace quillet {
 
 /// The window as the copy run's CopyWindowPort: the Copy button's caption, the controls it
-/// disables during a run, the caption, flash and close of the window. Owned by the window.
+/// disables during a run, the caption, flash and close of the window, and the desktop's file
+/// manager and notifications at the end of a run. Owned by the window.
 class Form1::CopyWindowAdapter : public CopyWindowPort {
 public:
     explicit CopyWindowAdapter(Form1& w) : m_w(w) {}
@@ -20,6 +21,9 @@ public:
     bool isActiveWindow() const override;
     void flashWindow() override;
     void unloadWindow() override;
+    bool canOpenFolder() const override { return true; }
+    void openFolder(const QString& folder) override;
+    void notifyDesktop(const QString& text) override;
     void waitForAWhile(int milliseconds) override;
 
 private:

@@ -13,11 +13,13 @@
 #include "ui/accessible_names.h"
 #include "ui/attention_adapter.h"
 #include "ui/copy_window_adapter.h"
+#include "ui/desktop_notifier.h"
 #include "ui/destination_box_adapter.h"
 #include "ui/device_list_adapter.h"
 #include "ui/filter_tab_bar.h"
 #include "ui/help_window.h"
 #include "ui/folder_completer.h"
+#include "ui/folder_opener.h"
 #include "ui/cut_text_tooltips.h"
 #include "ui/overwrite_dialog.h"
 #include "ui/preview.h"
@@ -118,6 +120,7 @@ View* makeList(const QString& name, const QString& accessibleName, QWidget* pare
     list->setAccessibleName(accessibleName);
     list->viewport()->setMouseTracking(true);
     list->setItemDelegate(new CutTextToolTipDelegate(list));
+    announcePartialTicks(*list);
     return list;
 }
 
@@ -436,6 +439,9 @@ void Form1::createSubsystems()
     connect(timScan, &QTimer::timeout, this, [this] { m_chooser->timScan_Timer(); });
 
     m_copyWindow = std::make_unique<CopyWindowAdapter>(*this);
+    m_ownFolderOpener = std::make_unique<DesktopFolderOpener>();
+    m_folderOpener = m_ownFolderOpener.get();
+    m_notifier = std::make_unique<DesktopNotifier>();
     m_volumeSpace = std::make_unique<StorageInfoVolumeSpace>();
     CopyControls copy{*m_copyWindow, *m_destination, *m_status, *m_runProgress, m_pump,
                       m_prompter, *m_overwriteAsker, *m_volumeSpace};

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace quillet {
 namespace {
@@ -47,6 +48,35 @@ MessageResult escapeAnswer(MessageButtons buttons)
     return MessageResult::Cancel;
 }
 
+// The answer Enter gives: the accepting button of the set.
+MessageResult defaultAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel: return MessageResult::Ok;
+    case MessageButtons::AbortRetryIgnore:
+    case MessageButtons::RetryCancel: return MessageResult::Retry;
+    case MessageButtons::YesNoCancel:
+    case MessageButtons::YesNo: return MessageResult::Yes;
+    }
+    return MessageResult::Ok;
+}
+
+QMessageBox::StandardButton standardButton(MessageResult result)
+{
+    switch (result) {
+    case MessageResult::Ok: return QMessageBox::Ok;
+    case MessageResult::Cancel: return QMessageBox::Cancel;
+    case MessageResult::Abort: return QMessageBox::Abort;
+    case MessageResult::Retry: return QMessageBox::Retry;
+    case MessageResult::Ignore: return QMessageBox::Ignore;
+    case MessageResult::Yes: return QMessageBox::Yes;
+    case MessageResult::No: return QMessageBox::No;
+    case MessageResult::Offered: break;
+    }
+    return QMessageBox::NoButton;
+}
+
 MessageResult fromQt(int button, MessageButtons buttons)
 {
     switch (button) {
@@ -72,6 +102,12 @@ MessageResult MessageBoxPrompter::message(const QString& text, MessageIcon icon,
 MessageResult MessageBoxPrompter::detailedMessage(const QString& text, const QString& details, MessageIcon icon,
                                                   MessageButtons buttons, const QString& title)
 {
+    return offeringMessage(QString(), text, details, icon, buttons, title);
+}
+
+MessageResult MessageBoxPrompter::offeringMessage(const QString& offer, const QString& text, const QString& details,
+                                                  MessageIcon icon, MessageButtons buttons, const QString& title)
+{
     // A lone carriage return is the old line break of these messages; Qt wants a line feed.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -81,7 +117,19 @@ MessageResult MessageBoxPrompter::detailedMessage(const QString& text, const QSt
         box.setDetailedText(details);  // shown as plain text
     if (buttons == MessageButtons::AbortRetryIgnore)
         box.setEscapeButton(QMessageBox::Abort);
-    return fromQt(box.exec(), buttons);
+    QPushButton* offered = nullptr;
+    if (!offer.isEmpty()) {
+        offered = box.addButton(offer, QMessageBox::ActionRole);
+        // The offer is an extra: Enter and Escape answer with the standard buttons, as they do
+        // without it (a box with one more button would find no escape button of its own).
+        box.setDefaultButton(standardButton(defaultAnswer(buttons)));
+        if (!box.escapeButton())
+            box.setEscapeButton(standardButton(escapeAnswer(buttons)));
+    }
+    const int answer = box.exec();
+    if (offered && box.clickedButton() == offered)
+        return MessageResult::Offered;
+    return fromQt(answer, buttons);
 }
 
 std::optional<QString> MessageBoxPrompter::browseForFolder(const QString& start)

@@ -19,6 +19,10 @@ public:
     /// The box with `details` behind its "Show Details..." button (QMessageBox::setDetailedText).
     MessageResult detailedMessage(const QString& text, const QString& details, MessageIcon icon,
                                   MessageButtons buttons, const QString& title) override;
+    /// The box with a push button captioned `offer` after the standard ones; Enter and Escape
+    /// keep answering with the standard buttons.
+    MessageResult offeringMessage(const QString& offer, const QString& text, const QString& details,
+                                  MessageIcon icon, MessageButtons buttons, const QString& title) override;
     std::optional<QString> browseForFolder(const QString& start) override;
 
 private:

@@ -23,6 +23,7 @@ public:
         MessageButtons buttons;
         QString title;
         QString details;  // the folded text of detailedMessage; empty for a plain message
+        QString offer;    // the caption of the button offeringMessage added; empty for none
     };
 
     std::vector<Shown> shown;
@@ -38,13 +39,20 @@ public:
     MessageResult message(const QString& text, MessageIcon icon, MessageButtons buttons,
                           const QString& title) override
     {
-        return record(Shown{text, icon, buttons, title, QString()});
+        return record(Shown{text, icon, buttons, title, QString(), QString()});
     }
 
     MessageResult detailedMessage(const QString& text, const QString& details, MessageIcon icon,
                                   MessageButtons buttons, const QString& title) override
     {
-        return record(Shown{text, icon, buttons, title, details});
+        return record(Shown{text, icon, buttons, title, details, QString()});
+    }
+
+    /// Answer MessageResult::Offered (script or responder) to choose the offered button.
+    MessageResult offeringMessage(const QString& offer, const QString& text, const QString& details,
+                                  MessageIcon icon, MessageButtons buttons, const QString& title) override
+    {
+        return record(Shown{text, icon, buttons, title, details, offer});
     }
 
     std::optional<QString> browseForFolder(const QString& start) override

@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "ui/desktop_notifier.h"
+
 #include <QApplication>
 #include <QDirIterator>
 #include <QStyle>
@@ -80,6 +82,10 @@ void WindowTest::plugSmallIPod()
 Form1& WindowTest::start()
 {
     window = std::make_unique<Form1>(volumes, &prompter, &overwrite);
+    // Never the developer's file manager or desktop: "Open Folder" is recorded, and notifications
+    // go to no bus unless a test gives its own.
+    window->setFolderOpener(folderOpener);
+    window->notifier().setBusAddress(QString());
     window->Form_Load();
     // The rescan and the first load follow the window's first paint.
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window->startUpLoadPending(); }, 5000));
