@@ -4,7 +4,6 @@
 #include "library/prompter.h"
 #include "ui/desktop_notifier.h"
 #include "ui/device_combo_box.h"
-#include "ui/folder_opener.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,7 +41,7 @@ void Form1::CopyWindowAdapter::repaintWindow() { m_w.repaint(); }
 bool Form1::CopyWindowAdapter::isActiveWindow() const { return QApplication::activeWindow() == &m_w; }
 void Form1::CopyWindowAdapter::flashWindow() { QApplication::alert(&m_w); }
 void Form1::CopyWindowAdapter::unloadWindow() { m_w.close(); }
-void Form1::CopyWindowAdapter::openFolder(const QString& folder) { m_w.m_folderOpener->openFolder(folder); }
+void Form1::CopyWindowAdapter::openFolder(const QString& folder) { m_w.openFolderInFileManager(folder); }
 void Form1::CopyWindowAdapter::notifyDesktop(const QString& text) { m_w.m_notifier->notify(kTitleQuillet, text); }
 
 void Form1::CopyWindowAdapter::waitForAWhile(int milliseconds)

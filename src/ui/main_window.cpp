@@ -19,7 +19,6 @@
 #include "ui/filter_tab_bar.h"
 #include "ui/help_window.h"
 #include "ui/folder_completer.h"
-#include "ui/folder_opener.h"
 #include "ui/cut_text_tooltips.h"
 #include "ui/overwrite_dialog.h"
 #include "ui/preview.h"
@@ -439,8 +438,6 @@ void Form1::createSubsystems()
     connect(timScan, &QTimer::timeout, this, [this] { m_chooser->timScan_Timer(); });
 
     m_copyWindow = std::make_unique<CopyWindowAdapter>(*this);
-    m_ownFolderOpener = std::make_unique<DesktopFolderOpener>();
-    m_folderOpener = m_ownFolderOpener.get();
     m_notifier = std::make_unique<DesktopNotifier>();
     m_volumeSpace = std::make_unique<StorageInfoVolumeSpace>();
     CopyControls copy{*m_copyWindow, *m_destination, *m_status, *m_runProgress, m_pump,
@@ -893,6 +890,11 @@ void Form1::openDestinationFolder()
                            MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
         return;
     }
+    openFolderInFileManager(folder);
+}
+
+void Form1::openFolderInFileManager(const QString& folder)
+{
     if (!m_desktop->openFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())))
         m_prompter.message(QStringLiteral("The folder \"%1\" could not be opened: the desktop has no program to show it.")
                                .arg(folder),

@@ -45,10 +45,8 @@ class Browser;
 class CopyRun;
 class DesktopPort;
 class DestinationBoxAdapter;
-class DesktopFolderOpener;
 class DesktopNotifier;
 class DeviceListAdapter;
-class FolderOpener;
 class IPodChooser;
 class StorageInfoVolumeSpace;
 class SystemDesktop;
@@ -96,6 +94,8 @@ public:
     // ---- The menu bar's items ----
     /// Opens the destination box's folder in the file manager.
     void openDestinationFolder();
+    /// Opens `folder` in the file manager; says so when the desktop has nothing to show it with.
+    void openFolderInFileManager(const QString& folder);
     void showHelp();
     void showAbout();
 
@@ -113,9 +113,6 @@ public:
     layout::FormGeometry readGeometry() const;
     /// The root folder of the loaded iPod; empty when none is loaded.
     QString loadedRoot() const;
-    /// Where the end of a run opens the destination ("Open Folder"): the desktop's file manager
-    /// unless given. Kept by reference; must outlive the window.
-    void setFolderOpener(FolderOpener& opener) { m_folderOpener = &opener; }
     /// The notifications that tell the end of a run while the window is in the background.
     DesktopNotifier& notifier() { return *m_notifier; }
 
@@ -218,8 +215,6 @@ private:
     std::unique_ptr<TimerAdapter> m_timer;
     std::unique_ptr<AttentionAdapter> m_attention;
     std::unique_ptr<CopyWindowAdapter> m_copyWindow;
-    std::unique_ptr<DesktopFolderOpener> m_ownFolderOpener;
-    FolderOpener* m_folderOpener = nullptr;
     std::unique_ptr<DesktopNotifier> m_notifier;
     std::unique_ptr<StorageInfoVolumeSpace> m_volumeSpace;
 

@@ -84,7 +84,7 @@ TEST_F(RunEndDesktopTest, OpenFolderOnTheEndMessageOpensTheDestination)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prompter.shown.clear();
-        folderOpener.opened.clear();
+        desktop.openedFolders.clear();
         if (c.missing) {
             ASSERT_TRUE(QFile::remove(noon));
         }
@@ -102,7 +102,7 @@ TEST_F(RunEndDesktopTest, OpenFolderOnTheEndMessageOpensTheDestination)
         EXPECT_EQ(end.text.startsWith(QStringLiteral("Copied 2 files")), c.missing) << end.text.toStdString();
         EXPECT_EQ(end.text == QStringLiteral("Copy completed!"), !c.missing) << end.text.toStdString();
         EXPECT_EQ(end.title, QStringLiteral("Quillet"));
-        EXPECT_EQ(folderOpener.opened, c.opened);
+        EXPECT_EQ(desktop.openedFolders, c.opened);
         EXPECT_EQ(w.cmdCopy->text(), QStringLiteral("&Copy to destination"));
     }
 }

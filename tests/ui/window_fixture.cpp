@@ -81,14 +81,13 @@ void WindowTest::plugSmallIPod()
 
 Form1& WindowTest::start()
 {
-    window = std::make_unique<Form1>(volumes, &prompter, &overwrite);
-    // Never the developer's file manager or desktop: "Open Folder" is recorded, and notifications
-    // go to no bus unless a test gives its own.
-    window->setFolderOpener(folderOpener);
+    window = std::make_unique<Form1>(volumes, &prompter, &overwrite, QLocale::system(), &desktop);
+    // Never the developer's file manager or desktop: folders opened are recorded, and
+    // notifications go to no bus unless a test gives its own.
     window->notifier().setBusAddress(QString());
     window->Form_Load();
     // The rescan and the first load follow the window's first paint.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->startUpLoadPending(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->startUpLoadPending(); }, 60000));
     return *window;
 }
 

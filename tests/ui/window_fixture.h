@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/fake_volume_source.h"
-#include "support/recording_folder_opener.h"
+#include "support/recording_desktop.h"
 #include "support/itunesdb_writer.h"
 #include "support/recording_prompter.h"
 #include "support/scripted_overwrite_asker.h"
@@ -69,7 +69,7 @@ protected:
     FakeVolumeSource volumes;
     RecordingPrompter prompter;
     ScriptedOverwriteAsker overwrite;
-    RecordingFolderOpener folderOpener;  // "Open Folder" of the window's run ends
+    RecordingDesktop desktop;  // the folders opened, the help and the About box
     std::unique_ptr<Form1> window;
 
 private:

@@ -48,8 +48,6 @@ protected:
     }
 
     WindowMenuBar& menus() { return window->menus(); }
-
-    RecordingDesktop desktop;
 };
 
 TEST_F(WindowMenuTest, EachItemSitsInItsMenuWithItsShortcut)
