@@ -5,19 +5,17 @@
 // healthy database names the songs otherwise than their files' tags do, the window shows the
 // files' names when asked and the database's when not.
 
+#include "device/ipod_chooser.h"
+#include "library/library_tree.h"
 #include "support/file_helpers.h"
 #include "support/gpod_media_ipod.h"
 #include "support/qt_printers.h"
 #include "window_fixture.h"
 
-#include "device/ipod_chooser.h"
-#include "library/library_tree.h"
-
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <algorithm>
 
 namespace quillet::test {
@@ -40,7 +38,8 @@ QStringList trackNames(const Library& library)
     for (const ArtistRecord& artist : library.Artists)
         for (const AlbumRecord& album : artist.Albums)
             for (const TrackRecord& track : album.Tracks)
-                names << (artist.Name + QLatin1Char('/') + album.Name + QLatin1Char('/') + track.Title).toLower();
+                names << (artist.Name + QLatin1Char('/') + album.Name + QLatin1Char('/') + track.Title)
+                             .toLower();
     names.sort();
     return names;
 }
@@ -121,7 +120,8 @@ TEST_F(FromFilesWindow, ShowsTheFilesNamesWhenAskedAndTheDatabasesOtherwise)
         EXPECT_EQ(artists.contains(QStringLiteral("Beta")), !fromFiles)
             << artists.join(QLatin1Char('|')).toStdString();
         // Asked for, the songs from the files are no failure of the database to be told of.
-        EXPECT_FALSE(w.lblMessage->text().contains(QStringLiteral("database"))) << w.lblMessage->text().toStdString();
+        EXPECT_FALSE(w.lblMessage->text().contains(QStringLiteral("database")))
+            << w.lblMessage->text().toStdString();
     }
     EXPECT_EQ(treeSnapshot(ipodRoot()), before) << "the iPod was written to";
 }
