@@ -272,10 +272,10 @@ QString alsoFoundNotice(qint32 unlisted)
 
 QString readInPartNotice(qint32 fromDatabase, qint32 fromFiles)
 {
-    return QStringLiteral(
-               "The iPod's database could be read only in part: %1 songs from the database, %2 from "
-               "their files.")
+    return QStringLiteral("The iPod's database could be read only in part: %1 %2 from the database, %3 from "
+                          "their files.")
         .arg(fromDatabase)
+        .arg(fromDatabase == 1 ? QStringLiteral("song") : QStringLiteral("songs"))
         .arg(fromFiles);
 }
 
