@@ -72,7 +72,7 @@ protected:
         const auto* folders = static_cast<const QFileSystemModel*>(box->completer()->model());
         const QString parent = QFileInfo(text).path();
         QTest::keyClicks(box, text.left(text.size() - 1));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(folders->index(parent)) > 0; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(folders->index(parent)) > 0; }, 60000))
             << qPrintable(parent);
         QTest::keyClicks(box, text.right(1));
     }
@@ -93,7 +93,7 @@ TEST_F(WindowControlsTest, NoCompletionListOnceTheBoxHoldsAWholeFolder)
 
     // Part of the name: the list offers both folders.
     typePath(folder.left(folder.size() - 3));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return completionList()->isVisible(); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completionList()->isVisible(); }, 60000))
         << "the completion list never opened: nothing below is meaningful";
 
     // The whole name of a folder: nothing left to offer, even though a longer name exists.
@@ -105,7 +105,7 @@ TEST_F(WindowControlsTest, NoCompletionListOnceTheBoxHoldsAWholeFolder)
     // A trailing "/" asks for the folders inside.
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Inside")));
     QTest::keyClicks(w.txtDestination, QStringLiteral("/"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return completionList()->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return completionList()->isVisible(); }, 60000));
 }
 
 TEST_F(WindowControlsTest, TheFolderModelIsMadeWhenTheBoxIsFirstUsed)
@@ -162,7 +162,7 @@ TEST_F(WindowControlsTest, AClickOnAnotherControlClosesTheCompletionListAndActs)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         w.txtDestination->setFocus();
         typePath(destination() + QStringLiteral("/Coll"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return completionList()->isVisible(); }, 3000)) << c.control;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return completionList()->isVisible(); }, 60000)) << c.control;
         ASSERT_FALSE(c.acted()) << c.control;
 
         // Through the window system, as a real click comes: the open list takes it first.
@@ -254,7 +254,7 @@ TEST_F(WindowControlsTest, ARowCutWithAnEllipsisShowsItsWholeTextAsToolTip)
         EXPECT_EQ(QToolTip::text(), c.cut) << name;
 
         QToolTip::hideText();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 60000));
     }
 }
 

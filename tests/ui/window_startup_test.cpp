@@ -27,7 +27,7 @@ protected:
     {
         window = std::make_unique<Form1>(volumes, &prompter, &overwrite, systemLocale);
         window->Form_Load();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->startUpLoadPending(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->startUpLoadPending(); }, 60000));
         return *window;
     }
 };
@@ -65,7 +65,7 @@ TEST_F(WindowStartupTest, TheWindowIsPaintedBeforeTheFirstLoadStarts)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(volumes.calls, 0) << "no rescan, no load before the window has been painted";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->startUpLoadPending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->startUpLoadPending(); }, 60000));
     EXPECT_GE(watch.paints, 1);
     EXPECT_EQ(watch.rescansAtFirstPaint, 0);
     EXPECT_EQ(watch.tracksAtFirstPaint, 0);

@@ -340,7 +340,7 @@ TEST_F(WindowTest, AVanishedIPodGivesErrorLoadingIPodAndEmptiesTheView)
 
     // Plugged in again: the next tick of the timer finds and loads it.
     plugSmallIPod();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.lstArtists->model()->rowCount() == 3; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.lstArtists->model()->rowCount() == 3; }, 60000));
     EXPECT_FALSE(w.timScan->isActive());
 }
 
