@@ -125,7 +125,8 @@ TEST_F(WindowTest, PreviewShowsTheTrackCoverFromTheIPodAboveTheControls)
     const QWidget* play = preview->findChild<QWidget*>(QStringLiteral("cmdPlayPause"));
     ASSERT_NE(play, nullptr);
     EXPECT_LE(cover.geometry().bottom(), play->mapTo(preview, QPoint(0, 0)).y());
-    QTest::qWait(300);  // the player opens the file; a sound has no video to hide the cover
+    // Once the player has opened the file: a sound has no video to hide the cover.
+    ASSERT_TRUE(waitForThePlayer(*preview));
     EXPECT_TRUE(cover.isVisible());
 
     clickRow(w.lstSongs, 1);  // Morning, no cover
@@ -135,7 +136,7 @@ TEST_F(WindowTest, PreviewShowsTheTrackCoverFromTheIPodAboveTheControls)
     if (const char* shots = std::getenv("QUILLET_SHOTS_DIR")) {
         clickRow(w.lstSongs, 2);
         w.mnuPreview_Click();
-        QTest::qWait(300);
+        ASSERT_TRUE(waitForThePlayer(*preview));
         preview->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/preview-with-cover.png"));
     }
 }

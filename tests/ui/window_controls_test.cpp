@@ -399,14 +399,14 @@ TEST_F(WindowControlsTest, APreviewThatFailsLeavesTheNextOnesAlone)
     };
     // Evening's file holds no sound; Morning and Noon are real WAV files.
     preview(QStringLiteral("Evening"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.shown.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.shown.empty(); }, 60000));
     ASSERT_TRUE(prompter.shown.back().text.startsWith(QStringLiteral("Error ")));
 
     for (const QString& title : {QStringLiteral("Morning"), QStringLiteral("Noon")}) {
         const std::size_t messages = prompter.shown.size();
         preview(title);
-        QTest::qWait(1000);  // the player opens the file
         ASSERT_NE(w.previewWindow(), nullptr);
+        ASSERT_TRUE(waitForThePlayer(*w.previewWindow())) << qPrintable(title);
         EXPECT_EQ(prompter.shown.size(), messages) << qPrintable(title) << ": " << qPrintable(prompter.shown.back().text);
         EXPECT_TRUE(w.previewWindow()->isVisible()) << qPrintable(title);
         EXPECT_EQ(w.previewWindow()->windowTitle(), title);
@@ -415,11 +415,11 @@ TEST_F(WindowControlsTest, APreviewThatFailsLeavesTheNextOnesAlone)
     // And a failure after a good preview is that preview's alone, too.
     const std::size_t before = prompter.shown.size();
     preview(QStringLiteral("Evening"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() > before; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter.shown.size() > before; }, 60000));
     EXPECT_FALSE(w.previewWindow()->isVisible());
     preview(QStringLiteral("Morning"));
     const std::size_t messages = prompter.shown.size();
-    QTest::qWait(1000);
+    ASSERT_TRUE(waitForThePlayer(*w.previewWindow()));
     EXPECT_EQ(prompter.shown.size(), messages);
     EXPECT_TRUE(w.previewWindow()->isVisible());
 }

@@ -1,9 +1,11 @@
 #include "window_fixture.h"
 
 #include "ui/desktop_notifier.h"
+#include "ui/preview_window.h"
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QMediaPlayer>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -133,6 +135,16 @@ void WindowTest::clickCheck(QAbstractItemView* list, int row)
     option.text = index.data().toString();
     const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+bool WindowTest::waitForThePlayer(PreviewWindow& preview)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QMediaPlayer::MediaStatus status = preview.player().mediaStatus();
+            return status != QMediaPlayer::NoMedia && status != QMediaPlayer::LoadingMedia;
+        },
+        60000);
 }
 
 bool WindowTest::ticked(const QAbstractItemView* list, int row)

@@ -63,6 +63,9 @@ protected:
     /// A user's left click on the check box of `row`.
     static void clickCheck(QAbstractItemView* list, int row);
     static bool ticked(const QAbstractItemView* list, int row);
+    /// Waits (up to a minute) until the preview's player has opened its file or given up on it,
+    /// so that what the opening says (an error box, or none) has been said; false on time-out.
+    static bool waitForThePlayer(PreviewWindow& preview);
     /// Every file under `folder` that is not hidden, relative, sorted.
     static QStringList filesUnder(const QString& folder);
 

@@ -435,7 +435,7 @@ TEST_F(WindowTest, PreviewPlaysTheCurrentSongAndHidesWhenClosed)
     EXPECT_EQ(w.previewWindow(), preview) << "the window is reused";
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Morning"));
     EXPECT_TRUE(preview->isVisible());
-    QTest::qWait(500);  // the player opens the file
+    ASSERT_TRUE(waitForThePlayer(*preview));
     EXPECT_TRUE(preview->isVisible());
     EXPECT_TRUE(prompter.shown.empty()) << prompter.shown.front().text.toStdString();
 }
