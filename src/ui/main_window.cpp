@@ -545,11 +545,9 @@ void Form1::Form_Load()
     StoredSettings stored;
     openSettingsStore([&](QSettings& store) {
         stored = readStoredSettings(store, defaultDestination());
-        store.beginGroup(settings::kGroup);
-        m_lastIPod = settings::kLastIPod.read(store);
-        m_songColumns->applySettingValue(settings::kSongColumns.read(store));
-        store.endGroup();
     });
+    m_lastIPod = stored.LastIPod;
+    m_songColumns->applySettingValue(stored.SongColumns);
     // 1. The option boxes: a set bit ticks its box, a clear one leaves it as created (unticked).
     showCopyOptions(*this, stored.options);
     // 2.-3. The destination (path completion comes with the box's first use).
@@ -925,11 +923,7 @@ bool Form1::Form_Unload()
     openSettingsStore([&](QSettings& store) {
         // 3.
         writeOptions(store, copyOptionsOf(*this), txtDestination->text());
-        store.beginGroup(settings::kGroup);
-        settings::kSongColumns.write(store, m_songColumns->settingValue());
-        if (!m_lastIPod.isEmpty())
-            settings::kLastIPod.write(store, m_lastIPod);
-        store.endGroup();
+        writeChoices(store, m_songColumns->settingValue(), m_lastIPod);
         // 4. A minimised window is put back as it was before.
         if (isMinimized())
             setWindowState(m_maximized ? Qt::WindowMaximized : Qt::WindowNoState);

@@ -12,7 +12,7 @@ inline const QString kOrganisation = QStringLiteral("Quillet");
 inline const QString kApplication = QStringLiteral("Quillet");
 inline const QString kGroup = QStringLiteral("Settings");
 
-/// The twelve keys with their types and defaults, in the order start-up reads them. The geometry
+/// The keys with their types and defaults, in the order start-up reads them. The geometry
 /// keys are read as the stored texts, which the layout judges (an empty one is missing), and
 /// written as whole numbers; their defaults are the design geometry, centred on the screen.
 inline const BoxesSetting kDestFolders{QStringLiteral("DestFolders"),

@@ -25,6 +25,8 @@ StoredSettings readStoredSettings(QSettings& store, const QString& defaultDestPa
     s.Handle2 = settings::kHandle2.read(store);
     s.options.savePlaylists = settings::kSavePlaylists.read(store);
     s.options.writeTags = settings::kWriteTags.read(store);
+    s.SongColumns = settings::kSongColumns.read(store);
+    s.LastIPod = settings::kLastIPod.read(store);
     store.endGroup();
     return s;
 }
@@ -56,6 +58,15 @@ void writeOptions(QSettings& store, const CopyOptions& options, const QString& d
     settings::kDestPath.write(store, destPath);
     settings::kSavePlaylists.write(store, options.savePlaylists);
     settings::kWriteTags.write(store, options.writeTags);
+    store.endGroup();
+}
+
+void writeChoices(QSettings& store, const QString& songColumns, const QString& lastIPod)
+{
+    store.beginGroup(settings::kGroup);
+    settings::kSongColumns.write(store, songColumns);
+    if (!lastIPod.isEmpty())
+        settings::kLastIPod.write(store, lastIPod);
     store.endGroup();
 }
 

@@ -20,9 +20,11 @@ struct StoredSettings {
     layout::StoredPlacement placement;  // Width, Height, Left, Top, WindowState
     QString Handle1;
     QString Handle2;
+    QString SongColumns;  // the song list's details shown
+    QString LastIPod;     // the identity of the iPod chosen last; empty when none was chosen
 };
 
-/// Reads the twelve keys of settings_keys.h. `defaultDestPath` is DestPath's default.
+/// Reads every key of settings_keys.h. `defaultDestPath` is DestPath's default.
 StoredSettings readStoredSettings(QSettings& store, const QString& defaultDestPath);
 
 /// The default destination: the platform's music folder, or the home folder's "Music" when
@@ -39,6 +41,8 @@ QLocale collationLocale(const QLocale& system);
 /// destination), the handles, the window state and (for a window that is not maximised) its
 /// placement.
 void writeOptions(QSettings& store, const CopyOptions& options, const QString& destPath);
+/// The song list's columns and, when one was chosen, the iPod chosen last.
+void writeChoices(QSettings& store, const QString& songColumns, const QString& lastIPod);
 void writeHandles(QSettings& store, int handle1, int handle2);
 void writeWindowState(QSettings& store, bool maximized);
 void writePlacement(QSettings& store, const QRect& placement);
