@@ -7,6 +7,7 @@
 #include "device/device_watcher.h"
 #include "device/system_volume_source.h"
 #include "program_docs.h"
+#include "program_translations.h"
 #include "ui/main_window.h"
 #include "ui/settings_keys.h"
 
@@ -167,6 +168,8 @@ int main(int argc, char** argv)
     // (Wayland's app id), and the icon comes from the icon theme once installed.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.Quillet"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillet.Quillet")));
+    // Before the window is made: it takes its texts as it is built.
+    const quillet::ProgramTranslations translations;
 
     quillet::SystemVolumeSource volumes(folders);
     // UDisks2 on the system bus where there is one; the kernel's mount table otherwise.

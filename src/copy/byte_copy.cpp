@@ -1,5 +1,6 @@
 #include "copy/byte_copy.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -138,7 +139,8 @@ CopyError SourceFile::open(const QString& path, const QString& realRoot)
     m_path = path;
     const auto failed = [&](const Error& error) { return CopyError::at(CopySide::Source, error, path); };
     const QByteArray native = QFile::encodeName(path);
-    const Error notRegular = Error::of(ErrorNumber::PathFileAccessError, QStringLiteral("Not a regular file"));
+    const Error notRegular = Error::of(ErrorNumber::PathFileAccessError,
+                                       QCoreApplication::translate("Error", "Not a regular file"));
     // Checked before opening, so that no device is ever opened (opening some has effects).
     struct stat info {};
     if (::stat(native.constData(), &info) != 0)
@@ -249,10 +251,11 @@ CopyError copyAgain(SourceFile& source, int fd, const QString& destination)
     if (::fstat(fd, &info) != 0)
         return CopyError::at(CopySide::Destination, errorFromErrno(errno), destination);
     if (info.st_size != source.size())
-        return CopyError::at(CopySide::Destination,
-                             Error::of(ErrorNumber::PathFileAccessError,
-                                       QStringLiteral("The copy is not the size of the iPod's file")),
-                             destination);
+        return CopyError::at(
+            CopySide::Destination,
+            Error::of(ErrorNumber::PathFileAccessError,
+                      QCoreApplication::translate("Error", "The copy is not the size of the iPod's file")),
+            destination);
     return {};
 }
 
@@ -281,10 +284,11 @@ CopyError SourceFile::checkWhole(qint64 copied) const
     if (more < 0)
         return CopyError::at(CopySide::Source, errorFromErrno(errno), m_path);
     if (more > 0)
-        return CopyError::at(CopySide::Source,
-                             Error::of(ErrorNumber::PathFileAccessError,
-                                       QStringLiteral("The file grew while it was copied")),
-                             m_path);
+        return CopyError::at(
+            CopySide::Source,
+            Error::of(ErrorNumber::PathFileAccessError,
+                      QCoreApplication::translate("Error", "The file grew while it was copied")),
+            m_path);
     return {};
 }
 
