@@ -53,6 +53,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configPath));
     }
     qputenv("LANG", "en_US.UTF-8");
+    // The window runs in English; the translation tests load the build's translations by name.
+    if (qEnvironmentVariableIsEmpty("QUILLET_TRANSLATIONS"))
+        qputenv("QUILLET_TRANSLATIONS", QUILLET_TRANSLATIONS_BUILD_DIR);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsRoot;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsRoot.path());
