@@ -340,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Destination :",
             "Genre",
             {"Tous les fichiers", "Audio", "Vidéo"},
-            {"&Fichier", "É&dition", "&Affichage", "Aid&e"},
+            {"&Fichier", "É&dition", "&Affichage", "A&ide"},
             {"&Copier à destination", "&Ouvrir le dossier de destination", "É&jecter l’iPod", "&Quitter"},
             {"Titre", "N°", "Durée", "Taille"},
             "Aucun iPod compatible détecté.",
@@ -368,7 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LanguageCase>& param) { return std::string(param.param.language); });
 
 // Every caption of the window fits its control in every language (the window's layout is fixed
-// in its design's sizes): no button, box or label shows a text cut short.
+// in its design's sizes): no button, box or label shows a text cut short, and no two of the
+// menus and buttons share an accelerator.
 class CaptionsInLanguage : public WindowTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CaptionsInLanguage, FitTheirControls)
@@ -412,6 +413,23 @@ TEST_P(CaptionsInLanguage, FitTheirControls)
                        .arg(control->width());
     }
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+
+    // Alt and a letter reaches one thing only: the menus and the window's buttons each have
+    // their own.
+    std::map<QChar, QStringList> keys;
+    const auto note = [&](const QString& text) {
+        const qsizetype at = QString(text).remove(QStringLiteral("&&")).indexOf(QLatin1Char('&'));
+        if (at >= 0 && at + 1 < text.size())
+            keys[QString(text).remove(QStringLiteral("&&")).at(at + 1).toLower()] << text;
+    };
+    for (const QAction* menu : w.menus().bar->actions())
+        note(menu->text());
+    for (const QPushButton* button : w.findChildren<QPushButton*>())
+        if (button->isVisible())
+            note(button->text());
+    for (const auto& [key, texts] : keys)
+        EXPECT_EQ(texts.size(), 1) << "Alt+" << QString(key).toStdString() << ": "
+                                   << texts.join(QStringLiteral(", ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionsInLanguage, ::testing::Values("en", "de", "fr", "es"),
