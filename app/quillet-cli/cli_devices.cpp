@@ -10,6 +10,7 @@
 
 #include "device/ipod_chooser.h"
 #include "device/system_volume_source.h"
+#include "library/translated.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -48,7 +49,7 @@ int runDevices(const QStringList& args)
     if (!finishOut() || !written)
         return 1;
     if (entries.empty() && !parser.isSet(QStringLiteral("quiet")))
-        std::fprintf(stderr, "%s\n", kNoCompatibleIPod.toUtf8().constData());
+        std::fprintf(stderr, "%s\n", translated("IPodChooser", kNoCompatibleIPod).toUtf8().constData());
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "cli_commands.h"
 #include "program_docs.h"
+#include "program_translations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -52,6 +53,10 @@ int main(int argc, char** argv)
     if (parser.isSet(QStringLiteral("version")))
         return quillet::cli::printHelp(doc.name + QLatin1Char(' ') + quillet::docs::version()
                                        + QLatin1Char('\n'));
+
+    // The messages the commands share with the window in the user's language; --help and the
+    // man pages stay English, as the usage and the options they describe do.
+    const quillet::ProgramTranslations translations;
 
     QStringList args = parser.positionalArguments();
     if (args.isEmpty())

@@ -10,6 +10,7 @@
 #include "device/ipod_chooser.h"
 #include "device/system_volume_source.h"
 #include "program_docs.h"
+#include "program_translations.h"
 #include "ui/main_window.h"
 #include "ui/settings_keys.h"
 
@@ -170,6 +171,8 @@ int main(int argc, char** argv)
     // (Wayland's app id), and the icon comes from the icon theme once installed.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quillet.Quillet"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.quillet.Quillet")));
+    // Before the window is made: it takes its texts as it is built.
+    const quillet::ProgramTranslations translations;
 
     quillet::SystemVolumeSource volumes = parser.isSet(QStringLiteral("no-scan"))
                                               ? quillet::SystemVolumeSource::namedFoldersOnly(folders)

@@ -2,6 +2,7 @@
 
 #include "browser/prefetch.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
 
@@ -15,6 +16,9 @@ namespace {
 
 const QString kNounArtist = QStringLiteral(" Artist");
 const QString kNounAlbum = QStringLiteral(" Album");
+const QString kNounItem = QStringLiteral(" Item");
+const QString kNounSong = QStringLiteral(" Song");
+const QString kNounVideo = QStringLiteral(" Video");
 
 // Indexes of the maps and the tree are signed like the rows they come from; a negative one turns
 // into a huge index that .at() rejects.
@@ -24,6 +28,32 @@ std::size_t at(qint32 i) { return static_cast<std::size_t>(i); }
 
 QString AllRowText(qsizetype n, const QString& noun)
 {
+    // Each noun's row is one text per language, its count deciding the grammar; a single one
+    // has a text of its own, so that the English texts stay exactly "All (1 Artist)".
+    struct NounTexts {
+        const QString& noun;
+        const char* one;
+        const char* many;
+    };
+    static const NounTexts texts[] = {
+        {kNounArtist, QT_TRANSLATE_NOOP("Browser", "All (1 Artist)"),
+         QT_TRANSLATE_N_NOOP("Browser", "All (%n Artists)")},
+        {kNounAlbum, QT_TRANSLATE_NOOP("Browser", "All (1 Album)"),
+         QT_TRANSLATE_N_NOOP("Browser", "All (%n Albums)")},
+        {kNounItem, QT_TRANSLATE_NOOP("Browser", "All (1 Item)"),
+         QT_TRANSLATE_N_NOOP("Browser", "All (%n Items)")},
+        {kNounSong, QT_TRANSLATE_NOOP("Browser", "All (1 Song)"),
+         QT_TRANSLATE_N_NOOP("Browser", "All (%n Songs)")},
+        {kNounVideo, QT_TRANSLATE_NOOP("Browser", "All (1 Video)"),
+         QT_TRANSLATE_N_NOOP("Browser", "All (%n Videos)")},
+    };
+    for (const NounTexts& t : texts) {
+        if (t.noun != noun)
+            continue;
+        if (n == 1)
+            return QCoreApplication::translate("Browser", t.one);
+        return QCoreApplication::translate("Browser", t.many, "", static_cast<int>(n));
+    }
     return QStringLiteral("All (") + QString::number(n) + noun + (n == 1 ? QString() : QStringLiteral("s"))
         + QStringLiteral(")");
 }
@@ -120,10 +150,10 @@ void Browser::showLoadedLibrary()
         m_c.cmdSearch.setEnabled(false);
         m_c.cmdClear.setEnabled(false);
         m_c.txtSearch.setEnabled(false);
-        m_c.lblMessage.setText(QStringLiteral("No music found."));
+        m_c.lblMessage.setText(QCoreApplication::translate("Browser", "No music found."));
         return;
     }
-    m_c.lblMessage.setText(QStringLiteral("Building lists..."));
+    m_c.lblMessage.setText(QCoreApplication::translate("Browser", "Building lists..."));
     m_c.lblMessage.repaintNow();
 
     m_s.ListsBusy = true;
@@ -357,11 +387,11 @@ QString Browser::GetCorrectName() const
 {
     const QString caption = m_c.tbsFilter.selectedCaption();
     if (caption == kTabAllFiles)
-        return QStringLiteral(" Item");
+        return kNounItem;
     if (caption == kTabAudio)
-        return QStringLiteral(" Song");
+        return kNounSong;
     if (caption == kTabVideo)
-        return QStringLiteral(" Video");
+        return kNounVideo;
     return QString();
 }
 
@@ -504,7 +534,7 @@ void Browser::lstAlbums_Click()
             fromCache = m_allSongsTexts.size() == static_cast<qsizetype>(m_s.SongMapTrack.size());
         } else {
             m_c.mousePointer.setBusy(true);
-            m_c.lblMessage.setText(QStringLiteral("Building lists..."));
+            m_c.lblMessage.setText(QCoreApplication::translate("Browser", "Building lists..."));
             m_c.lblMessage.repaintNow();
             if (m_viewHoldsAll && m_s.SavedAllSongsCached
                 && m_savedAllSongsTexts.size() == static_cast<qsizetype>(m_s.SavedAllSongsTrack.size())) {

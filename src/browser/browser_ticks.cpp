@@ -1,5 +1,7 @@
 #include "browser/browser.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace quillet {
@@ -220,8 +222,8 @@ void Browser::CalculateSize(bool GetSearchTFS)
     const double total = static_cast<double>(m_library.TotalSize);
     m_c.prgCopy.setMaximum(static_cast<float>(total));
     m_c.prgCopy.setValue(static_cast<float>(m_s.SelectedSize));
-    m_c.lblMessage.setText(QStringLiteral("Selected: ") + GetSizeInText(m_s.SelectedSize) + QStringLiteral(" of ")
-                           + GetSizeInText(total));
+    m_c.lblMessage.setText(QCoreApplication::translate("Browser", "Selected: %1 of %2")
+                               .arg(GetSizeInText(m_s.SelectedSize), GetSizeInText(total)));
 }
 
 QString Browser::GetSizeInText(double Bytes)
@@ -237,12 +239,15 @@ QString Browser::GetSizeInText(double Bytes)
     const qint64 K = static_cast<qint64>(k);
     // The fractions are whole hundredths of a GB from whole MB, whole tenths of a MB from whole
     // KB; integer division truncates exactly as the floor of the quotient does.
+    // The unit's name and its place are the language's ("Go" in French); the number stays as it is.
     if (G > 0)
-        return QString::number(G) + QLatin1Char('.') + QStringLiteral("%1").arg(M * 100 / 1024, 2, 10, QLatin1Char('0'))
-            + QStringLiteral(" GB");
+        return QCoreApplication::translate("Browser", "%1 GB")
+            .arg(QString::number(G) + QLatin1Char('.')
+                 + QStringLiteral("%1").arg(M * 100 / 1024, 2, 10, QLatin1Char('0')));
     if (M > 0)
-        return QString::number(M) + QLatin1Char('.') + QString::number(K * 10 / 1024) + QStringLiteral(" MB");
-    return QString::number(K) + QStringLiteral(" KB");
+        return QCoreApplication::translate("Browser", "%1 MB")
+            .arg(QString::number(M) + QLatin1Char('.') + QString::number(K * 10 / 1024));
+    return QCoreApplication::translate("Browser", "%1 KB").arg(K);
 }
 
 }  // namespace quillet

@@ -2,6 +2,7 @@
 
 #include "copy/byte_mover.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,7 +44,7 @@ CopyError copyAgain(SourceFile& source, int fd, const QString& destination)
     if (info.st_size != source.size())
         return CopyError::at(CopySide::Destination,
                              Error::of(ErrorNumber::PathFileAccessError,
-                                       QStringLiteral("The copy is not the size of the iPod's file")),
+                                       QCoreApplication::translate("Error", "The copy is not the size of the iPod's file")),
                              destination);
     return {};
 }

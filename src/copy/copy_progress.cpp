@@ -4,6 +4,7 @@
 
 #include "browser/browser.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -47,20 +48,23 @@ std::optional<qint64> CopyProgress::secondsLeft(double doneBytes) const
 QString CopyProgress::details(double doneBytes) const
 {
     // The sizes as the selection summary writes them, so that the two lines read alike.
-    QString text = Browser::GetSizeInText(doneBytes) + QStringLiteral(" of ") + Browser::GetSizeInText(m_total);
+    const QString done = Browser::GetSizeInText(doneBytes);
+    const QString total = Browser::GetSizeInText(m_total);
     if (const std::optional<double> speed = bytesPerSecond(doneBytes))
-        text += QStringLiteral(", ") + Browser::GetSizeInText(*speed) + QStringLiteral("/s, ")
-                + timeLeftText(*secondsLeft(doneBytes)) + QStringLiteral(" left");
-    return text;
+        return QCoreApplication::translate("CopyProgress", "%1 of %2, %3/s, %4 left")
+            .arg(done, total, Browser::GetSizeInText(*speed), timeLeftText(*secondsLeft(doneBytes)));
+    return QCoreApplication::translate("CopyProgress", "%1 of %2").arg(done, total);
 }
 
 QString timeLeftText(qint64 seconds)
 {
     if (seconds < 60)
-        return QStringLiteral("%1 s").arg(seconds);
+        return QCoreApplication::translate("CopyProgress", "%1 s").arg(seconds);
     if (seconds < 3600)
-        return QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
-    return QStringLiteral("%1 h %2 min").arg(seconds / 3600).arg((seconds % 3600) / 60, 2, 10, QLatin1Char('0'));
+        return QCoreApplication::translate("CopyProgress", "%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+    return QCoreApplication::translate("CopyProgress", "%1 h %2 min")
+        .arg(seconds / 3600)
+        .arg((seconds % 3600) / 60, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace quillet

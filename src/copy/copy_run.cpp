@@ -20,7 +20,9 @@
 #include "copy/whole_file_write.h"
 #include "library/library_tree.h"
 #include "library/prompter.h"
+#include "library/translated.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -82,38 +85,50 @@ QString songName(const QString& artist, const QString& title)
 template <typename RunT>
 QString copyingPrefix(const RunT& run)
 {
-    return QStringLiteral("Copying files... ") + QString::number(run.FileNumber) + QStringLiteral(" of ")
-           + QString::number(run.TrackTotal);
+    return QCoreApplication::translate("CopyRun", "Copying files... %1 of %2")
+        .arg(run.FileNumber)
+        .arg(run.TrackTotal);
 }
 
 /// Why a copy step failed and at which end, as the summary's list of failures gives it.
 QString failureReason(const CopyError& error)
 {
     const bool missing = error.number == ErrorNumber::FileNotFound || error.number == ErrorNumber::PathNotFound;
-    return (missing ? error.description : error.reason())
-           + (error.side == CopySide::Source ? QStringLiteral(" on the iPod") : QStringLiteral(" at the destination"));
+    const QString reason = missing ? error.description : error.reason();
+    return error.side == CopySide::Source
+               ? QCoreApplication::translate("CopyRun", "%1 on the iPod").arg(reason)
+               : QCoreApplication::translate("CopyRun", "%1 at the destination").arg(reason);
 }
 
 }  // namespace
 
 QString copyRunSummaryLine(const CopyRunSummary& summary)
 {
-    QString line = QStringLiteral("Copied %1 files (%2), skipped %3 existing, %4 failed")
-                       .arg(summary.copiedFiles)
+    // One sentence per language: the count of copied files decides its grammar, the other counts
+    // stand as numbers.
+    const auto count = [](qint64 n) {
+        return static_cast<int>(std::min<qint64>(n, std::numeric_limits<int>::max()));
+    };
+    const int copied = count(summary.copiedFiles);
+    const int playlists = count(summary.playlistsWritten);
+    const int covers = count(summary.covers);
+    const int kept = count(summary.keptOwnTags);
+    QString line = QCoreApplication::translate(
+                       "CopyRun", "Copied %n files (%1), skipped %2 existing, %3 failed", "", copied)
                        .arg(Browser::GetSizeInText(static_cast<double>(summary.copiedBytes)))
                        .arg(summary.skippedExisting)
                        .arg(summary.failed);
     if (summary.notCopied > 0 || summary.end == CopyRunSummary::End::Cancelled
         || summary.end == CopyRunSummary::End::StoppedByError || summary.end == CopyRunSummary::End::Quit)
-        line += QStringLiteral(", %1 not copied").arg(summary.notCopied);
+        line += QCoreApplication::translate("CopyRun", ", %1 not copied").arg(summary.notCopied);
     if (summary.playlistsWritten > 0)
-        line += QStringLiteral(", %1 playlists").arg(summary.playlistsWritten);
+        line += QCoreApplication::translate("CopyRun", ", %n playlists", "", playlists);
     if (summary.tagged > 0)
-        line += QStringLiteral(", %1 tagged").arg(summary.tagged);
+        line += QCoreApplication::translate("CopyRun", ", %1 tagged").arg(summary.tagged);
     if (summary.covers > 0)
-        line += QStringLiteral(", %1 covers").arg(summary.covers);
+        line += QCoreApplication::translate("CopyRun", ", %n covers", "", covers);
     if (summary.keptOwnTags > 0)  // not a failure: those copies are the iPod's files as they are
-        line += QStringLiteral(", %1 files kept their own tags").arg(summary.keptOwnTags);
+        line += QCoreApplication::translate("CopyRun", ", %n files kept their own tags", "", kept);
     return line + QLatin1Char('.');
 }
 
@@ -173,7 +188,8 @@ QString CopyRun::copyingStatus(const Run& run, const QString& prefix, double don
 {
     if (!run.progress)
         return prefix;
-    return prefix + QStringLiteral(": ") + run.trackSong + QStringLiteral(", ") + run.progress->details(doneBytes);
+    return QCoreApplication::translate("CopyRun", "%1: %2, %3")
+        .arg(prefix, run.trackSong, run.progress->details(doneBytes));
 }
 
 QString CopyRun::genreFolderName(const TrackRecord& track)
@@ -244,9 +260,10 @@ void CopyRun::cmdCopy_Click(const CopyOptions& options)
         return;
     }
     if (m_browser.state().SelectedSize > static_cast<double>(volume->bytesAvailable)) {
-        const QString question = QStringLiteral("There is not enough space on drive ") + volume->root
-                                 + QStringLiteral(" to copy all") + QChar(u'\r')
-                                 + QStringLiteral("of the selected files. Copy as much as possible?");
+        const QString question =
+            QCoreApplication::translate("CopyRun", "There is not enough space on drive %1 to copy all\r"
+                                                   "of the selected files. Copy as much as possible?")
+                .arg(volume->root);
         if (m_c.prompter.message(question, MessageIcon::Exclamation, MessageButtons::OkCancel, kTitleQuillet)
             != MessageResult::Ok)
             return;
@@ -258,7 +275,7 @@ void CopyRun::cmdCopy_Click(const CopyOptions& options)
     m_browser.DisableControls();
     m_c.window.setCopyControlsEnabled(false);
     m_c.prgCopy.setValue(0);
-    m_c.lblMessage.setText(QStringLiteral("Please wait..."));
+    m_c.lblMessage.setText(QCoreApplication::translate("CopyRun", "Please wait..."));
     m_c.prgCopy.setValue(0);
     BytesCopied = 0;
 
@@ -309,7 +326,7 @@ void CopyRun::cmdCopy_Click(const CopyOptions& options)
         // "Copy completed!" only when it is true; otherwise what the run did, and what failed and
         // why under it.
         if (m_summary.failed == 0 && m_summary.notCopied == 0)
-            tellTheEnd(run, QStringLiteral("Copy completed!"), std::nullopt, MessageIcon::Information);
+            tellTheEnd(run, QCoreApplication::translate("CopyRun", "Copy completed!"), std::nullopt, MessageIcon::Information);
         else if (run.options.summaryMessage)
             tellTheEnd(run, copyRunSummaryLine(m_summary), m_summary.failures.join(QChar(u'\n')),
                        MessageIcon::Exclamation);
@@ -321,8 +338,9 @@ void CopyRun::cmdCopy_Click(const CopyOptions& options)
     finishSummary(run);
     endOfRun(&run);
     if (m_summary.end != CopyRunSummary::End::Completed || m_summary.notCopied > 0)
-        m_c.lblMessage.setText(m_c.lblMessage.text()
-                               + QStringLiteral(", %1 not copied").arg(m_summary.notCopied));
+        m_c.lblMessage.setText(
+            m_c.lblMessage.text()
+            + QCoreApplication::translate("CopyRun", ", %1 not copied").arg(m_summary.notCopied));
 }
 
 void CopyRun::finishSummary(const Run& run)
@@ -382,8 +400,8 @@ CopyRun::Flow CopyRun::cancelDecision()
 {
     if (!CUnload)
         return Flow::EndRun;
-    if (m_c.prompter.message(QStringLiteral("Are you sure you want to quit?"), MessageIcon::Question,
-                             MessageButtons::YesNo, kTitleQuillet)
+    if (m_c.prompter.message(QCoreApplication::translate("CopyRun", "Are you sure you want to quit?"),
+                             MessageIcon::Question, MessageButtons::YesNo, kTitleQuillet)
         == MessageResult::Yes)
         return Flow::Quit;
     CancelCopy = false;
@@ -421,43 +439,48 @@ CopyRun::Flow CopyRun::onError(const CopyError& error, Run& run)
     // of the destination or of the program itself stop the run.
     const QString destination = run.DestDir + run.FileName;
     if (error.side == CopySide::Source) {
-        const QString onIPod = QStringLiteral(" on the iPod");
         switch (error.number) {
         case ErrorNumber::FileNotFound:
-            return abortRetryIgnore(QStringLiteral("File not found: ") + quoted(error.path) + onIPod,
+            return abortRetryIgnore(QCoreApplication::translate("CopyRun", "File not found: %1 on the iPod")
+                                        .arg(quoted(error.path)),
                                     MessageIcon::Exclamation);
         case ErrorNumber::PathNotFound:
-            return abortRetryIgnore(QStringLiteral("Path not found: ") + quoted(parentFolder(error.path)) + onIPod,
+            return abortRetryIgnore(QCoreApplication::translate("CopyRun", "Path not found: %1 on the iPod")
+                                        .arg(quoted(parentFolder(error.path))),
                                     MessageIcon::Exclamation);
         default:
-            return abortRetryIgnore(QStringLiteral("Unable to read file: ") + quoted(error.path) + onIPod
-                                        + QChar(u'\r') + error.message(),
-                                    MessageIcon::Critical);
+            return abortRetryIgnore(
+                QCoreApplication::translate("CopyRun", "Unable to read file: %1 on the iPod")
+                        .arg(quoted(error.path))
+                    + QChar(u'\r') + error.message(),
+                MessageIcon::Critical);
         }
     }
-    const QString atDestination = QStringLiteral(" at the destination");
     // The folder the file goes into is called a folder: it is the one the run could not make or
     // enter.
     const bool folder = QDir::cleanPath(error.path) == QDir::cleanPath(run.DestDir);
     switch (error.number) {
     case ErrorNumber::FileNotFound:
     case ErrorNumber::PathNotFound:
-        return abortRetryIgnore(QStringLiteral("Path not found: ") + quoted(missingFolderOf(error, destination))
-                                    + atDestination,
-                                MessageIcon::Exclamation);
+        return abortRetryIgnore(
+            QCoreApplication::translate("CopyRun", "Path not found: %1 at the destination")
+                .arg(quoted(missingFolderOf(error, destination))),
+            MessageIcon::Exclamation);
     case ErrorNumber::PermissionDenied:
-        return abortRetryIgnore((folder ? QStringLiteral("Unable to create folder: ")
-                                        : QStringLiteral("Unable to create file: "))
-                                    + quoted(error.path) + atDestination + QChar(u'\r') + error.reason(),
-                                MessageIcon::Critical);
+        return abortRetryIgnore(
+            (folder ? QCoreApplication::translate("CopyRun", "Unable to create folder: %1 at the destination")
+                    : QCoreApplication::translate("CopyRun", "Unable to create file: %1 at the destination"))
+                    .arg(quoted(error.path))
+                + QChar(u'\r') + error.reason(),
+            MessageIcon::Critical);
     case ErrorNumber::DiskFull:
         if (run.options.continueWhenFull) {
-            m_c.prompter.message(QStringLiteral("This drive is full."), MessageIcon::Exclamation,
-                                 MessageButtons::Ok, kTitleError);
+            m_c.prompter.message(QCoreApplication::translate("CopyRun", "This drive is full."),
+                                 MessageIcon::Exclamation, MessageButtons::Ok, kTitleError);
             return Flow::Skip;
         }
-        if (m_c.prompter.message(QStringLiteral("This drive is full."), MessageIcon::Exclamation,
-                                 MessageButtons::RetryCancel, kTitleError)
+        if (m_c.prompter.message(QCoreApplication::translate("CopyRun", "This drive is full."),
+                                 MessageIcon::Exclamation, MessageButtons::RetryCancel, kTitleError)
             == MessageResult::Retry)
             return Flow::Retry;
         m_summary.end = CopyRunSummary::End::StoppedByError;
@@ -466,11 +489,16 @@ CopyRun::Flow CopyRun::onError(const CopyError& error, Run& run)
             return decision == Flow::Next ? Flow::Skip : decision;
         }
     default:
-        m_c.prompter.message(aboutSong((folder ? QStringLiteral("Unable to create folder: ")
-                                               : QStringLiteral("Unable to write file: "))
-                                       + quoted(error.path) + atDestination + QChar(u'\r')
-                                       + QStringLiteral("Error %1: %2").arg(error.number).arg(error.reason())),
-                             MessageIcon::Critical, MessageButtons::Ok, kTitleError);
+        m_c.prompter.message(
+            aboutSong(
+                (folder
+                     ? QCoreApplication::translate("CopyRun",
+                                                   "Unable to create folder: %1 at the destination")
+                     : QCoreApplication::translate("CopyRun", "Unable to write file: %1 at the destination"))
+                    .arg(quoted(error.path))
+                + QChar(u'\r')
+                + QCoreApplication::translate("Error", "Error %1: %2").arg(error.number).arg(error.reason())),
+            MessageIcon::Critical, MessageButtons::Ok, kTitleError);
         m_summary.end = CopyRunSummary::End::StoppedByError;
         return Flow::EndRun;
     }
@@ -483,11 +511,12 @@ CopyRun::Flow CopyRun::onIPodLost(Run& run)
     // The work ahead ends with it; the rest of the run copies each file in its turn.
     run.ahead.reset();
     run.sources.reset();
-    if (m_c.prompter.message(kIPodDisconnected, MessageIcon::Exclamation, MessageButtons::RetryCancel, kTitleError)
+    if (m_c.prompter.message(translated("CopyRun", kIPodDisconnected), MessageIcon::Exclamation,
+                             MessageButtons::RetryCancel, kTitleError)
         != MessageResult::Retry)
         return Flow::EndRun;  // as the Cancel button ends it
     const QString status = m_c.lblMessage.text();
-    m_c.lblMessage.setText(kWaitingForIPod);
+    m_c.lblMessage.setText(translated("CopyRun", kWaitingForIPod));
     for (;;) {
         m_c.eventPump.processEvents();
         if (CancelCopy) {

@@ -31,15 +31,16 @@ class Prompter;
 class StatusLinePort;
 class VolumeSpacePort;
 
-inline const QString kCopyCaption = QStringLiteral("&Copy to destination");
-inline const QString kCancelCaption = QStringLiteral("&Cancel");
+inline const QString kCopyCaption = QStringLiteral(QT_TRANSLATE_NOOP("CopyRun", "&Copy to destination"));
+inline const QString kCancelCaption = QStringLiteral(QT_TRANSLATE_NOOP("CopyRun", "&Cancel"));
 /// The end message's button that opens the destination in the file manager.
-inline const QString kOpenFolderCaption = QStringLiteral("Open Folder");
+inline const QString kOpenFolderCaption = QStringLiteral(QT_TRANSLATE_NOOP("CopyRun", "Open Folder"));
 /// Asked once when the iPod goes away during a run; Retry waits for it to come back.
-inline const QString kIPodDisconnected =
-    QStringLiteral("The iPod was disconnected. Plug it in again and choose Retry, or choose Cancel.");
+inline const QString kIPodDisconnected = QStringLiteral(QT_TRANSLATE_NOOP(
+    "CopyRun", "The iPod was disconnected. Plug it in again and choose Retry, or choose Cancel."));
 /// The status line while a run waits for its iPod.
-inline const QString kWaitingForIPod = QStringLiteral("Waiting for the iPod to be plugged in again...");
+inline const QString kWaitingForIPod =
+    QStringLiteral(QT_TRANSLATE_NOOP("CopyRun", "Waiting for the iPod to be plugged in again..."));
 
 /// The controls and services a copy run works through. The window passes the same status line,
 /// progress bar and event pump that its browser uses. All references; the owner outlives the run.

@@ -3,6 +3,7 @@
 #include "copy/scratch_name.h"
 #include "library/prompter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -161,15 +162,17 @@ DestinationCheck::Result DestinationCheck::check(DestinationBox& box, Prompter& 
     CreateError = false;
     const QString text = box.text();
     if (text.isEmpty()) {
-        prompter.message(QStringLiteral("Please specify a destination path."), MessageIcon::Exclamation,
-                         MessageButtons::Ok, kTitleQuillet);
+        prompter.message(
+            QCoreApplication::translate("DestinationCheck", "Please specify a destination path."),
+            MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
         box.setFocus();
         return {};
     }
     // Before anything else touches the path: even the trial creation would write to the iPod.
     if (onOrInside(text, deviceRoot)) {
-        prompter.message(QStringLiteral("Please choose a destination outside the iPod."), MessageIcon::Exclamation,
-                         MessageButtons::Ok, kTitleQuillet);
+        prompter.message(
+            QCoreApplication::translate("DestinationCheck", "Please choose a destination outside the iPod."),
+            MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
         box.setFocus();
         box.selectAll();
         return {};
@@ -179,7 +182,8 @@ DestinationCheck::Result DestinationCheck::check(DestinationBox& box, Prompter& 
         // its own: refused here once, with the reason.
         const int err = scratchTrial(text);
         if (err == EROFS || err == EACCES || err == EPERM) {
-            QString message = QStringLiteral("The destination folder is read-only.");
+            QString message =
+                QCoreApplication::translate("DestinationCheck", "The destination folder is read-only.");
             if (err != EROFS)
                 message += QChar(u'\r') + QString::fromLocal8Bit(std::strerror(err));
             prompter.message(message, MessageIcon::Critical, MessageButtons::Ok, kTitleError);
@@ -199,20 +203,21 @@ DestinationCheck::Result DestinationCheck::check(DestinationBox& box, Prompter& 
     if (!ok && CreateError) {
         // The folder could be named but not made (a read-only volume, a file in the way):
         // asking whether to create it would only lead to the same failure.
-        prompter.message(QStringLiteral("Unable to create folder."), MessageIcon::Critical,
-                         MessageButtons::Ok, kTitleError);
+        prompter.message(QCoreApplication::translate("DestinationCheck", "Unable to create folder."),
+                         MessageIcon::Critical, MessageButtons::Ok, kTitleError);
         CreateError = false;
         return {};
     }
     if (!ok) {
-        prompter.message(QStringLiteral("Invalid destination path."), MessageIcon::Exclamation,
-                         MessageButtons::Ok, kTitleQuillet);
+        prompter.message(QCoreApplication::translate("DestinationCheck", "Invalid destination path."),
+                         MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
         box.setFocus();
         box.selectAll();
         return {};
     }
-    if (prompter.message(QStringLiteral("Destination folder does not exist. Create?"),
-                         MessageIcon::Question, MessageButtons::OkCancel, kTitleQuillet)
+    if (prompter.message(
+            QCoreApplication::translate("DestinationCheck", "Destination folder does not exist. Create?"),
+            MessageIcon::Question, MessageButtons::OkCancel, kTitleQuillet)
         != MessageResult::Ok)
         return {};
     QDir().mkpath(text);

@@ -1,10 +1,12 @@
 #include "copy/overwrite_answer.h"
 
+#include <QCoreApplication>
+
 namespace quillet {
 
 QString overwriteQuestionText(const QString& path)
 {
-    return QStringLiteral("File already exists: \"") + path + QStringLiteral("\". Replace it?");
+    return QCoreApplication::translate("Overwrite", "File already exists: \"%1\". Replace it?").arg(path);
 }
 
 QString OverwriteState::ask()

@@ -1,5 +1,6 @@
 #include "copy/source_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -38,7 +39,7 @@ CopyError SourceFile::open(const QString& path, const QString& realRoot)
     m_path = path;
     const auto failed = [&](const Error& error) { return CopyError::at(CopySide::Source, error, path); };
     const QByteArray native = QFile::encodeName(path);
-    const Error notRegular = Error::of(ErrorNumber::PathFileAccessError, QStringLiteral("Not a regular file"));
+    const Error notRegular = Error::of(ErrorNumber::PathFileAccessError, QCoreApplication::translate("Error", "Not a regular file"));
     // Checked before opening, so that no device is ever opened (opening some has effects).
     struct stat info {};
     if (::stat(native.constData(), &info) != 0)
@@ -144,7 +145,7 @@ CopyError SourceFile::checkWhole(qint64 copied) const
     if (more > 0)
         return CopyError::at(CopySide::Source,
                              Error::of(ErrorNumber::PathFileAccessError,
-                                       QStringLiteral("The file grew while it was copied")),
+                                       QCoreApplication::translate("Error", "The file grew while it was copied")),
                              m_path);
     return {};
 }

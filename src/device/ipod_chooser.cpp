@@ -6,12 +6,15 @@
 #include "device/volume_source.h"
 #include "library/library_tree.h"
 #include "library/prompter.h"
+#include "library/translated.h"
+
+#include <QCoreApplication>
 
 namespace quillet {
 
 QString unmountedEntryText(const QString& label)
 {
-    return label + QStringLiteral(" (not mounted)");
+    return QCoreApplication::translate("IPodChooser", "%1 (not mounted)").arg(label);
 }
 
 IPodChooser::IPodChooser(const DeviceControls& controls, StatusLinePort& lblMessage,
@@ -67,7 +70,8 @@ void IPodChooser::Combo1_DropDown()
 
     if (m_c.Combo1.count() == 0) {
         // A removal just told stays on the line while the rescan waits for the next iPod.
-        m_lblMessage.setText(m_keptStatus.isEmpty() ? kNoCompatibleIPod : m_keptStatus);
+        m_lblMessage.setText(m_keptStatus.isEmpty() ? translated("IPodChooser", kNoCompatibleIPod)
+                                                    : m_keptStatus);
         m_c.timScan.setEnabled(true);
     } else {
         m_keptStatus.clear();
@@ -191,14 +195,16 @@ void IPodChooser::mountAndLoad(const IPodEntry& entry)
     // Mounted, but what it holds is no iPod the chooser can read.
     if (!m_c.window.isActiveWindow())
         m_c.window.flash();
-    m_prompter.message(kErrorLoadingIPod, MessageIcon::Critical, MessageButtons::Ok, kTitleError);
+    m_prompter.message(translated("LibraryLoad", kErrorLoadingIPod), MessageIcon::Critical,
+                       MessageButtons::Ok, kTitleError);
 }
 
 void IPodChooser::loadFailure()
 {
     if (!m_c.window.isActiveWindow())
         m_c.window.flash();
-    m_prompter.message(kErrorLoadingIPod, MessageIcon::Critical, MessageButtons::Ok, kTitleError);
+    m_prompter.message(translated("LibraryLoad", kErrorLoadingIPod), MessageIcon::Critical,
+                       MessageButtons::Ok, kTitleError);
     // LoadedEntry still names the vanished iPod, so the rescan does not find it and empties the view.
     Combo1_DropDown();
 }
@@ -224,7 +230,7 @@ void IPodChooser::devicesChanged()
     else
         Combo1_DropDown();
     if (hadLoaded && m_loadedEntry.isEmpty())
-        tellStatus(kIPodRemoved);
+        tellStatus(translated("IPodChooser", kIPodRemoved));
 }
 
 void IPodChooser::setRunGoingOn(bool going)
@@ -271,7 +277,7 @@ void IPodChooser::cmdEject_Click()
     // Gone from the mount table: the lists empty and the rescan waits for the next iPod.
     m_loadedEntry.clear();
     Combo1_DropDown();
-    tellStatus(kSafeToUnplug);
+    tellStatus(translated("IPodChooser", kSafeToUnplug));
 }
 
 void IPodChooser::tellStatus(const QString& text)

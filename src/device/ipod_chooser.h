@@ -4,6 +4,7 @@
 #include "device/volume_source.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <vector>
 
@@ -109,11 +110,13 @@ private:
 };
 
 /// The status line while the list is empty.
-inline const QString kNoCompatibleIPod = QStringLiteral("No compatible iPod detected.");
+inline const QString kNoCompatibleIPod =
+    QStringLiteral(QT_TRANSLATE_NOOP("IPodChooser", "No compatible iPod detected."));
 /// The status line when the loaded iPod has gone (unplugged, unmounted).
-inline const QString kIPodRemoved = QStringLiteral("The iPod was removed.");
+inline const QString kIPodRemoved = QStringLiteral(QT_TRANSLATE_NOOP("IPodChooser", "The iPod was removed."));
 /// The status line after Eject.
-inline const QString kSafeToUnplug = QStringLiteral("It is now safe to unplug the iPod.");
+inline const QString kSafeToUnplug =
+    QStringLiteral(QT_TRANSLATE_NOOP("IPodChooser", "It is now safe to unplug the iPod."));
 /// The chooser's text for an iPod that is not mounted.
 QString unmountedEntryText(const QString& label);
 

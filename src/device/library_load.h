@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace quillet {
 
@@ -18,7 +19,8 @@ enum class LibraryLoadResult {
 };
 
 /// The message shown when an iPod's track database is missing.
-inline const QString kErrorLoadingIPod = QStringLiteral("Error loading iPod.");
+inline const QString kErrorLoadingIPod =
+    QStringLiteral(QT_TRANSLATE_NOOP("LibraryLoad", "Error loading iPod."));
 
 /// Whether `root` is an iPod: iPod_Control/iTunes/ holds a non-empty iTunesDB, an iTunesCDB or
 /// the SQLite library (iTunes Library.itlp/Library.itdb), letter case tolerated. The one test

@@ -2,6 +2,7 @@
 // Copyright The Quillet authors
 #include "device/mount_info_watcher.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
 #include <fcntl.h>
@@ -13,7 +14,7 @@ namespace quillet {
 Error noDeviceServiceError(const QString& device)
 {
     return Error::of(ErrorNumber::PathFileAccessError,
-                     QStringLiteral("No device service knows %1.").arg(device));
+                     QCoreApplication::translate("DeviceWatcher", "No device service knows %1.").arg(device));
 }
 
 MountInfoWatcher::MountInfoWatcher(const QString& mountInfoPath)

@@ -4,6 +4,7 @@
 
 #include "device/udisks2_types.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -211,7 +212,8 @@ Error UDisks2Watcher::eject(const QString& device)
 {
     const Block* b = block(device);
     if (!b)
-        return Error::of(ErrorNumber::FileNotFound, QStringLiteral("The iPod is no longer connected."));
+        return Error::of(ErrorNumber::FileNotFound,
+                         QCoreApplication::translate("DeviceWatcher", "The iPod is no longer connected."));
     const QString drivePath = b->drive;
 
     QDBusMessage unmount =

@@ -1,5 +1,6 @@
 #include "library/error.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -9,7 +10,7 @@ namespace quillet {
 
 QString Error::message() const
 {
-    return QStringLiteral("Error %1: %2").arg(number).arg(description);
+    return QCoreApplication::translate("Error", "Error %1: %2").arg(number).arg(description);
 }
 
 QString Error::reason() const
@@ -30,19 +31,22 @@ Error Error::of(int number, const QString& description)
 QString describeError(int number)
 {
     switch (number) {
-    case ErrorNumber::Overflow: return QStringLiteral("Overflow");
-    case ErrorNumber::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
-    case ErrorNumber::TypeMismatch: return QStringLiteral("Type mismatch");
-    case ErrorNumber::BadFileName: return QStringLiteral("Bad file name or number");
-    case ErrorNumber::FileNotFound: return QStringLiteral("File not found");
-    case ErrorNumber::DeviceIOError: return QStringLiteral("Device I/O error");
-    case ErrorNumber::FileAlreadyExists: return QStringLiteral("File already exists");
-    case ErrorNumber::DiskFull: return QStringLiteral("Disk full");
-    case ErrorNumber::InputPastEndOfFile: return QStringLiteral("Input past end of file");
-    case ErrorNumber::PermissionDenied: return QStringLiteral("Permission denied");
-    case ErrorNumber::PathFileAccessError: return QStringLiteral("Path/File access error");
-    case ErrorNumber::PathNotFound: return QStringLiteral("Path not found");
-    default: return QStringLiteral("Application-defined or object-defined error");
+    case ErrorNumber::Overflow: return QCoreApplication::translate("Error", "Overflow");
+    case ErrorNumber::SubscriptOutOfRange:
+        return QCoreApplication::translate("Error", "Subscript out of range");
+    case ErrorNumber::TypeMismatch: return QCoreApplication::translate("Error", "Type mismatch");
+    case ErrorNumber::BadFileName: return QCoreApplication::translate("Error", "Bad file name or number");
+    case ErrorNumber::FileNotFound: return QCoreApplication::translate("Error", "File not found");
+    case ErrorNumber::DeviceIOError: return QCoreApplication::translate("Error", "Device I/O error");
+    case ErrorNumber::FileAlreadyExists: return QCoreApplication::translate("Error", "File already exists");
+    case ErrorNumber::DiskFull: return QCoreApplication::translate("Error", "Disk full");
+    case ErrorNumber::InputPastEndOfFile:
+        return QCoreApplication::translate("Error", "Input past end of file");
+    case ErrorNumber::PermissionDenied: return QCoreApplication::translate("Error", "Permission denied");
+    case ErrorNumber::PathFileAccessError:
+        return QCoreApplication::translate("Error", "Path/File access error");
+    case ErrorNumber::PathNotFound: return QCoreApplication::translate("Error", "Path not found");
+    default: return QCoreApplication::translate("Error", "Application-defined or object-defined error");
     }
 }
 

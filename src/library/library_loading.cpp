@@ -1,20 +1,23 @@
 #include "library/library_loading.h"
 
 #include "library/prompter.h"
+#include "library/translated.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace quillet {
 
 Error unreadableDatabase(int number, const QString& path, const QString& reason)
 {
-    return Error::of(number, kDatabaseUnreadable + QLatin1Char(' ') + path + QStringLiteral(": ") + reason);
+    return Error::of(number, translated("Loading", kDatabaseUnreadable) + QLatin1Char(' ') + path
+                                 + QStringLiteral(": ") + reason);
 }
 
 void beginLoading(Library& library, ReaderHost& host)
 {
     library.Loading = true;
-    host.setStatusText(QStringLiteral("Please wait..."));
+    host.setStatusText(QCoreApplication::translate("Loading", "Please wait..."));
     host.repaintWindow();
     host.repaintDeviceList();
     if (host.isMinimized())
@@ -33,7 +36,7 @@ qint64 loadingPercent(qint64 count, qint64 total)
 
 void showLoadingPercent(ReaderHost& host, qint64 percent)
 {
-    const QString text = QStringLiteral("Loading music... %1%").arg(percent);
+    const QString text = QCoreApplication::translate("Loading", "Loading music... %1%").arg(percent);
     if (host.statusText() == text)
         return;
     host.setStatusText(text);

@@ -13,7 +13,8 @@ namespace quillet {
 
 /// The sentence that begins every message about a database file that could not be read as one
 /// (random bytes, a file cut inside its header, a damaged schema): nothing of it was loaded.
-inline const QString kDatabaseUnreadable = QStringLiteral("The iPod's database could not be read.");
+inline const QString kDatabaseUnreadable =
+    QStringLiteral(QT_TRANSLATE_NOOP("Loading", "The iPod's database could not be read."));
 
 /// Error `number` for the database file at `path` that could not be read as one, `reason` saying
 /// why: "The iPod's database could not be read. PATH: REASON", which the error box shows after

@@ -168,9 +168,9 @@ qint16 ResolveKind(const QString& KindName, std::optional<quint32> mediaType, co
 bool CorrectFiletype(int Filetype, const QString& tabCaption);
 
 /// Tab captions of the type filter.
-inline const QString kTabAllFiles = QStringLiteral("All Files");
-inline const QString kTabAudio = QStringLiteral("Audio");
-inline const QString kTabVideo = QStringLiteral("Video");
+inline const QString kTabAllFiles = QStringLiteral(QT_TRANSLATE_NOOP("FilterTabs", "All Files"));
+inline const QString kTabAudio = QStringLiteral(QT_TRANSLATE_NOOP("FilterTabs", "Audio"));
+inline const QString kTabVideo = QStringLiteral(QT_TRANSLATE_NOOP("FilterTabs", "Video"));
 
 /// The name given to an empty artist, album or title.
 inline const QString kUnknown = QStringLiteral("UNKNOWN");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -12,7 +13,7 @@ enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, 
 enum class MessageResult { Ok, Cancel, Abort, Retry, Ignore, Yes, No, Offered };
 
 inline const QString kTitleQuillet = QStringLiteral("Quillet");
-inline const QString kTitleError = QStringLiteral("Error");
+inline const QString kTitleError = QStringLiteral(QT_TRANSLATE_NOOP("Prompter", "Error"));
 
 /// Asks the user a question or tells them something, and returns their answer.
 /// The window shows a modal message box; tests and the command line answer themselves.

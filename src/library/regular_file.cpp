@@ -1,5 +1,7 @@
 #include "library/regular_file.h"
 
+#include "library/translated.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -32,7 +34,7 @@ Error RegularFile::openWith(int folder, const char* name, int extraFlags)
     if (fd < 0) {
         // O_NOFOLLOW meets a link with ELOOP: a link is not a file, whatever it leads to.
         if (errno == ELOOP && (extraFlags & O_NOFOLLOW))
-            return Error::of(ErrorNumber::PathFileAccessError, kNotARegularFile);
+            return Error::of(ErrorNumber::PathFileAccessError, translated("Error", kNotARegularFile));
         return errorFromErrno(errno);
     }
     struct stat info {};
@@ -42,7 +44,7 @@ Error RegularFile::openWith(int folder, const char* name, int extraFlags)
     else if (S_ISDIR(info.st_mode))
         refused = errorFromErrno(EISDIR);
     else if (!S_ISREG(info.st_mode))
-        refused = Error::of(ErrorNumber::PathFileAccessError, kNotARegularFile);
+        refused = Error::of(ErrorNumber::PathFileAccessError, translated("Error", kNotARegularFile));
     // Opened with no status flag but O_NONBLOCK, which F_SETFL alone can change: clearing them
     // all needs no F_GETFL first. Reads of a regular file then wait for the disk as usual.
     else if (::fcntl(fd, F_SETFL, 0) != 0)

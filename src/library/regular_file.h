@@ -11,7 +11,7 @@
 namespace quillet {
 
 /// The description of the error for a FIFO, a socket or a device node where a file was expected.
-inline const QString kNotARegularFile = QStringLiteral("Not a regular file");
+inline const QString kNotARegularFile = QStringLiteral(QT_TRANSLATE_NOOP("Error", "Not a regular file"));
 
 /// A file of the iPod opened for reading, and only when it is a regular file. Opening never
 /// waits: a FIFO in a file's place would hold open() until a writer came, a device node may do

@@ -15,7 +15,7 @@ namespace quillet {
 std::vector<LibraryVersion> programLibraryVersions();
 
 /// The About box's caption.
-inline const QString kAboutTitle = QStringLiteral("About Quillet");
+inline const QString kAboutTitle = QStringLiteral(QT_TRANSLATE_NOOP("AboutBox", "About Quillet"));
 
 /// The About box's text (rich text): the program and its version, what it does, its licence
 /// (GPL-3.0-or-later) with the line that it comes with no warranty, and `libraries`.

@@ -1,5 +1,6 @@
 #include "ui/copy_window_adapter.h"
 
+#include "library/translated.h"
 #include "ui/accessible_names.h"
 #include "library/prompter.h"
 #include "ui/desktop_notifier.h"
@@ -17,12 +18,18 @@
 
 namespace quillet {
 
-QString Form1::CopyWindowAdapter::copyButtonCaption() const { return m_w.cmdCopy->text(); }
+QString Form1::CopyWindowAdapter::copyButtonCaption() const
+{
+    return m_caption.isEmpty() ? m_w.cmdCopy->text() : m_caption;
+}
 
 void Form1::CopyWindowAdapter::setCopyButtonCaption(const QString& caption)
 {
-    m_w.cmdCopy->setText(caption);
-    m_w.cmdCopy->setAccessibleName(withoutMnemonic(caption));  // "Cancel" during a run
+    // The run knows its captions by their English text; the button shows them translated.
+    m_caption = caption;
+    const QString shown = translated("CopyRun", caption);
+    m_w.cmdCopy->setText(shown);
+    m_w.cmdCopy->setAccessibleName(withoutMnemonic(shown));  // "Cancel" during a run
 }
 
 void Form1::CopyWindowAdapter::setCopyControlsEnabled(bool enabled)

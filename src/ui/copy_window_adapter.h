@@ -28,6 +28,7 @@ public:
 
 private:
     Form1& m_w;
+    QString m_caption;  // the run's English caption of the button, shown translated; empty: the window's own
 };
 
 }  // namespace quillet

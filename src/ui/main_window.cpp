@@ -9,6 +9,7 @@
 #include "device/volume_source.h"
 #include "library/device_identity.h"
 #include "library/device_path.h"
+#include "library/translated.h"
 #include "ui/about_box.h"
 #include "ui/accessible_names.h"
 #include "ui/attention_adapter.h"
@@ -165,43 +166,44 @@ void Form1::createControls()
 
     // Creation order is the controls' stacking order: the tab strip comes before the lists, so
     // the lists lie on its page.
-    Label3 = makeLabel(QStringLiteral("Label3"), QStringLiteral("Select an iPod:"), this);
+    Label3 = makeLabel(QStringLiteral("Label3"), tr("Select an iPod:"), this);
     Picture2 = new QWidget(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Combo1 = new DeviceComboBox(Picture2);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    setStableAccessibleName(*Combo1, QStringLiteral("Select an iPod"));
+    setStableAccessibleName(*Combo1, tr("Select an iPod"));
     Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Label3->setBuddy(Combo1);
-    cmdEject = makeButton(QStringLiteral("cmdEject"), QStringLiteral("E&ject"), this);
+    cmdEject = makeButton(QStringLiteral("cmdEject"), tr("E&ject"), this);
     cmdEject->setEnabled(false);  // until an iPod the device watcher knows is loaded
 
-    Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("Select Music:"), this);
-    lblSearch = makeLabel(QStringLiteral("lblSearch"), QStringLiteral("Search:"), this);
+    Label1 = makeLabel(QStringLiteral("Label1"), tr("Select Music:"), this);
+    lblSearch = makeLabel(QStringLiteral("lblSearch"), tr("Search:"), this);
     lblSearch->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblSearch->installEventFilter(this);
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setAccessibleName(QStringLiteral("Search"));
+    txtSearch->setAccessibleName(tr("Search"));
     txtSearch->setClearButtonEnabled(false);
     txtSearch->installEventFilter(this);  // Return runs the search
     lblSearch->setBuddy(txtSearch);
-    cmdClear = makeButton(QStringLiteral("cmdClear"), QStringLiteral("C&lear"), this);
-    cmdSearch = makeButton(QStringLiteral("cmdSearch"), QStringLiteral("&Search"), this);
+    cmdClear = makeButton(QStringLiteral("cmdClear"), tr("C&lear"), this);
+    cmdSearch = makeButton(QStringLiteral("cmdSearch"), tr("&Search"), this);
 
     tbsFilter = new FilterTabBar(this);
     tbsFilter->setObjectName(QStringLiteral("tbsFilter"));
-    setStableAccessibleName(*tbsFilter, QStringLiteral("Type"));
+    setStableAccessibleName(*tbsFilter, tr("Type"));
     tbsFilter->setDrawBase(false);
     tbsFilter->setExpanding(false);
     tbsFilter->setUsesScrollButtons(false);  // three short tabs always fit
-    tbsFilter->addTab(kTabAllFiles);
-    tbsFilter->addTab(kTabAudio);
-    tbsFilter->addTab(kTabVideo);
+    // Each tab shows its caption in the user's language and keeps the English one as its data:
+    // the filter's logic knows the tabs by that.
+    for (const QString& caption : {kTabAllFiles, kTabAudio, kTabVideo})
+        tbsFilter->setTabData(tbsFilter->addTab(translated("FilterTabs", caption)), caption);
 
-    lstArtists = makeList(QStringLiteral("lstArtists"), QStringLiteral("Artists"), this);
-    lstAlbums = makeList(QStringLiteral("lstAlbums"), QStringLiteral("Albums"), this);
-    lstSongs = makeList<QTreeView>(QStringLiteral("lstSongs"), QStringLiteral("Songs"), this);
+    lstArtists = makeList(QStringLiteral("lstArtists"), tr("Artists"), this);
+    lstAlbums = makeList(QStringLiteral("lstAlbums"), tr("Albums"), this);
+    lstSongs = makeList<QTreeView>(QStringLiteral("lstSongs"), tr("Songs"), this);
     for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{lstArtists, lstAlbums, lstSongs}) {
         list->viewport()->installEventFilter(this);
         list->installEventFilter(this);
@@ -224,26 +226,26 @@ void Form1::createControls()
     timScan->setObjectName(QStringLiteral("timScan"));
     timScan->setInterval(1000);
 
-    frmDP = new QGroupBox(QStringLiteral("Sort by Folders:"), this);
+    frmDP = new QGroupBox(tr("Sort by Folders:"), this);
     frmDP->setObjectName(QStringLiteral("frmDP"));
-    frmDP->setAccessibleName(QStringLiteral("Sort by Folders:"));
-    chkArtist = makeCheck(QStringLiteral("chkArtist"), QStringLiteral("Artist"), frmDP);
-    chkAlbum = makeCheck(QStringLiteral("chkAlbum"), QStringLiteral("Album"), frmDP);
-    chkGenre = makeCheck(QStringLiteral("chkGenre"), QStringLiteral("Genre"), frmDP);
-    chkGenre->setToolTip(QStringLiteral(
-        "Puts each song under a folder named after its genre, above the artist and album folders"));
+    frmDP->setAccessibleName(tr("Sort by Folders:"));
+    chkArtist = makeCheck(QStringLiteral("chkArtist"), tr("Artist"), frmDP);
+    chkAlbum = makeCheck(QStringLiteral("chkAlbum"), tr("Album"), frmDP);
+    chkGenre = makeCheck(QStringLiteral("chkGenre"), tr("Genre"), frmDP);
+    chkGenre->setToolTip(
+        tr("Puts each song under a folder named after its genre, above the artist and album folders"));
 
-    frmTN = new QGroupBox(QStringLiteral("Include in Filename:"), this);
+    frmTN = new QGroupBox(tr("Include in Filename:"), this);
     frmTN->setObjectName(QStringLiteral("frmTN"));
-    frmTN->setAccessibleName(QStringLiteral("Include in Filename:"));
-    chkArtistName = makeCheck(QStringLiteral("chkArtistName"), QStringLiteral("Artist"), frmTN);
-    chkAlbumName = makeCheck(QStringLiteral("chkAlbumName"), QStringLiteral("Album"), frmTN);
-    chkTrackNum = makeCheck(QStringLiteral("chkTrackNum"), QStringLiteral("Track #"), frmTN);
+    frmTN->setAccessibleName(tr("Include in Filename:"));
+    chkArtistName = makeCheck(QStringLiteral("chkArtistName"), tr("Artist"), frmTN);
+    chkAlbumName = makeCheck(QStringLiteral("chkAlbumName"), tr("Album"), frmTN);
+    chkTrackNum = makeCheck(QStringLiteral("chkTrackNum"), tr("Track #"), frmTN);
     // The boxes of both frames are read by the naming rules under their frame's meaning.
-    chkArtist->setAccessibleDescription(QStringLiteral("Artist folders"));
-    chkAlbum->setAccessibleDescription(QStringLiteral("Album folders"));
-    chkArtistName->setAccessibleDescription(QStringLiteral("Artist in file names"));
-    chkAlbumName->setAccessibleDescription(QStringLiteral("Album in file names"));
+    chkArtist->setAccessibleDescription(tr("Artist folders"));
+    chkAlbum->setAccessibleDescription(tr("Album folders"));
+    chkArtistName->setAccessibleDescription(tr("Artist in file names"));
+    chkAlbumName->setAccessibleDescription(tr("Album in file names"));
     int row = 0;
     for (QCheckBox* box : {chkArtist, chkAlbum, chkGenre})
         box->setGeometry(10, 24 + 24 * row++, 130, 20);
@@ -251,37 +253,37 @@ void Form1::createControls()
     for (QCheckBox* box : {chkArtistName, chkAlbumName, chkTrackNum})
         box->setGeometry(10, 24 + 24 * row++, 130, 20);
 
-    frmDestination = new QGroupBox(QStringLiteral("Destination:"), this);
+    frmDestination = new QGroupBox(tr("Destination:"), this);
     frmDestination->setObjectName(QStringLiteral("frmDestination"));
-    frmDestination->setAccessibleName(QStringLiteral("Destination:"));
+    frmDestination->setAccessibleName(tr("Destination:"));
     pctDestination = new QWidget(frmDestination);
     pctDestination->setObjectName(QStringLiteral("pctDestination"));
     txtDestination = new QLineEdit(pctDestination);
     txtDestination->setObjectName(QStringLiteral("txtDestination"));
-    txtDestination->setAccessibleName(QStringLiteral("Destination"));
+    txtDestination->setAccessibleName(tr("Destination"));
     cmdBrowse = makeButton(QStringLiteral("cmdBrowse"), QStringLiteral("..."), pctDestination);
-    cmdBrowse->setAccessibleName(QStringLiteral("Browse for a destination folder"));
+    cmdBrowse->setAccessibleName(tr("Browse for a destination folder"));
     // Under the path, inside the frame, so that the layout moves them with it.
-    chkSavePlaylists = makeCheck(QStringLiteral("chkSavePlaylists"), QStringLiteral("Save playlists"), frmDestination);
+    chkSavePlaylists = makeCheck(QStringLiteral("chkSavePlaylists"), tr("Save playlists"), frmDestination);
     chkSavePlaylists->setGeometry(10, 64, 130, 20);
-    chkSavePlaylists->setToolTip(QStringLiteral(
-        "Writes each of the iPod's playlists as an M3U8 file into a \"Playlists\" folder in the "
-        "destination, listing the songs of this copy that belong to it."));
-    chkWriteTags = makeCheck(QStringLiteral("chkWriteTags"), QStringLiteral("Write tags"), frmDestination);
+    chkSavePlaylists->setToolTip(
+        tr("Writes each of the iPod's playlists as an M3U8 file into a \"Playlists\" folder in the "
+           "destination, listing the songs of this copy that belong to it."));
+    chkWriteTags = makeCheck(QStringLiteral("chkWriteTags"), tr("Write tags"), frmDestination);
     chkWriteTags->setGeometry(150, 64, 130, 20);
-    chkWriteTags->setToolTip(QStringLiteral(
-        "Writes the iPod's song information and covers into the copied files. The iPod itself is never changed."));
+    chkWriteTags->setToolTip(tr("Writes the iPod's song information and covers into the copied files. The "
+                                "iPod itself is never changed."));
 
-    cmdCopy = makeButton(QStringLiteral("cmdCopy"), QStringLiteral("&Copy to Destination"), this);
+    cmdCopy = makeButton(QStringLiteral("cmdCopy"), tr("&Copy to Destination"), this);
 
     prgCopy = new QProgressBar(this);
     prgCopy->setObjectName(QStringLiteral("prgCopy"));
-    prgCopy->setAccessibleName(QStringLiteral("Progress"));
+    prgCopy->setAccessibleName(tr("Progress"));
     prgCopy->setTextVisible(false);
 
     lblMessage = makeLabel(QStringLiteral("lblMessage"), QString(), this);
     // The two bottom labels are read by their text; what they are is their description.
-    lblMessage->setAccessibleDescription(QStringLiteral("Status"));
+    lblMessage->setAccessibleDescription(tr("Status"));
     Divider = new QFrame(this);
     Divider->setObjectName(QStringLiteral("Divider"));
     Divider->setFrameShape(QFrame::VLine);
@@ -290,11 +292,11 @@ void Form1::createControls()
     // drawn under the bar, which stays whole.
     Divider->stackUnder(prgCopy);
     lblFullName = makeLabel(QStringLiteral("lblFullName"), QString(), this);
-    lblFullName->setAccessibleDescription(QStringLiteral("Full name of the current song"));
+    lblFullName->setAccessibleDescription(tr("Full name of the current song"));
 
-    mnuPopup = new QMenu(QStringLiteral("Preview"), this);
+    mnuPopup = new QMenu(tr("Preview"), this);
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
-    mnuPreview = mnuPopup->addAction(QStringLiteral("&Preview..."));
+    mnuPreview = mnuPopup->addAction(tr("&Preview..."));
     mnuPreview->setObjectName(QStringLiteral("mnuPreview"));
     connect(mnuPreview, &QAction::triggered, this, [this] { mnuPreview_Click(); });
 
@@ -852,7 +854,7 @@ void Form1::mnuPreview_Click()
     // Only a file inside the iPod is opened; a location that leads elsewhere is "not found".
     const std::optional<QString> file = openableTrackPath(loadedRoot(), track.Path.toString());
     if (!file || !QFileInfo(*file).isFile()) {
-        m_prompter.message(QStringLiteral("File not found: \"%1\"").arg(track.Path.toString()), MessageIcon::Exclamation,
+        m_prompter.message(tr("File not found: \"%1\"").arg(track.Path.toString()), MessageIcon::Exclamation,
                            MessageButtons::Ok, kTitleError);
         return;
     }
@@ -866,7 +868,7 @@ void Form1::mnuPreview_Click()
     }
     m_pointer.setBusy(false);
     if (!m_preview)
-        m_prompter.message(QStringLiteral("The preview cannot start: %1").arg(error), MessageIcon::Critical,
+        m_prompter.message(tr("The preview cannot start: %1").arg(error), MessageIcon::Critical,
                            MessageButtons::Ok, kTitleError);
 }
 
@@ -884,7 +886,7 @@ void Form1::openDestinationFolder()
 {
     const QString folder = txtDestination->text();
     if (!QFileInfo(folder).isDir()) {
-        m_prompter.message(QStringLiteral("The folder \"%1\" does not exist yet: a copy into it makes it.").arg(folder),
+        m_prompter.message(tr("The folder \"%1\" does not exist yet: a copy into it makes it.").arg(folder),
                            MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
         return;
     }
@@ -894,9 +896,9 @@ void Form1::openDestinationFolder()
 void Form1::openFolderInFileManager(const QString& folder)
 {
     if (!m_desktop->openFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())))
-        m_prompter.message(QStringLiteral("The folder \"%1\" could not be opened: the desktop has no program to show it.")
-                               .arg(folder),
-                           MessageIcon::Exclamation, MessageButtons::Ok, kTitleError);
+        m_prompter.message(
+            tr("The folder \"%1\" could not be opened: the desktop has no program to show it.").arg(folder),
+            MessageIcon::Exclamation, MessageButtons::Ok, kTitleError);
 }
 
 void Form1::showHelp()
@@ -906,7 +908,7 @@ void Form1::showHelp()
 
 void Form1::showAbout()
 {
-    m_desktop->showAbout(kAboutTitle, aboutHtml());
+    m_desktop->showAbout(translated("AboutBox", kAboutTitle), aboutHtml());
 }
 
 bool Form1::Form_Unload()

@@ -1,5 +1,7 @@
 #include "ui/message_box_prompter.h"
 
+#include "library/translated.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -111,7 +113,8 @@ MessageResult MessageBoxPrompter::offeringMessage(const QString& offer, const QS
     // A lone carriage return is the old line break of these messages; Qt wants a line feed.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(toQt(icon), title, shown, toQt(buttons), m_parent);
+    // The titles are the program's few constants ("Quillet", "Error"), shown in the user's language.
+    QMessageBox box(toQt(icon), translated("Prompter", title), shown, toQt(buttons), m_parent);
     box.setTextFormat(Qt::PlainText);  // paths and names are never markup
     if (!details.isEmpty())
         box.setDetailedText(details);  // shown as plain text
@@ -134,8 +137,9 @@ MessageResult MessageBoxPrompter::offeringMessage(const QString& offer, const QS
 
 std::optional<QString> MessageBoxPrompter::browseForFolder(const QString& start)
 {
-    const QString folder = QFileDialog::getExistingDirectory(m_parent, kSelectDestinationFolder, start,
-                                                             QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(
+        m_parent, translated("MessageBoxPrompter", kSelectDestinationFolder), start,
+        QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;

@@ -30,6 +30,7 @@ private:
 };
 
 /// The folder chooser's title.
-inline const QString kSelectDestinationFolder = QStringLiteral("Select a destination folder:");
+inline const QString kSelectDestinationFolder =
+    QStringLiteral(QT_TRANSLATE_NOOP("MessageBoxPrompter", "Select a destination folder:"));
 
 }  // namespace quillet

@@ -48,20 +48,19 @@ QString shortenedPath(const QString& path, const QFontMetrics& metrics, int widt
 OverwriteDialog::OverwriteDialog(const QString& path, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOverwrite"));
-    setWindowTitle(QStringLiteral("Overwrite File"));
+    setWindowTitle(tr("Overwrite File"));
     setModal(true);
 
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setTextFormat(Qt::PlainText);
 
-    chkSame = new QCheckBox(QStringLiteral("Do the same for all files"), this);
+    chkSame = new QCheckBox(tr("Do the same for all files"), this);
     chkSame->setObjectName(QStringLiteral("chkSame"));
-    chkSame->setAccessibleName(QStringLiteral("Do the same for all files"));
+    chkSame->setAccessibleName(tr("Do the same for all files"));
     chkSame->resize(std::max(145, chkSame->sizeHint().width()), 18);
 
-    const std::array<QString, 3> captions{QStringLiteral("&Replace"), QStringLiteral("&Skip"),
-                                          QStringLiteral("&Cancel")};
+    const std::array<QString, 3> captions{tr("&Replace"), tr("&Skip"), tr("&Cancel")};
     for (int i = 0; i < 3; ++i) {
         auto* button = new QPushButton(captions[static_cast<size_t>(i)], this);
         button->setObjectName(QStringLiteral("cmdOverwrite_%1").arg(i));
@@ -87,12 +86,12 @@ OverwriteDialog::OverwriteDialog(const QString& path, QWidget* parent) : QDialog
     const bool shortened = textWidth + margin > widest;
     int buttonsRight = kLeft + 2 * kButtonStep + kButtonWidth;
     if (shortened) {
-        cmdDetails = new QPushButton(QStringLiteral("Show &Details..."), this);
+        cmdDetails = new QPushButton(tr("Show &Details..."), this);
         cmdDetails->setObjectName(QStringLiteral("cmdDetails"));
-        cmdDetails->setAccessibleName(QStringLiteral("Show Details"));
+        cmdDetails->setAccessibleName(tr("Show Details"));
         cmdDetails->setAutoDefault(false);
         cmdDetails->setCheckable(true);
-        const QString hide = QStringLiteral("Hide &Details...");
+        const QString hide = tr("Hide &Details...");
         cmdDetails->resize(std::max({kButtonWidth, cmdDetails->sizeHint().width(),
                                      cmdDetails->fontMetrics().horizontalAdvance(hide) + 24}),
                            kButtonHeight);
@@ -124,7 +123,7 @@ OverwriteDialog::OverwriteDialog(const QString& path, QWidget* parent) : QDialog
         cmdDetails->move(kLeft + 3 * kButtonStep, kButtonTop + below);
         txtDetails = new QPlainTextEdit(path, this);
         txtDetails->setObjectName(QStringLiteral("txtDetails"));
-        txtDetails->setAccessibleName(QStringLiteral("The whole path"));
+        txtDetails->setAccessibleName(tr("The whole path"));
         txtDetails->setReadOnly(true);
         txtDetails->setWordWrapMode(QTextOption::WrapAnywhere);
         txtDetails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -143,7 +142,7 @@ OverwriteDialog::OverwriteDialog(const QString& path, QWidget* parent) : QDialog
 void OverwriteDialog::showDetails(bool shown)
 {
     txtDetails->setVisible(shown);
-    cmdDetails->setText(shown ? QStringLiteral("Hide &Details...") : QStringLiteral("Show &Details..."));
+    cmdDetails->setText(shown ? tr("Hide &Details...") : tr("Show &Details..."));
     setFixedSize(width(), m_heightWithoutDetails + (shown ? txtDetails->height() + kLeft : 0));
 }
 

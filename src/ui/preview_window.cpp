@@ -38,12 +38,12 @@ PreviewWindow::PreviewWindow(Prompter& prompter, QWidget* owner)
     : QWidget(owner, Qt::Window), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("frmPreview"));
-    setAccessibleName(QStringLiteral("Preview"));
+    setAccessibleName(tr("Preview"));
 
     m_audio = new QAudioOutput(this);
     QTControl = new QVideoWidget(this);
     QTControl->setObjectName(QStringLiteral("QTControl"));
-    QTControl->setAccessibleName(QStringLiteral("Video"));
+    QTControl->setAccessibleName(tr("Video"));
     QTControl->hide();
 
     m_controls = new QWidget(this);
@@ -51,7 +51,7 @@ PreviewWindow::PreviewWindow(Prompter& prompter, QWidget* owner)
     m_playPause->setObjectName(QStringLiteral("cmdPlayPause"));
     m_position = new QSlider(Qt::Horizontal, m_controls);
     m_position->setObjectName(QStringLiteral("sldPosition"));
-    m_position->setAccessibleName(QStringLiteral("Position"));
+    m_position->setAccessibleName(tr("Position"));
     m_time = new QLabel(clockText(0), m_controls);
     auto* bar = new QHBoxLayout(m_controls);
     bar->setContentsMargins(4, 4, 4, 4);
@@ -61,7 +61,7 @@ PreviewWindow::PreviewWindow(Prompter& prompter, QWidget* owner)
 
     m_cover = new QLabel(this);
     m_cover->setObjectName(QStringLiteral("imgCover"));
-    m_cover->setAccessibleName(QStringLiteral("Cover"));
+    m_cover->setAccessibleName(tr("Cover"));
     m_cover->setAlignment(Qt::AlignCenter);
     m_cover->hide();
 
@@ -180,7 +180,7 @@ void PreviewWindow::updatePlayButton()
 {
     const bool playing = m_player->playbackState() == QMediaPlayer::PlayingState;
     m_playPause->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    m_playPause->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    m_playPause->setAccessibleName(playing ? tr("Pause") : tr("Play"));
 }
 
 void PreviewWindow::playerError(QMediaPlayer::Error error, const QString& description)
@@ -190,7 +190,7 @@ void PreviewWindow::playerError(QMediaPlayer::Error error, const QString& descri
     // The file cannot be played: the window does not stay up with an empty player.
     m_player->setSource(QUrl());
     hide();
-    m_prompter.message(QStringLiteral("Error %1: %2").arg(static_cast<int>(error)).arg(description),
+    m_prompter.message(tr("Error %1: %2").arg(static_cast<int>(error)).arg(description),
                        MessageIcon::Critical, MessageButtons::Ok, kTitleError);
 }
 

@@ -23,9 +23,12 @@ struct DetailColumn {
 };
 
 constexpr std::array<DetailColumn, 3> kColumns{{
-    {"Number", "#", "&Track Number", "000"},
-    {"Duration", "Time", "&Duration", "0:00:00"},
-    {"Size", "Size", "&Size", "000.0 MB"},
+    {"Number", QT_TRANSLATE_NOOP("quillet::SongColumns", "#"),
+     QT_TRANSLATE_NOOP("quillet::SongColumns", "&Track Number"), "000"},
+    {"Duration", QT_TRANSLATE_NOOP("quillet::SongColumns", "Time"),
+     QT_TRANSLATE_NOOP("quillet::SongColumns", "&Duration"), "0:00:00"},
+    {"Size", QT_TRANSLATE_NOOP("quillet::SongColumns", "Size"),
+     QT_TRANSLATE_NOOP("quillet::SongColumns", "&Size"), "000.0 MB"},
 }};
 
 const DetailColumn& columnOf(SongDetail detail)
@@ -54,12 +57,12 @@ SongColumns::SongColumns(QTreeView& view) : QObject(&view), m_view(view)
     for (SongDetail detail : kDetails) {
         const DetailColumn& column = columnOf(detail);
         const int width = std::max(metrics.horizontalAdvance(QString::fromLatin1(column.widest)),
-                                   metrics.horizontalAdvance(QString::fromLatin1(column.title)))
+                                   metrics.horizontalAdvance(tr(column.title)))
                           + margin;
         header->setSectionResizeMode(sectionOf(detail), QHeaderView::Interactive);
         header->resizeSection(sectionOf(detail), width);
 
-        auto* action = new QAction(QString::fromLatin1(column.caption), this);
+        auto* action = new QAction(tr(column.caption), this);
         action->setObjectName(QStringLiteral("mnuColumn") + QString::fromLatin1(column.settingName));
         action->setCheckable(true);
         action->setChecked(true);
@@ -72,9 +75,9 @@ SongColumns::SongColumns(QTreeView& view) : QObject(&view), m_view(view)
 
 QStringList SongColumns::titles()
 {
-    QStringList titles{QStringLiteral("Title")};
+    QStringList titles{tr("Title")};
     for (const DetailColumn& column : kColumns)
-        titles << QString::fromLatin1(column.title);
+        titles << tr(column.title);
     return titles;
 }
 

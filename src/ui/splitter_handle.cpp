@@ -1,5 +1,6 @@
 #include "ui/splitter_handle.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 namespace quillet {
@@ -7,8 +8,9 @@ namespace quillet {
 SplitterHandle::SplitterHandle(int index, QWidget* parent) : QWidget(parent), m_index(index)
 {
     setObjectName(QStringLiteral("Handle%1").arg(index));
-    setAccessibleName(index == 0 ? QStringLiteral("Boundary between artists and albums")
-                                 : QStringLiteral("Boundary between albums and songs"));
+    setAccessibleName(
+        index == 0 ? QCoreApplication::translate("SplitterHandle", "Boundary between artists and albums")
+                   : QCoreApplication::translate("SplitterHandle", "Boundary between albums and songs"));
     setCursor(Qt::SizeHorCursor);
     setAutoFillBackground(true);
     setColour(layout::HandleColour::ButtonFace);

@@ -38,7 +38,10 @@ void TabStripAdapter::setNotifications(ClickHandler onClick)
 
 QString TabStripAdapter::selectedCaption() const
 {
-    return m_tabs.tabText(m_tabs.currentIndex());
+    // The tab's English caption where the window keeps one beside the shown, translated text.
+    const int index = m_tabs.currentIndex();
+    const QVariant caption = m_tabs.tabData(index);
+    return caption.isValid() ? caption.toString() : m_tabs.tabText(index);
 }
 
 void TabStripAdapter::selectFirstTab()

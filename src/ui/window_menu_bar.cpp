@@ -2,6 +2,8 @@
 // Copyright The Quillet authors
 #include "ui/window_menu_bar.h"
 
+#include "library/translated.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QLineEdit>
@@ -38,22 +40,23 @@ WindowMenuBar::WindowMenuBar(QWidget& window, Controls controls) : QObject(&wind
     // the desktop would leave that strip empty.
     bar->setNativeMenuBar(false);
 
-    mnuFile = addMenu(bar, QStringLiteral("mnuFile"), QStringLiteral("&File"));
-    actCopy = addItem(mnuFile, QStringLiteral("actCopy"), kCopyToDestinationItem,
+    mnuFile = addMenu(bar, QStringLiteral("mnuFile"), tr("&File"));
+    actCopy = addItem(mnuFile, QStringLiteral("actCopy"), translated("WindowMenuBar", kCopyToDestinationItem),
                       QKeySequence(Qt::CTRL | Qt::Key_Return));
-    actOpenDestination = addItem(mnuFile, QStringLiteral("actOpenDestination"), QStringLiteral("&Open Destination Folder"));
-    actEject = addItem(mnuFile, QStringLiteral("actEject"), QStringLiteral("&Eject iPod"));
+    actOpenDestination =
+        addItem(mnuFile, QStringLiteral("actOpenDestination"), tr("&Open Destination Folder"));
+    actEject = addItem(mnuFile, QStringLiteral("actEject"), tr("&Eject iPod"));
     mnuFile->addSeparator();
-    actQuit = addItem(mnuFile, QStringLiteral("actQuit"), QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    actQuit = addItem(mnuFile, QStringLiteral("actQuit"), tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    mnuEdit = addMenu(bar, QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
-    actFind = addItem(mnuEdit, QStringLiteral("actFind"), QStringLiteral("&Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuEdit = addMenu(bar, QStringLiteral("mnuEdit"), tr("&Edit"));
+    actFind = addItem(mnuEdit, QStringLiteral("actFind"), tr("&Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
 
-    mnuView = addMenu(bar, QStringLiteral("mnuView"), QStringLiteral("&View"));
+    mnuView = addMenu(bar, QStringLiteral("mnuView"), tr("&View"));
 
-    mnuHelp = addMenu(bar, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    actHelp = addItem(mnuHelp, QStringLiteral("actHelp"), QStringLiteral("Quillet &Help"), QKeySequence(Qt::Key_F1));
-    actAbout = addItem(mnuHelp, QStringLiteral("actAbout"), QStringLiteral("&About Quillet"));
+    mnuHelp = addMenu(bar, QStringLiteral("mnuHelp"), tr("&Help"));
+    actHelp = addItem(mnuHelp, QStringLiteral("actHelp"), tr("Quillet &Help"), QKeySequence(Qt::Key_F1));
+    actAbout = addItem(mnuHelp, QStringLiteral("actAbout"), tr("&About Quillet"));
 
     // The Copy button's own handler runs, whatever its caption: Cancel during a run.
     connect(actCopy, &QAction::triggered, this, [this] { m_c.cmdCopy->click(); });
@@ -80,7 +83,8 @@ void WindowMenuBar::followControls()
 {
     actCopy->setEnabled(m_c.cmdCopy->isEnabled());
     // During a run the button is Cancel, and so is the item that presses it.
-    actCopy->setText(m_c.copying() ? m_c.cmdCopy->text() : kCopyToDestinationItem);
+    actCopy->setText(m_c.copying() ? m_c.cmdCopy->text()
+                                   : translated("WindowMenuBar", kCopyToDestinationItem));
     actOpenDestination->setEnabled(m_c.txtDestination->isEnabled() && !m_c.txtDestination->text().isEmpty());
     actEject->setEnabled(m_c.cmdEject->isEnabled());
     actFind->setEnabled(m_c.txtSearch->isEnabled());

@@ -63,6 +63,7 @@ private:
 };
 
 /// The menu's caption of Copy to Destination while no run is going on.
-inline const QString kCopyToDestinationItem = QStringLiteral("&Copy to Destination");
+inline const QString kCopyToDestinationItem =
+    QStringLiteral(QT_TRANSLATE_NOOP("WindowMenuBar", "&Copy to Destination"));
 
 }  // namespace quillet

@@ -68,6 +68,15 @@ expected_files()
 only_under_usr() { ! grep -v '^\./usr/\|^\./$' <<<"$listing"; }
 no_tools_or_tests() { ! grep -E 'make_demo_ipod|_tests$|_bench$|make_program_docs' <<<"$listing"; }
 check "installs the programs, menu entry, metainfo, icons, man pages, completion" expected_files
+translations_installed()
+{
+  for language in de fr es; do
+    contains "$listing" "./usr/share/quillet/translations/quillet_$language.qm" || return 1
+  done
+}
+check "installs the translations" translations_installed
+recommends_qt_translations() { contains "$(field Recommends)" qt6-translations-l10n; }
+check "Recommends Qt's own translations" recommends_qt_translations
 check "installs under /usr only" only_under_usr
 check "leaves out the build's tools, tests and benchmarks" no_tools_or_tests
 

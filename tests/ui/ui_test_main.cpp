@@ -56,6 +56,9 @@ int main(int argc, char** argv)
     // This build's preview module, also when the program is run by hand rather than by ctest.
     if (qEnvironmentVariableIsEmpty("QUILLET_PREVIEW_MODULE"))
         qputenv("QUILLET_PREVIEW_MODULE", QUILLET_TEST_PREVIEW_MODULE);
+    // The window runs in English; the translation tests load the build's translations by name.
+    if (qEnvironmentVariableIsEmpty("QUILLET_TRANSLATIONS"))
+        qputenv("QUILLET_TRANSLATIONS", QUILLET_TRANSLATIONS_BUILD_DIR);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsRoot;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsRoot.path());
