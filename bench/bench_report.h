@@ -6,16 +6,14 @@
 // median of a set of runs, and a reporter that keeps each benchmark's time for the ratios
 // printed after the table.
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace quillet::bench {
 
@@ -34,8 +32,7 @@ inline bool runBenchmarks(int& argc, char** argv)
 
 /// The middle one of `values` in the order `less` gives (the upper middle of an even count).
 /// `values` must not be empty.
-template <class T, class Less = std::less<>>
-T median(std::vector<T> values, Less less = {})
+template <class T, class Less = std::less<>> T median(std::vector<T> values, Less less = {})
 {
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end(), less);
@@ -46,7 +43,7 @@ T median(std::vector<T> values, Less less = {})
 /// repetition (the least disturbed by other work on the machine), or the median when only
 /// aggregates are reported.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     /// How a ratio meets its target: below it, or at most it.
     enum class Bound { Below, AtMost };
 
@@ -73,7 +70,8 @@ public:
 
     /// Prints "a / b = r (target < t: met)"; false when the target is missed (a pair left out by
     /// --benchmark_filter is only mentioned).
-    bool printRatio(const std::string& a, const std::string& b, double target, Bound bound = Bound::Below) const
+    bool printRatio(const std::string& a, const std::string& b, double target,
+                    Bound bound = Bound::Below) const
     {
         const double ta = timeOf(a);
         const double tb = timeOf(b);
@@ -100,7 +98,7 @@ public:
         std::printf("  %6d tracks: %7.1f ms / %7.1f ms = %.3f\n", tracks, ta, tb, ta / tb);
     }
 
-private:
+  private:
     double timeOf(const std::string& name) const
     {
         if (const auto it = m_fastest.find(name); it != m_fastest.end())
@@ -114,4 +112,4 @@ private:
     std::map<std::string, double> m_fastest;
 };
 
-}  // namespace quillet::bench
+} // namespace quillet::bench

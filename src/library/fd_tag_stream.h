@@ -3,12 +3,10 @@
 #pragma once
 
 #include <QByteArray>
-
-#include <sys/types.h>
-#include <tiostream.h>
-
 #include <atomic>
 #include <cstddef>
+#include <sys/types.h>
+#include <tiostream.h>
 
 namespace quillet {
 
@@ -17,7 +15,7 @@ namespace quillet {
 /// errno kept, and a stop flag that makes the file look empty. What writing does, the stream that
 /// derives from it decides.
 class FdTagStream : public TagLib::IOStream {
-public:
+  public:
     /// The errno of the first operation that failed (ECANCELED once the stop flag was seen);
     /// 0 while none has.
     int failure() const { return m_failure; }
@@ -31,7 +29,7 @@ public:
     /// The file's size, asked each time; 0 once the stop flag is set.
     long length() override;
 
-protected:
+  protected:
     /// Reads, writes and moves go in pieces of this size, so that a stop set meanwhile is seen
     /// after one of them, not after a damaged header's hundreds of megabytes.
     static constexpr size_t kPiece = 1 << 20;
@@ -54,7 +52,7 @@ protected:
     /// The file's size now into `size`; false, and a failure, when it cannot be told.
     bool statSize(off_t& size);
 
-private:
+  private:
     int m_fd;
     QByteArray m_name;
     const std::atomic<bool>* m_stop;
@@ -62,4 +60,4 @@ private:
     int m_failure = 0;
 };
 
-}  // namespace quillet
+} // namespace quillet

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-
 #include <gtest/gtest.h>
 
 namespace quillet::test {
@@ -26,4 +25,4 @@ void writeWithFfmpeg(const QString& path, const QStringList& args, const QString
     ASSERT_GT(QFileInfo(path).size(), 0) << path.toStdString();
 }
 
-}  // namespace quillet::test
+} // namespace quillet::test

@@ -5,7 +5,6 @@
 #include "support/scoped_mount.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace quillet::test {
@@ -15,7 +14,7 @@ namespace quillet::test {
 /// it. `ok()` is false where the folder cannot be made or mounting is not permitted; the test
 /// then skips with `reason()`.
 class MediaMount {
-public:
+  public:
     explicit MediaMount(qint64 bytes = 4 << 20);
     ~MediaMount();
     MediaMount(const MediaMount&) = delete;
@@ -29,7 +28,7 @@ public:
     /// Unplugs the volume; the folder stays until this goes.
     void unmount();
 
-private:
+  private:
     bool m_hadMedia;
     QString m_name;
     QString m_mountPoint;
@@ -37,4 +36,4 @@ private:
     std::optional<ScopedMount> m_mount;
 };
 
-}  // namespace quillet::test
+} // namespace quillet::test
