@@ -25,6 +25,7 @@
 #include "copy/copy_run.h"
 #include "headless/headless_controls.h"
 #include "library/library_tree.h"
+#include "bench_report.h"
 #include "process_run.h"
 #include "support/gpod_artwork_fixture.h"
 #include "support/itunesdb_writer.h"
@@ -533,14 +534,14 @@ void BM_CliTagsBesideReference(benchmark::State& state)
     }
     if (ratios.empty())
         return;
-    std::sort(ratios.begin(), ratios.end());
+    const double medianRatio = bench::median(ratios);
     const double runs = static_cast<double>(ratios.size());
     const double files = static_cast<double>(set->songs.size());
     state.counters["quillet_tags_s"] = tagsTotal / runs;
     state.counters["taglib_s"] = referenceTotal / runs;
     state.counters["quillet_plain_s"] = plainTotal / runs;
-    state.counters["median_ratio"] = ratios[ratios.size() / 2];
-    g_medianRatio["tags"] = ratios[ratios.size() / 2];
+    state.counters["median_ratio"] = medianRatio;
+    g_medianRatio["tags"] = medianRatio;
     g_tagCostUs[0] = (tagsTotal - plainTotal) / runs / files * 1e6;
     g_tagCostUs[1] = (referenceTotal - plainTotal) / runs / files * 1e6;
 }
@@ -579,12 +580,12 @@ void besideCp(benchmark::State& state, const std::string& name, const DataSet& s
     }
     if (ratios.empty())
         return;
-    std::sort(ratios.begin(), ratios.end());
+    const double medianRatio = bench::median(ratios);
     const double megabytes = static_cast<double>(set.bytes) / 1e6 * static_cast<double>(ratios.size());
     state.counters["quillet_MB/s"] = megabytes / oursTotal;
     state.counters["cp_MB/s"] = megabytes / cpTotal;
-    state.counters["median_ratio"] = ratios[ratios.size() / 2];
-    g_medianRatio[name] = ratios[ratios.size() / 2];
+    state.counters["median_ratio"] = medianRatio;
+    g_medianRatio[name] = medianRatio;
     state.counters["files"] = set.files;
     state.SetBytesProcessed(static_cast<int64_t>(ratios.size()) * set.bytes);
 }
@@ -608,11 +609,8 @@ BENCHMARK(BM_CliTagsBesideReference)->Iterations(7)->UseManualTime()->Unit(bench
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!quillet::bench::runBenchmarks(argc, argv))
         return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     struct Target {
         const char* set;

@@ -9,6 +9,7 @@
 //
 // The files are made once and kept under the build folder (fixture-cache/file-songs-10000).
 
+#include "bench_report.h"
 #include "support/media_files.h"
 
 #include "library/file_songs.h"
@@ -166,40 +167,6 @@ void runPlainTagLib(benchmark::State& state, const std::vector<QByteArray>& path
         state.SkipWithError("TagLib could not read every file");
 }
 
-/// The fastest time of each benchmark, and the ratio printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.error_occurred || run.run_type == Run::RT_Aggregate)
-                continue;
-            auto [it, inserted] = m_fastest.emplace(run.run_name.function_name, run.GetAdjustedRealTime());
-            if (!inserted && run.GetAdjustedRealTime() < it->second)
-                it->second = run.GetAdjustedRealTime();
-        }
-    }
-    bool printRatio(const std::string& a, const std::string& b, double target) const
-    {
-        const auto ta = m_fastest.find(a);
-        const auto tb = m_fastest.find(b);
-        if (ta == m_fastest.end() || tb == m_fastest.end() || tb->second <= 0) {
-            std::printf("%s / %s: not measured\n", a.c_str(), b.c_str());
-            return true;
-        }
-        const double ratio = ta->second / tb->second;
-        const bool met = ratio <= target;
-        std::printf("%s / %s = %.3f (target <= %.1f: %s)\n", a.c_str(), b.c_str(), ratio, target,
-                    met ? "met" : "MISSED");
-        return met;
-    }
-
-private:
-    std::map<std::string, double> m_fastest;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -240,11 +207,12 @@ int main(int argc, char** argv)
         runReadFileSongs(state, root, true, cacheHome.path());
     })->Unit(benchmark::kMillisecond)->UseRealTime();
 
-    RatioReporter reporter;
+    quillet::bench::RatioReporter reporter;
+    using Bound = quillet::bench::RatioReporter::Bound;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    const bool met = reporter.printRatio("ReadFileSongs", "PlainTagLibLoop", 0.5);
-    reporter.printRatio("ReadFileSongsCached", "PlainTagLibLoop", 0.5);  // shown, not a target
+    const bool met = reporter.printRatio("ReadFileSongs", "PlainTagLibLoop", 0.5, Bound::AtMost);
+    reporter.printRatio("ReadFileSongsCached", "PlainTagLibLoop", 0.5, Bound::AtMost);  // shown, not a target
     benchmark::Shutdown();
     return met ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 // Target at 40 000 tracks: the median first load <= 0.1x libgpod's median first parse. The
 // medians, the ratios and the page faults of each load are printed after the table.
 
+#include "bench_report.h"
 #include "page_cache.h"
 #include "process_run.h"
 #include "support/gpod_fixture.h"
@@ -104,19 +105,16 @@ BENCHMARK(BM_GpodFirstParse)->Arg(500000) QUILLET_RUNS(7);
 /// The median run: its time, and its page faults.
 Sample median(std::vector<Sample> samples)
 {
-    std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.seconds < b.seconds; });
-    return samples[samples.size() / 2];
+    return quillet::bench::median(std::move(samples),
+                                  [](const Sample& a, const Sample& b) { return a.seconds < b.seconds; });
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!quillet::bench::runBenchmarks(argc, argv))
         return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     std::printf("\nfirst iTunesDB load in a fresh process / libgpod's first parse in a fresh process "
                 "(median run; minor page faults of the load):\n");

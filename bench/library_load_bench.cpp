@@ -12,6 +12,7 @@
 // The libraries are written with libgpod once and cached under the build folder
 // (fixture-cache/); `library_load_bench --fixture-paths` prints their roots, for peak_memory.sh.
 
+#include "bench_report.h"
 #include "page_cache.h"
 #include "support/gpod_fixture.h"
 
@@ -266,75 +267,6 @@ void runBareQueries(benchmark::State& state, const QString& root, bool withDetai
     state.counters["tracks"] = static_cast<double>(tracks);
 }
 
-/// The console table, plus each benchmark's time for the ratios printed after it: its fastest
-/// repetition (the least disturbed by other work on the machine), or the median when only
-/// aggregates are reported.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.error_occurred)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double time = run.GetAdjustedRealTime();
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median")
-                    m_median[name] = time;
-                continue;
-            }
-            auto [it, inserted] = m_fastest.emplace(name, time);
-            if (!inserted && time < it->second)
-                it->second = time;
-        }
-    }
-
-    /// Prints "a / b = r (target < t: met)"; false when the target is missed (a pair left out by
-    /// --benchmark_filter is only mentioned).
-    bool printRatio(const std::string& a, const std::string& b, double target) const
-    {
-        const double ta = timeOf(a);
-        const double tb = timeOf(b);
-        if (ta <= 0 || tb <= 0) {
-            std::printf("%s / %s: not measured\n", a.c_str(), b.c_str());
-            return true;
-        }
-        const double ratio = ta / tb;
-        const bool met = ratio < target;
-        std::printf("%s / %s = %.3f (target < %.1f: %s)\n", a.c_str(), b.c_str(), ratio, target,
-                    met ? "met" : "MISSED");
-        return met;
-    }
-
-    /// "  N tracks: a ms / b ms = r", or that the row was not measured.
-    void printGrowthRow(int tracks, const std::string& a, const std::string& b) const
-    {
-        const double ta = timeOf(a);
-        const double tb = timeOf(b);
-        if (ta <= 0 || tb <= 0) {
-            std::printf("  %6d tracks: not measured\n", tracks);
-            return;
-        }
-        std::printf("  %6d tracks: %7.1f ms / %7.1f ms = %.3f\n", tracks, ta, tb, ta / tb);
-    }
-
-private:
-    double timeOf(const std::string& name) const
-    {
-        if (const auto it = m_fastest.find(name); it != m_fastest.end())
-            return it->second;
-        if (const auto it = m_median.find(name); it != m_median.end())
-            return it->second;
-        return 0;
-    }
-
-    std::map<std::string, double> m_median;
-    std::map<std::string, double> m_fastest;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -388,7 +320,7 @@ int main(int argc, char** argv)
 #endif
     }
 
-    RatioReporter reporter;
+    quillet::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     bool met = reporter.printRatio("ITunesDBLoad", "GpodItdbParse", 0.1);

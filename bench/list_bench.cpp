@@ -4,6 +4,7 @@
 // print of the same iTunesDB (gpod_list). Target at 40 000 tracks: < 0.3x the anchor's time.
 // The fastest runs and the ratios at every size are printed after the table.
 
+#include "bench_report.h"
 #include "process_run.h"
 #include "support/gpod_fixture.h"
 
@@ -75,11 +76,8 @@ BENCHMARK(BM_GpodReadAndPrint) QUILLET_SIZES;
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!quillet::bench::runBenchmarks(argc, argv))
         return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     std::printf("\nquillet-cli list --tsv / libgpod read and print (fastest run):\n");
     bool met = true;

@@ -1,11 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-
-#include <sys/types.h>
-#include <tiostream.h>
-
-#include <atomic>
+#include "library/fd_tag_stream.h"
 
 namespace quillet {
 
@@ -15,36 +10,25 @@ namespace quillet {
 /// the first failure's errno, and after it writes nothing more (the copy is made again anyway).
 /// A tagging that is given up from another thread stops here: once `stop` is set, the file looks
 /// empty and takes no writes, so TagLib's reading ends within one piece of reading or writing.
-class CheckedTagStream : public TagLib::IOStream {
+class CheckedTagStream : public FdTagStream {
 public:
     /// `name` is only what TagLib's messages call the file; `stop` (not owned), when given, is
-    /// the flag that gives the tagging up.
+    /// the flag that gives the tagging up. failure() then also tells a write, move or truncation
+    /// that failed.
     explicit CheckedTagStream(int fd, const QByteArray& name = {}, const std::atomic<bool>* stop = nullptr);
 
-    /// The errno of the first read, write, move, truncation or seek that failed (ECANCELED once
-    /// the tagging was given up); 0 while none has.
-    int failure() const { return m_failure; }
-
-    TagLib::FileName name() const override;
-    TagLib::ByteVector readBlock(unsigned long length) override;
     void writeBlock(const TagLib::ByteVector& data) override;
     void insert(const TagLib::ByteVector& data, unsigned long start = 0, unsigned long replace = 0) override;
     void removeBlock(unsigned long start = 0, unsigned long length = 0) override;
     bool readOnly() const override;
-    bool isOpen() const override;
-    void seek(long offset, Position p = Beginning) override;
-    void clear() override;
-    long tell() const override;
-    long length() override;
     void truncate(long length) override;
 
 private:
-    void fail(int error);
-    /// Whether the tagging was given up (which counts as a failure).
-    bool stopped();
+    /// `flags` are the descriptor's status flags, below 0 when it has none (not open).
+    CheckedTagStream(int fd, int flags, const QByteArray& name, const std::atomic<bool>* stop);
+
     /// Open for writing and nothing failed yet; a write to a read-only stream is a failure.
     bool writable();
-    bool readAt(char* data, size_t length, off_t at, size_t& got);
     bool writeAt(const char* data, size_t length, off_t at);
     /// Moves the `count` bytes at `from` to `to`, in the order that reads each before it is
     /// overwritten (from the end when they move up, from the start when they move down).
@@ -52,12 +36,7 @@ private:
     /// `start` + `extra` as a file offset; a failure when it cannot be one.
     bool offsetOf(unsigned long start, unsigned long extra, off_t& offset);
 
-    int m_fd;
-    QByteArray m_name;
-    const std::atomic<bool>* m_stop;
-    bool m_readOnly = true;
-    off_t m_position = 0;
-    int m_failure = 0;
+    bool m_readOnly;
 };
 
 }  // namespace quillet

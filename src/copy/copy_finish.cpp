@@ -10,6 +10,17 @@
 
 namespace quillet {
 
+CopyError copyWhole(SourceFile& source, int fd, const QString& destination)
+{
+    ByteMover mover(source.fd(), fd);
+    qint64 copied = 0;
+    if (const Error error = mover.copy(source.size(), copied)) {
+        const bool sourceFailed = mover.failedSide() == CopySide::Source;
+        return CopyError::at(mover.failedSide(), error, sourceFailed ? source.path() : destination);
+    }
+    return source.checkWhole(copied);
+}
+
 CopyError finishCopy(SourceFile& source, int scratchFd, const BeforeCommit& before)
 {
     if (before)
@@ -28,13 +39,7 @@ CopyError copyAgain(SourceFile& source, int fd, const QString& destination)
         return CopyError::at(CopySide::Source, errorFromErrno(errno), source.path());
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
         return CopyError::at(CopySide::Destination, errorFromErrno(errno), destination);
-    ByteMover mover(source.fd(), fd);
-    qint64 copied = 0;
-    if (const Error error = mover.copy(source.size(), copied)) {
-        const bool sourceFailed = mover.failedSide() == CopySide::Source;
-        return CopyError::at(mover.failedSide(), error, sourceFailed ? source.path() : destination);
-    }
-    if (CopyError error = source.checkWhole(copied))
+    if (CopyError error = copyWhole(source, fd, destination))
         return error;
     // The copy stands in for the iPod's file after all: nothing of the failed tagging may be left
     // past its end.

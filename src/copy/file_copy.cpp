@@ -1,6 +1,5 @@
 #include "copy/file_copy.h"
 
-#include "copy/byte_mover.h"
 #include "copy/scratch_file.h"
 #include "copy/space_reservation.h"
 
@@ -18,13 +17,7 @@ CopyError copyFileViaTemporary(SourceFile& source, const QString& destination, S
                                         : scratch.create(folder, destination, allowUnnamed))
         return error;
     reserveSpace(scratch.fd(), source.size());
-    ByteMover mover(source.fd(), scratch.fd());
-    qint64 copied = 0;
-    if (const Error error = mover.copy(source.size(), copied)) {
-        const bool sourceFailed = mover.failedSide() == CopySide::Source;
-        return CopyError::at(mover.failedSide(), error, sourceFailed ? source.path() : destination);
-    }
-    if (CopyError error = source.checkWhole(copied))
+    if (CopyError error = copyWhole(source, scratch.fd(), destination))
         return error;
     if (CopyError error = finishCopy(source, scratch.fd(), before))
         return error;

@@ -5,51 +5,23 @@
 // changes during a copy run, devices listed unmounted and mounted on choice, and Eject with its
 // refusals, over real iPod folders, fake volumes and a fake watcher.
 
-#include "browser/browser.h"
-#include "device/ipod_chooser.h"
-#include "library/library_tree.h"
-#include "support/fake_browser_controls.h"
-#include "support/fake_device_controls.h"
+#include "support/chooser_parts.h"
 #include "support/fake_device_watcher.h"
 #include "support/fake_volume_source.h"
-#include "support/itunesdb_writer.h"
-#include "support/recording_prompter.h"
-#include "support/recording_reader_host.h"
 
 #include <QDir>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace quillet {
 namespace {
 
-test::ITunesTrack song(const QString& title)
-{
-    test::ITunesTrack t;
-    t.artist = QStringLiteral("Artist");
-    t.album = QStringLiteral("Album");
-    t.title = title;
-    t.kind = QStringLiteral("MPEG audio file");
-    t.fileSize = 1000;
-    t.location = test::musicLocation(1, title + QStringLiteral(".mp3"));
-    return t;
-}
-
-class DeviceChangeTest : public ::testing::Test {
+class DeviceChangeTest : public ::testing::Test, protected test::ChooserParts {
   protected:
     QTemporaryDir dir;
     test::FakeVolumeSource volumes;
     test::FakeDeviceWatcher watcher{volumes};
-    test::FakeDeviceWindow device;
-    test::FakeBrowserWindow window;
-    test::FakeEnableable cmdEject;
-    Library library;
-    test::RecordingReaderHost host;
-    test::RecordingPrompter prompter;
-    Browser browser{library, window.controls(), QLocale(QLocale::English, QLocale::UnitedStates)};
-    IPodChooser chooser{
-        device.controls(), window.lblMessage, window.mousePointer, volumes, library, browser, host, prompter};
+    IPodChooser chooser = chooserOver(volumes);
 
     void SetUp() override
     {
@@ -61,7 +33,7 @@ class DeviceChangeTest : public ::testing::Test {
     {
         const QString root = dir.filePath(name);
         EXPECT_TRUE(QDir().mkpath(root));
-        EXPECT_TRUE(test::writeIPodFolder(root, {song(title)}));
+        EXPECT_TRUE(test::writeIPodFolder(root, {test::pluggedSong(title)}));
         return root;
     }
 

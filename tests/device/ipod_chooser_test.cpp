@@ -3,20 +3,14 @@
 
 #include "device/ipod_chooser.h"
 
-#include "browser/browser.h"
 #include "device/library_load.h"
-#include "support/fake_browser_controls.h"
-#include "support/fake_device_controls.h"
+#include "support/chooser_parts.h"
 #include "support/fake_volume_source.h"
 #include "support/itunesdb_writer.h"
-#include "library/library_tree.h"
-#include "support/recording_prompter.h"
-#include "support/recording_reader_host.h"
 #include "support/sqlite_fixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,18 +34,11 @@ ITunesTrack song(const QString& artist, const QString& album, const QString& tit
     return t;
 }
 
-class ChooserTest : public ::testing::Test {
+class ChooserTest : public ::testing::Test, protected test::ChooserParts {
 protected:
     QTemporaryDir dir;
     test::FakeVolumeSource volumes;
-    test::FakeDeviceWindow device;
-    test::FakeBrowserWindow window;
-    Library library;
-    test::RecordingReaderHost host;
-    test::RecordingPrompter prompter;
-    Browser browser{library, window.controls(), QLocale(QLocale::English, QLocale::UnitedStates)};
-    IPodChooser chooser{device.controls(), window.lblMessage, window.mousePointer, volumes,
-                        library,           browser,           host,                prompter};
+    IPodChooser chooser = chooserOver(volumes);
 
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 

@@ -5,22 +5,14 @@
 // come and go; the chooser loads the iPod that comes and empties the lists when the loaded one
 // goes, without any timer.
 
-#include "browser/browser.h"
-#include "device/ipod_chooser.h"
 #include "device/mount_info_watcher.h"
-#include "library/library_tree.h"
-#include "support/fake_browser_controls.h"
-#include "support/fake_device_controls.h"
-#include "support/itunesdb_writer.h"
+#include "support/chooser_parts.h"
 #include "support/mounts_under.h"
 #include "support/private_bus.h"
-#include "support/recording_prompter.h"
-#include "support/recording_reader_host.h"
 #include "support/scoped_mount.h"
 
 #include <QDBusConnection>
 #include <QDir>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,18 +20,6 @@
 
 namespace quillet {
 namespace {
-
-test::ITunesTrack song(const QString& title)
-{
-    test::ITunesTrack t;
-    t.artist = QStringLiteral("Artist");
-    t.album = QStringLiteral("Album");
-    t.title = title;
-    t.kind = QStringLiteral("MPEG audio file");
-    t.fileSize = 1000;
-    t.location = test::musicLocation(1, title + QStringLiteral(".mp3"));
-    return t;
-}
 
 TEST(MountInfoWatcher, RaisesAChangeForEveryMountAndUnmount)
 {
@@ -78,40 +58,34 @@ TEST(MountTableChooser, WithoutABusTheIPodThatComesIsLoadedAndTheOneThatGoesIsEm
     QTemporaryDir media(QStringLiteral("/media/quillet-mountinfo-XXXXXX"));
     ASSERT_TRUE(media.isValid());
     test::MountsUnder volumes(media.path());
-    test::FakeDeviceWindow device;
-    test::FakeBrowserWindow window;
-    test::FakeEnableable cmdEject;
-    Library library;
-    test::RecordingReaderHost host;
-    test::RecordingPrompter prompter;
-    Browser browser{library, window.controls(), QLocale(QLocale::English, QLocale::UnitedStates)};
-    IPodChooser chooser{
-        device.controls(), window.lblMessage, window.mousePointer, volumes, library, browser, host, prompter};
+    test::ChooserParts parts;
+    IPodChooser chooser = parts.chooserOver(volumes);
     // No system bus here: the mount table it is.
     const std::unique_ptr<DeviceWatcher> watcher = makeDeviceWatcher(QDBusConnection::connectToBus(
         QStringLiteral("unix:path=/nonexistent/quillet-bus"), QStringLiteral("no-bus")));
     ASSERT_NE(dynamic_cast<MountInfoWatcher*>(watcher.get()), nullptr);
-    chooser.watch(*watcher, cmdEject);
+    chooser.watch(*watcher, parts.cmdEject);
     chooser.Combo1_DropDown();
-    ASSERT_TRUE(device.timScan.isEnabled()); // waiting, but the fake timer never ticks
+    ASSERT_TRUE(parts.device.timScan.isEnabled()); // waiting, but the fake timer never ticks
 
     const QString root = media.filePath(QStringLiteral("IPOD"));
     ASSERT_TRUE(QDir().mkpath(root));
     std::optional<test::ScopedMount> mount(test::ScopedMount::tmpfs(root, 4 << 20));
     ASSERT_TRUE(mount->ok()) << mount->reason().toStdString();
-    ASSERT_TRUE(test::writeIPodFolder(root, {song(QStringLiteral("On tmpfs"))}));
+    ASSERT_TRUE(test::writeIPodFolder(root, {test::pluggedSong(QStringLiteral("On tmpfs"))}));
     // The files came after the mount: the change that woke the chooser may have found none yet.
     chooser.timScan_Timer();
     ASSERT_EQ(chooser.LoadedEntry(), QLatin1Char('(') + root + QStringLiteral(") IPOD"));
-    ASSERT_EQ(window.lstSongs.count(), 2);
-    EXPECT_FALSE(cmdEject.isEnabled()); // no device service: nothing to eject with
+    ASSERT_EQ(parts.window.lstSongs.count(), 2);
+    EXPECT_FALSE(parts.cmdEject.isEnabled()); // no device service: nothing to eject with
 
     mount.reset(); // unplugged
     ASSERT_TRUE(test::waitFor([&] { return chooser.LoadedEntry().isEmpty(); }));
-    for (const test::FakeCheckList* list : {&window.lstArtists, &window.lstAlbums, &window.lstSongs})
+    for (const test::FakeCheckList* list :
+         {&parts.window.lstArtists, &parts.window.lstAlbums, &parts.window.lstSongs})
         EXPECT_EQ(list->count(), 0);
-    EXPECT_EQ(window.lblMessage.text(), kIPodRemoved);
-    EXPECT_TRUE(device.timScan.isEnabled());
+    EXPECT_EQ(parts.window.lblMessage.text(), kIPodRemoved);
+    EXPECT_TRUE(parts.device.timScan.isEnabled());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "device/system_volume_source.h"
 
 #include "support/itunesdb_writer.h"
+#include "support/media_mount.h"
 #include "support/scoped_mount.h"
 
 #include <QDir>
@@ -198,24 +199,11 @@ TEST_F(RealMounts, AFixedMountIsSkippedANamedFolderComesLast)
 
 TEST_F(RealMounts, AVolumeUnderMediaIsListedBeforeTheNamedFolders)
 {
-    const bool hadMedia = QFileInfo::exists(QStringLiteral("/media"));
-    const QString name = QStringLiteral("quillet-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const QString mountPoint = QStringLiteral("/media/") + name;
-    if (!QDir().mkpath(mountPoint))
-        GTEST_SKIP() << "cannot create " << qPrintable(mountPoint);
-    struct Cleanup {
-        QString path;
-        bool removeMedia;
-        ~Cleanup()
-        {
-            QDir().rmdir(path);
-            if (removeMedia)
-                QDir().rmdir(QStringLiteral("/media"));
-        }
-    } cleanup{mountPoint, !hadMedia};
-    test::ScopedMount mount = test::ScopedMount::tmpfs(mountPoint, 4 << 20);
+    test::MediaMount mount;
     if (!mount.ok())
         GTEST_SKIP() << qPrintable(mount.reason());
+    const QString name = mount.name();
+    const QString mountPoint = mount.mountPoint();
     const QString named = dir.filePath(QStringLiteral("named"));
     ASSERT_TRUE(test::writeOneSongIPod(named));
 

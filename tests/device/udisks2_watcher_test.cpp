@@ -5,24 +5,16 @@
 // a stand-in UDisks2 service that really binds and unmounts the iPods' folders under /media, so
 // that the real mount table tells the same story.
 
-#include "browser/browser.h"
-#include "device/ipod_chooser.h"
 #include "device/mount_info_watcher.h"
 #include "device/udisks2_watcher.h"
-#include "library/library_tree.h"
-#include "support/fake_browser_controls.h"
-#include "support/fake_device_controls.h"
+#include "support/chooser_parts.h"
 #include "support/fake_udisks2.h"
-#include "support/itunesdb_writer.h"
 #include "support/mounts_under.h"
 #include "support/private_bus.h"
-#include "support/recording_prompter.h"
-#include "support/recording_reader_host.h"
 
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -31,18 +23,6 @@ namespace quillet {
 namespace {
 
 using Device = test::FakeUDisks2::Device;
-
-test::ITunesTrack song(const QString& title)
-{
-    test::ITunesTrack t;
-    t.artist = QStringLiteral("Artist");
-    t.album = QStringLiteral("Album");
-    t.title = title;
-    t.kind = QStringLiteral("MPEG audio file");
-    t.fileSize = 1000;
-    t.location = test::musicLocation(1, title + QStringLiteral(".mp3"));
-    return t;
-}
 
 bool inMountTable(const QString& root)
 {
@@ -122,7 +102,7 @@ TEST(UDisks2IPodSign, FatOrHfsOnARemovableOrUsbDriveOfApple)
     EXPECT_FALSE(UDisks2Watcher::looksLikeIPod(block, nullptr)); // no drive known
 }
 
-class UDisks2Test : public ::testing::Test {
+class UDisks2Test : public ::testing::Test, protected test::ChooserParts {
   protected:
     void SetUp() override
     {
@@ -135,8 +115,7 @@ class UDisks2Test : public ::testing::Test {
         volumes = std::make_unique<test::MountsUnder>(media.path());
         watcher = std::make_unique<UDisks2Watcher>(connectionTo(bus.address()));
         ASSERT_TRUE(watcher->answered());
-        chooser = std::make_unique<IPodChooser>(device.controls(), window.lblMessage, window.mousePointer,
-                                                *volumes, library, browser, host, prompter);
+        chooser.reset(new IPodChooser(chooserOver(*volumes)));
         chooser->watch(*watcher, cmdEject);
         chooser->Combo1_DropDown(); // nothing yet: the rescan waits
         ASSERT_TRUE(device.timScan.isEnabled());
@@ -154,7 +133,7 @@ class UDisks2Test : public ::testing::Test {
     {
         const QString folder = files.filePath(name);
         EXPECT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(test::writeIPodFolder(folder, {song(label + QStringLiteral(" song"))}));
+        EXPECT_TRUE(test::writeIPodFolder(folder, {test::pluggedSong(label + QStringLiteral(" song"))}));
         Device d;
         d.name = name;
         d.label = label;
@@ -189,13 +168,6 @@ class UDisks2Test : public ::testing::Test {
     std::unique_ptr<test::FakeUDisks2> service;
     std::unique_ptr<test::MountsUnder> volumes;
     std::unique_ptr<UDisks2Watcher> watcher;
-    test::FakeDeviceWindow device;
-    test::FakeBrowserWindow window;
-    test::FakeEnableable cmdEject;
-    Library library;
-    test::RecordingReaderHost host;
-    test::RecordingPrompter prompter;
-    Browser browser{library, window.controls(), QLocale(QLocale::English, QLocale::UnitedStates)};
     std::unique_ptr<IPodChooser> chooser;
 };
 

@@ -6,6 +6,7 @@
 # distribution asks: its copyright and changelog, no maintainer scripts, no path of the build
 # machine, lintian.
 set -uo pipefail
+source "$(dirname "$0")/checks.sh"
 build=$(cd "${1:?usage: deb_test.sh BUILD}" && pwd)
 debs=("$build"/quillet_*.deb)
 [ -f "${debs[0]}" ] || { echo "no quillet_*.deb in $build: run scripts/package first" >&2; exit 1; }
@@ -14,20 +15,6 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 
-passed=0 failed=0
-check()  # check NAME COMMAND...: one line, and the command's output when it fails
-{
-  local name=$1 out
-  shift
-  if out=$("$@" 2>&1); then
-    echo "ok - $name"
-    passed=$((passed + 1))
-  else
-    echo "not ok - $name"
-    printf '%s\n' "$out" | sed 's/^/    /'
-    failed=$((failed + 1))
-  fi
-}
 contains() { grep -qF -- "$2" <<<"$1" || { echo "expected \"$2\" in:"; echo "$1"; return 1; }; }
 equals() { [ "$1" == "$2" ] || { echo "expected \"$2\", got \"$1\""; return 1; }; }
 
@@ -171,5 +158,4 @@ lintian_passes()
 }
 check "lintian --pedantic --fail-on error,warning" lintian_passes
 
-echo "package: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report "package"

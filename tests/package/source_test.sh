@@ -7,21 +7,7 @@
 # and debian/changelog is CHANGELOG.md as scripts/changelog gives it.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
-
-passed=0 failed=0
-check()  # check NAME COMMAND...: one line, and the command's output when it fails
-{
-  local name=$1 out
-  shift
-  if out=$("$@" 2>&1); then
-    echo "ok - $name"
-    passed=$((passed + 1))
-  else
-    echo "not ok - $name"
-    printf '%s\n' "$out" | sed 's/^/    /'
-    failed=$((failed + 1))
-  fi
-}
+source tests/package/checks.sh
 
 # The package names of debian/control's Build-Depends, one a line and sorted: no version, no
 # build profile; debhelper-compat is the debhelper package.
@@ -41,5 +27,4 @@ check "debian/control's Build-Depends are scripts/deps' build packages (diff: < 
 same_changelog() { diff <(bash scripts/changelog debian) debian/changelog; }
 check "debian/changelog is CHANGELOG.md (scripts/changelog debian > debian/changelog)" same_changelog
 
-echo "source package: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report "source package"

@@ -4,16 +4,14 @@
 
 #include "window_fixture.h"
 
+#include "support/media_mount.h"
 #include "support/qt_printers.h"
-#include "support/scoped_mount.h"
 
 #include "device/system_volume_source.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QTest>
-#include <QUuid>
 
 namespace quillet::test {
 namespace {
@@ -31,24 +29,11 @@ QStringList entries(const QComboBox* combo)
 
 TEST_F(NamedFoldersOnlyTest, AnIPodMountedUnderMediaIsNeitherOfferedNorLoaded)
 {
-    const bool hadMedia = QFileInfo::exists(QStringLiteral("/media"));
-    const QString name = QStringLiteral("quillet-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const QString mountPoint = QStringLiteral("/media/") + name;
-    if (!QDir().mkpath(mountPoint))
-        GTEST_SKIP() << "cannot create " << qPrintable(mountPoint);
-    struct Cleanup {
-        QString path;
-        bool removeMedia;
-        ~Cleanup()
-        {
-            QDir().rmdir(path);
-            if (removeMedia)
-                QDir().rmdir(QStringLiteral("/media"));
-        }
-    } cleanup{mountPoint, !hadMedia};
-    ScopedMount mount = ScopedMount::tmpfs(mountPoint, 4 << 20);
+    MediaMount mount;
     if (!mount.ok())
         GTEST_SKIP() << qPrintable(mount.reason());
+    const QString name = mount.name();
+    const QString mountPoint = mount.mountPoint();
     ASSERT_TRUE(writeOneSongIPod(mountPoint));  // the plugged-in iPod: one song by "Artist"
     ASSERT_TRUE(writeIPodFolder(ipodRoot(), smallLibrary()));  // the named one: Alpha Band and Beta
     const QString namedEntry = QLatin1Char('(') + ipodRoot() + QStringLiteral(") ") + QFileInfo(ipodRoot()).fileName();
