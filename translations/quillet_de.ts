@@ -247,6 +247,10 @@
         <source>Waiting for the iPod to be plugged in again...</source>
         <translation>Warten, bis der iPod wieder angeschlossen wird...</translation>
     </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
 </context>
 <context>
     <name>DestinationCheck</name>
@@ -467,6 +471,26 @@
     <message>
         <source>Error loading iPod.</source>
         <translation>Fehler beim Laden des iPods.</translation>
+    </message>
+    <message>
+        <source>Also found 1 song that the iPod&apos;s database does not list.</source>
+        <translation>Außerdem 1 Titel gefunden, den die Datenbank des iPods nicht aufführt.</translation>
+    </message>
+    <message>
+        <source>Also found %1 songs that the iPod&apos;s database does not list.</source>
+        <translation>Außerdem %1 Titel gefunden, die die Datenbank des iPods nicht aufführt.</translation>
+    </message>
+    <message>
+        <source>The iPod&apos;s database could be read only in part: 1 song from the database, %1 from their files.</source>
+        <translation>Die Datenbank des iPods konnte nur teilweise gelesen werden: 1 Titel aus der Datenbank, %1 aus ihren Dateien.</translation>
+    </message>
+    <message>
+        <source>The iPod&apos;s database could be read only in part: %1 songs from the database, %2 from their files.</source>
+        <translation>Die Datenbank des iPods konnte nur teilweise gelesen werden: %1 Titel aus der Datenbank, %2 aus ihren Dateien.</translation>
+    </message>
+    <message>
+        <source>The iPod&apos;s database could not be used: the songs were read from their files.</source>
+        <translation>Die Datenbank des iPods war nicht verwendbar: Die Titel wurden aus ihren Dateien gelesen.</translation>
     </message>
 </context>
 <context>

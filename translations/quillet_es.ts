@@ -247,6 +247,10 @@
         <source>Waiting for the iPod to be plugged in again...</source>
         <translation>Esperando a que se vuelva a conectar el iPod...</translation>
     </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Abrir carpeta</translation>
+    </message>
 </context>
 <context>
     <name>DestinationCheck</name>
@@ -467,6 +471,26 @@
     <message>
         <source>Error loading iPod.</source>
         <translation>Error al cargar el iPod.</translation>
+    </message>
+    <message>
+        <source>Also found 1 song that the iPod&apos;s database does not list.</source>
+        <translation>Se encontró además 1 canción que la base de datos del iPod no incluye.</translation>
+    </message>
+    <message>
+        <source>Also found %1 songs that the iPod&apos;s database does not list.</source>
+        <translation>Se encontraron además %1 canciones que la base de datos del iPod no incluye.</translation>
+    </message>
+    <message>
+        <source>The iPod&apos;s database could be read only in part: 1 song from the database, %1 from their files.</source>
+        <translation>La base de datos del iPod solo se pudo leer en parte: 1 canción de la base de datos, %1 de sus archivos.</translation>
+    </message>
+    <message>
+        <source>The iPod&apos;s database could be read only in part: %1 songs from the database, %2 from their files.</source>
+        <translation>La base de datos del iPod solo se pudo leer en parte: %1 canciones de la base de datos, %2 de sus archivos.</translation>
+    </message>
+    <message>
+        <source>The iPod&apos;s database could not be used: the songs were read from their files.</source>
+        <translation>No se pudo usar la base de datos del iPod: las canciones se leyeron de sus archivos.</translation>
     </message>
 </context>
 <context>

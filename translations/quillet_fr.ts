@@ -247,6 +247,10 @@
         <source>Waiting for the iPod to be plugged in again...</source>
         <translation>En attente du rebranchement de l’iPod...</translation>
     </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Ouvrir le dossier</translation>
+    </message>
 </context>
 <context>
     <name>DestinationCheck</name>
@@ -467,6 +471,26 @@
     <message>
         <source>Error loading iPod.</source>
         <translation>Erreur lors du chargement de l’iPod.</translation>
+    </message>
+    <message>
+        <source>Also found 1 song that the iPod&apos;s database does not list.</source>
+        <translation>1 morceau trouvé en plus, absent de la base de données de l&apos;iPod.</translation>
+    </message>
+    <message>
+        <source>Also found %1 songs that the iPod&apos;s database does not list.</source>
+        <translation>%1 morceaux trouvés en plus, absents de la base de données de l&apos;iPod.</translation>
+    </message>
+    <message>
+        <source>The iPod&apos;s database could be read only in part: 1 song from the database, %1 from their files.</source>
+        <translation>La base de données de l&apos;iPod n&apos;a pu être lue qu&apos;en partie : 1 morceau tiré de la base, %1 de leurs fichiers.</translation>
+    </message>
+    <message>
+        <source>The iPod&apos;s database could be read only in part: %1 songs from the database, %2 from their files.</source>
+        <translation>La base de données de l&apos;iPod n&apos;a pu être lue qu&apos;en partie : %1 morceaux tirés de la base, %2 de leurs fichiers.</translation>
+    </message>
+    <message>
+        <source>The iPod&apos;s database could not be used: the songs were read from their files.</source>
+        <translation>La base de données de l&apos;iPod était inutilisable : les morceaux ont été lus depuis leurs fichiers.</translation>
     </message>
 </context>
 <context>

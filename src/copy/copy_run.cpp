@@ -220,7 +220,7 @@ void CopyRun::tellTheEnd(const Run& run, const QString& text, const std::optiona
         m_c.window.notifyDesktop(text);
     }
     if (m_c.window.canOpenFolder()) {
-        if (m_c.prompter.offeringMessage(kOpenFolderCaption, text, details.value_or(QString()), icon,
+        if (m_c.prompter.offeringMessage(translated("CopyRun", kOpenFolderCaption), text, details.value_or(QString()), icon,
                                          MessageButtons::Ok, kTitleQuillet)
             == MessageResult::Offered)
             m_c.window.openFolder(QDir::cleanPath(run.DestRoot));

@@ -1,5 +1,6 @@
 #include "device/library_load.h"
 
+#include "library/translated.h"
 #include "library/caseless_key.h"
 #include "library/device_path.h"
 #include "library/file_song_tree.h"
@@ -15,6 +16,7 @@
 #include "library/sqlite_private_copy.h"
 #include "library/sqlite_reader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -265,17 +267,21 @@ LibraryLoadResult readDatabase(const QString& base, Library& library, ReaderHost
 
 QString alsoFoundNotice(qint32 unlisted)
 {
-    return QStringLiteral("Also found %1 %2 that the iPod's database does not list.")
-        .arg(unlisted)
-        .arg(unlisted == 1 ? QStringLiteral("song") : QStringLiteral("songs"));
+    if (unlisted == 1)
+        return QCoreApplication::translate("LibraryLoad", "Also found 1 song that the iPod's database does not list.");
+    return QCoreApplication::translate("LibraryLoad", "Also found %1 songs that the iPod's database does not list.")
+        .arg(unlisted);
 }
 
 QString readInPartNotice(qint32 fromDatabase, qint32 fromFiles)
 {
-    return QStringLiteral("The iPod's database could be read only in part: %1 %2 from the database, %3 from "
-                          "their files.")
+    if (fromDatabase == 1)
+        return QCoreApplication::translate("LibraryLoad", "The iPod's database could be read only in part: 1 song "
+                                                          "from the database, %1 from their files.")
+            .arg(fromFiles);
+    return QCoreApplication::translate("LibraryLoad", "The iPod's database could be read only in part: %1 songs "
+                                                      "from the database, %2 from their files.")
         .arg(fromDatabase)
-        .arg(fromDatabase == 1 ? QStringLiteral("song") : QStringLiteral("songs"))
         .arg(fromFiles);
 }
 
@@ -375,7 +381,7 @@ LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderH
             loadShuffle(base, shuffle, library, host, request);
             report.result = LibraryLoadResult::ITunesSD;
             report.listedSongs = library.TrackCount;
-            report.notice = kReadFromFiles;
+            report.notice = translated("LibraryLoad", kReadFromFiles);
             if (report.damaged || request.unlisted) {
                 const qint32 listed = library.TrackCount;
                 std::vector<FileSong> unlisted =
@@ -385,7 +391,7 @@ LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderH
                 if (report.fileSongs > 0) {
                     report.firstUnlisted = listed;
                     report.notice = report.damaged ? readInPartNotice(listed, report.fileSongs)
-                                                   : kReadFromFiles + QLatin1Char(' ') +
+                                                   : translated("LibraryLoad", kReadFromFiles) + QLatin1Char(' ') +
                                                          alsoFoundNotice(report.fileSongs);
                 }
             }
@@ -408,7 +414,7 @@ LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderH
     report.result = LibraryLoadResult::Files;
     report.listedSongs = 0;
     if (!request.fromFiles)
-        report.notice = kReadFromFiles;
+        report.notice = translated("LibraryLoad", kReadFromFiles);
     return report;
 }
 

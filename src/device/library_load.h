@@ -89,8 +89,8 @@ struct LibraryLoadReport {
 };
 
 /// The sentences of LibraryLoadReport::notice.
-inline const QString kReadFromFiles =
-    QStringLiteral("The iPod's database could not be used: the songs were read from their files.");
+inline const QString kReadFromFiles = QStringLiteral(
+    QT_TRANSLATE_NOOP("LibraryLoad", "The iPod's database could not be used: the songs were read from their files."));
 QString alsoFoundNotice(qint32 unlisted);
 QString readInPartNotice(qint32 fromDatabase, qint32 fromFiles);
 
