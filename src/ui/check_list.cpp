@@ -32,9 +32,11 @@ void CheckListModel::setColumns(QStringList titles, std::function<QString(int ro
 
 Qt::CheckState CheckListModel::drawnTick(int row) const
 {
-    if (!tick(row))
-        return Qt::Unchecked;
-    return tickShare && tickShare(row) == TickShare::Some ? Qt::PartiallyChecked : Qt::Checked;
+    // Some but not all of the row's songs: partly, whatever the row's own tick (an All row is
+    // unticked until every row under it is). Otherwise the row's own tick.
+    if (tickShare && tickShare(row) == TickShare::Some)
+        return Qt::PartiallyChecked;
+    return tick(row) ? Qt::Checked : Qt::Unchecked;
 }
 
 QVariant CheckListModel::data(const QModelIndex& index, int role) const
@@ -81,11 +83,11 @@ bool CheckListModel::setData(const QModelIndex& index, const QVariant& value, in
     if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0 || index.row() >= rowCount())
         return false;
     // The view asks for the state after the one drawn: from a partial tick, Qt's delegate asks for
-    // Checked. A partly ticked row is a ticked row, and a click on a ticked row unticks it, so
-    // that request is the untick the list has always done.
+    // Checked. A click on a partly drawn row does what a click on the row has always done: it
+    // turns the row's own tick over.
     bool ticked = value.toInt() == Qt::Checked;
-    if (ticked && drawnTick(index.row()) == Qt::PartiallyChecked)
-        ticked = false;
+    if (drawnTick(index.row()) == Qt::PartiallyChecked)
+        ticked = !tick(index.row());
     if (onUserTick)
         onUserTick(index.row(), ticked);
     else

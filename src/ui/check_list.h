@@ -48,11 +48,12 @@ public:
     /// Columns after the row text: `titles` (the first is the row text's own) and the text of
     /// column 1.. of a row. Set once, before the first rows.
     void setColumns(QStringList titles, std::function<QString(int row, int column)> text);
-    /// The share of a row's songs that are ticked. A ticked row with only some of them is drawn
-    /// (and announced) partly ticked; the row's tick itself stays a yes or no. None: every row
-    /// is drawn as ticked.
+    /// The share of a row's songs that are ticked. A row with only some of them is drawn (and
+    /// announced) partly ticked, whether it is ticked itself or not (an All row is not until all
+    /// are); the row's tick itself stays a yes or no. None: every row is drawn by its own tick.
     std::function<TickShare(int row)> tickShare;
-    /// The tick as drawn: Qt::PartiallyChecked for a ticked row with some of its songs ticked.
+    /// The tick as drawn: Qt::PartiallyChecked for a row with some but not all of its songs
+    /// ticked, else the row's own tick.
     Qt::CheckState drawnTick(int row) const;
 
 private:

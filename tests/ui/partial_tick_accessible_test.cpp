@@ -65,12 +65,12 @@ TEST_F(PartialTickAccessibleTest, RowsDrawnPartlyTickedAreAnnouncedPartiallyChec
         Heard tick;
     };
     const Case cases[] = {
-        {w.lstArtists, 0, "All (2 Artists)", Heard::Unticked},
+        {w.lstArtists, 0, "All (2 Artists)", Heard::PartlyTicked},
         {w.lstArtists, 1, "Alpha Band", Heard::PartlyTicked},
         {w.lstArtists, 2, "Beta", Heard::Unticked},
         {w.lstAlbums, 0, "All (1 Album)", Heard::PartlyTicked},
         {w.lstAlbums, 1, "First Light", Heard::PartlyTicked},
-        {w.lstSongs, 0, "All (3 Items)", Heard::Unticked},
+        {w.lstSongs, 0, "All (3 Items)", Heard::PartlyTicked},
         {w.lstSongs, 1, "Morning", Heard::Unticked},
         {w.lstSongs, 2, "Noon", Heard::Ticked},
     };

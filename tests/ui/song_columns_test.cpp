@@ -115,12 +115,12 @@ TEST_F(SongColumnsTest, RowsWithSomeOfTheirSongsTickedAreDrawnPartlyTickedAndCli
     clickRow(w.lstArtists, 1);  // Alpha Band: First Light with three songs
     clickCheck(w.lstSongs, 2);  // Noon only
     EXPECT_EQ(drawn(w.lstSongs, 2), Qt::Checked);
-    EXPECT_EQ(drawn(w.lstSongs, 0), Qt::Unchecked) << "the song list's All row is not ticked";
+    EXPECT_EQ(drawn(w.lstSongs, 0), Qt::PartiallyChecked) << "All (3 Items): 1 of 3, though not ticked itself";
     EXPECT_EQ(drawn(w.lstAlbums, 1), Qt::PartiallyChecked) << "First Light: 1 of 3";
     EXPECT_EQ(drawn(w.lstAlbums, 0), Qt::PartiallyChecked) << "All (1 Album)";
     EXPECT_EQ(drawn(w.lstArtists, 1), Qt::PartiallyChecked) << "Alpha Band";
     EXPECT_EQ(drawn(w.lstArtists, 2), Qt::Unchecked) << "Beta";
-    EXPECT_EQ(drawn(w.lstArtists, 0), Qt::Unchecked) << "All artists: not every artist is ticked";
+    EXPECT_EQ(drawn(w.lstArtists, 0), Qt::PartiallyChecked) << "All artists: some songs of the library";
 
     // Every song of the album: full ticks above it.
     clickCheck(w.lstSongs, 1);
@@ -147,6 +147,14 @@ TEST_F(SongColumnsTest, RowsWithSomeOfTheirSongsTickedAreDrawnPartlyTickedAndCli
     clickCheck(w.lstSongs, 1);   // one of its songs off; Beta keeps its other album
     EXPECT_EQ(drawn(w.lstArtists, 2), Qt::PartiallyChecked);
     EXPECT_EQ(drawn(w.lstArtists, 0), Qt::PartiallyChecked);
+
+    // The song list's All row, drawn partly but not ticked itself: a click ticks every song, as
+    // a click on an unticked All row always has.
+    ASSERT_EQ(drawn(w.lstSongs, 0), Qt::PartiallyChecked);
+    clickCheck(w.lstSongs, 0);
+    for (int r = 0; r < w.lstSongs->model()->rowCount(); ++r)
+        EXPECT_EQ(drawn(w.lstSongs, r), Qt::Checked) << "song row " << r;
+    EXPECT_EQ(drawn(w.lstArtists, 2), Qt::Checked);
 }
 
 }  // namespace

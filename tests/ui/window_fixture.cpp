@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "ui/check_list.h"
 #include "ui/desktop_notifier.h"
 #include "ui/preview_window.h"
 
@@ -149,8 +150,10 @@ bool WindowTest::waitForThePlayer(PreviewWindow& preview)
 
 bool WindowTest::ticked(const QAbstractItemView* list, int row)
 {
-    // A partly ticked row (drawn so when only some of its songs are) is a ticked row.
-    return list->model()->index(row, 0).data(Qt::CheckStateRole).toInt() != Qt::Unchecked;
+    // The row's own tick, as the browser set it: a row drawn partly ticked (some of its songs)
+    // may be ticked itself or not.
+    const auto* model = dynamic_cast<const CheckListModel*>(list->model());
+    return model ? model->tick(row) : list->model()->index(row, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
 }
 
 QStringList WindowTest::filesUnder(const QString& folder)
