@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #pragma once
 
 // The plain Qt check-box list model of the benchmarks' anchors: what a Qt program without

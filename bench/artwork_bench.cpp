@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Covers of a large iPod, read lazily: the first cover asked for reads the whole ArtworkDB (here
 // 2 500 image records, one per album of the load benchmark's library, on an iPod classic with
 // its four formats), every later one only its own thumbnail. Neither is part of the library

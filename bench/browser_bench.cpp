@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The browser's hot paths on generated libraries of 10 000 to 500 000 tracks (about 3000 albums
 // and 500 artists at 40 000), over the recording fakes of the window controls, so that the
 // figures are the browser's own work (the window's search keystroke without its painting).

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Copy throughput of the copy run against `cp -r` of the same files, side by side in one run:
 // hot cache (the sources were just written and are read once before timing), the destination
 // removed and synced before every iteration. The sets:

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Reading the songs of an iPod from their own files: 10 000 files in 50 F-folders (short MP3 and
 // M4A tones made by ffmpeg, each copy with tags of its own written by TagLib), read
 //   - by readFileSongs, the walk and the tags on one thread per core, no cache;

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // first_load ROOT: the first load of the iPod's iTunesDB at ROOT in this fresh process
 // (LoadITunesDB, as the window and quillet-cli read it), nothing loaded before it; prints
 // "TRACKS SECONDS MINOR_FAULTS MAJOR_FAULTS" of the load alone. One side of first_load_bench

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The first iTunesDB load in a fresh process, beside libgpod's first parse in a fresh process:
 // each run starts a program that loads the iPod once and reports the time of that load alone
 // (first_load: LoadITunesDB; gpod_parse: itdb_parse), so that the heap, the reader's arenas and

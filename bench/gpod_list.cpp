@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // gpod_list ROOT: libgpod's read and print, the anchor of list_bench. Parses the iPod at ROOT
 // with itdb_parse and prints one line a track, as a plain C program over libgpod would: artist,
 // album, track number, title, size, media type and the file's path under ROOT, tab-separated.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // gpod_parse ROOT: parses the iPod at ROOT with libgpod (itdb_parse) and prints its number of
 // tracks, then the wall time and page faults of the parse alone ("TRACKS SECONDS MINOR_FAULTS
 // MAJOR_FAULTS"). The reference for peak_memory.sh (what libgpod needs to hold the same library)

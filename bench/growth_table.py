@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright The Quillet authors
+
 """Runs the benchmarks that have 10 000, 40 000, 100 000 and 500 000 track rows and prints one
 table of how each piece of work grows with the library, with its anchor beside it, under the
 number of cores of the machine (the whole-process rows start their programs one at a time).

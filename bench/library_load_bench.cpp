@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Loading a full iPod (40 000 tracks, 2 500 albums, about 450 artists, 50 playlists of 200
 // tracks) in both database formats, each beside a reference measured in the same run:
 //   - LoadITunesDB against libgpod's own parser (itdb_parse) on the same iTunesDB: target < 0.1x;

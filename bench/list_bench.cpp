@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // `quillet-cli list --tsv` of a generated iPod (10 000, 40 000, 100 000 and 500 000 tracks, 16 to an
 // album, about 5.5 albums to an artist; written once by libgpod and cached under the build
 // folder), as a whole process whose output is read through a pipe, beside libgpod's read and

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright The Quillet authors
+#
 # Peak memory (maximum resident set size) of `quillet-cli list --tsv` on the generated
 # 40 000-track library, beside a program that parses the same iTunesDB with libgpod.
 # Target: quillet-cli below libgpod. Exit status 1 when the target is missed.

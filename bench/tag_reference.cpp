@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The rival of copy_bench's tag race: a small program that does what `quillet-cli copy --tags`
 // does to each song and nothing more, the plain way TagLib's own examples do it. It reads a
 // list of songs (one a line: source, destination, title, artist, album, track number and the

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The window's interactive hot paths on a full iPod (40 000 tracks, 2 500 albums, 450 artists;
 // a quarter of that, two and a half times it and twelve and a half times it), written once by
 // libgpod and cached under the build folder, through the real widgets on the offscreen platform:

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // window_start ROOT: the window started on the iPod at ROOT, as `quillet --no-scan --device ROOT`
 // starts (an iPod plugged into this machine is not looked at, so the iPod loaded is ROOT's), until
 // its three lists are filled and painted; then it prints the rows of each list and its peak

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // window_start_anchor ROWS: the anchor of window_start_bench. A plain Qt program doing the
 // window's start-up fill: a window with three check-box lists is shown, the library's rows are
 // read from the text file ROWS (one "artist TAB album TAB title" line a track, as written by

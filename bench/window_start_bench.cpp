@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The window's start, as whole processes on the offscreen platform, beside a plain Qt program
 // doing the same fill (window_start_anchor: the same rows from a text file, three check-box
 // lists sorted by the locale and filled with one reset each). Each run starts a process and waits until its

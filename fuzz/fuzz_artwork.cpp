@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // libFuzzer target for the artwork reader. An input is up to three parts, split by marker lines:
 // the ArtworkDB, then (after "\nITHMB\n") the bytes of every .ithmb file the database names, then
 // (after "\nSYSINFO\n") the device description with its AlbumArt formats. Each input is laid out

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // libFuzzer target for the iTunesDB reader: every input is written as an iPod's iTunesDB and
 // loaded. Besides the sanitizers' own findings, a broken promise of the reader aborts the run:
 // it must always end its load, show at most one error box, and leave a tree that agrees with

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // libFuzzer target for the iPod shuffle's iTunesSD reader. Each input is read twice, once as
 // bytes and once as the iTunesSD file of a fake iPod, and the two reads must agree. Besides the
 // sanitizers' own findings, a broken promise of the reader aborts the run: every playlist entry

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // libFuzzer target for the SQLite library reader. An input is two database files: a 4-byte
 // little-endian length L, then L bytes of Library.itdb, then the rest as Locations.itdb (a
 // length past the end leaves Locations.itdb empty; an input under 4 bytes is Library.itdb

@@ -1,3 +1,6 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright The Quillet authors
+#
 # Sourced by the scripts: `step MESSAGE LOG COMMAND...` prints one line for the step, keeps the
 # command's whole output in build/logs/LOG.log and shows the log's tail only when it fails.
 quillet_logs=${QUILLET_LOG_DIR:-build/logs}

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // make_demo_ipod DIR: writes a small demo iPod into DIR (an iTunesDB written by libgpod) and a
 // second one into DIR-sqlite (the SQLite pair of a 5th-generation nano), each with short real
 // media files: generated tones as MP3, AAC and WAV, and one short MPEG-4 test-pattern video.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // make_program_docs OUTDIR: writes the man pages of quillet and quillet-cli and quillet-cli's
 // bash completion into OUTDIR, from the same tables that the programs parse their options with.
 

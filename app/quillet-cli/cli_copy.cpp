@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet-cli copy ROOT DEST [options]: ticks what the type filter and the search text leave in
 // view (everything without them) and runs the window's copy run into DEST, answering its
 // questions from the options or on the terminal.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet-cli devices [--device PATH]... [--quiet]: the iPods the window's chooser offers, one
 // line each, as its entry reads: "(" root ") " label. Mounted iPods come first, in the system's
 // mount order, then the folders named with --device that hold an iPod, in the order given.

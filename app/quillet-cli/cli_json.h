@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #pragma once
 
 // The JSON lines that `list --json` and `playlists --json` print: one object per line, in UTF-8,

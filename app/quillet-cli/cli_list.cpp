@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet-cli list [--tsv|--json] [--from-files] [--unlisted] [--quiet] ROOT: the library of the
 // iPod at ROOT, as the window would load it; --json adds what the database knows of each track
 // beyond the tree.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet-cli playlists [--json] [--quiet] ROOT: the user playlists of the iPod at ROOT (the
 // master playlist, which is the whole library, is not one), in the database's order:
 // "NAME<TAB>COUNT" lines, or with --json one object per playlist with its tracks.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "cli_commands.h"
 #include "program_docs.h"
 #include "program_translations.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet [--device PATH]... [--no-scan] [--from-files] [ROOT]: the window. Every --device folder
 // is listed as an iPod beside the removable volumes (an iPod backup, a disk image mounted
 // anywhere, the demo iPod); ROOT is listed the same way and chosen at start (a desktop's "Open

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #pragma once
 
 /// The bytes of one file's copy, its last steps before it takes its name, and the copy made again.

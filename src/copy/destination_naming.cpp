@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "copy/destination_naming.h"
 
 #include "copy/clean_name.h"

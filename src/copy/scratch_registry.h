@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #pragma once
 
 /// The scratch files and folders one copy run made, for a clean-up from any thread.

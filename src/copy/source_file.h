@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #pragma once
 
 /// An open file of the iPod that a copy reads, checked to be a regular file inside the iPod.

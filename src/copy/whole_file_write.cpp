@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "copy/whole_file_write.h"
 
 #include "copy/scratch_file.h"

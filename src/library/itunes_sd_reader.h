@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #pragma once
 
 // The iPod shuffle's own song list, iPod_Control/iTunes/iTunesSD: the file the shuffle plays

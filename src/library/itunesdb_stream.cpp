@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "library/itunesdb_stream.h"
 
 #include "library/regular_file.h"

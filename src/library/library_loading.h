@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #pragma once
 
 // The steps every database reader shows around its load, so that the iTunesDB and the SQLite

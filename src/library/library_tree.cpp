@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "library/library_tree.h"
 
 #include "library/caseless_key.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "library/sqlite_file_check.h"
 
 #include "library/regular_file.h"

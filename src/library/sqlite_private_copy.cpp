@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "library/sqlite_private_copy.h"
 
 #include "library/regular_file.h"

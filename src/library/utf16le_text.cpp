@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "library/utf16le_text.h"
 
 #if defined(__SSE2__)

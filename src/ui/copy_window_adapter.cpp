@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "ui/copy_window_adapter.h"
 
 #include "library/translated.h"

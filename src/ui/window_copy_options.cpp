@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "ui/window_copy_options.h"
 
 #include "ui/main_window.h"

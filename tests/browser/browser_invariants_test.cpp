@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Long random sessions of user actions over a generated library: after every action the lists
 // and the tree must agree, the All rows must follow their lists and no guard may be left set.
 

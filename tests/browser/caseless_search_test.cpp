@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The search ignores letter case by the one caseless rule that groups the artists: final sigma
 // and ß are found whichever way they are typed.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The linked lists: what each shows for the current rows, their All rows, keeping the user's
 // place across the All rows, the cached whole-library song list and the full-name line.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The filtered view: search words, the type filter, ticks given in a view, the restart of a
 // pass typed over, and the return to the full library.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The selection summary's size text: powers of two, every step truncated.
 
 #include "browser_rig.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The orders of the three lists: rule B (sorted-list collation over text, number and digit
 // count) for artists and the songs of several albums, rule A (lower-case code units) for
 // albums and the songs of one album.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Tick propagation: down to everything under a row, up to the rows above, the All rows, the
 // tree's Checked fields, the Copy button and the current rows and focus after a tick.
 

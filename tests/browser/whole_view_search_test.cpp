@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // A search that every track matches (the first letter typed, often): the filtered view holds the
 // whole library again and must list it exactly as the loaded library is listed, with its ticks,
 // its rows' tracks and the ticks given in it going back to the right tracks.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The command-line conventions every quillet-cli command shares, run as the real program: help
 // and version on standard output, usage errors on standard error naming the bad argument, the
 // two spellings of an option's value, "--", what --quiet, --verbose and --yes show, errors as

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // How quillet-cli copy ends when not every song made it: no "Copy completed!", the summary line
 // counting every song that is not in DEST, and the messages naming the song before the path.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet-cli copy, run as the real program on small iPod folders.
 
 #include "support/cli_runner.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet-cli copy --tags on iPods whose cover formats are beyond what is decoded or written:
 // a picture with only absurd formats (32767 x 32767) is no cover, and its tracks are copied
 // and tagged all the same; a 1400 x 1400 picture is written at most 1000 x 1000 pixels, its

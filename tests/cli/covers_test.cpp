@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet-cli copy --tags on iPods whose covers libgpod wrote into the artwork database (classic
 // iTunesDB and the nano's SQLite library), with real MP3 and M4A files: the covers embedded into
 // the copies and the album folders' cover.jpg, read back with TagLib and decoded with libjpeg.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet-cli on damaged iPods: a SQLite library cut short, FIFOs where files belong, database
 // files too short for their header, and the private copies that killed loads leave behind.
 

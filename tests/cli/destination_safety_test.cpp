@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet-cli copy against a destination that other programs, links and a second run change
 // under it: nothing outside the destination is written, no file is replaced unasked.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet-cli devices, run as the real program: the named folders that hold an iPod are listed
 // after whatever the machine has mounted, each as the chooser's entry text.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet-cli copy carrying the library out with the music, on iPods written by libgpod with real
 // MP3, M4A, WAV and AIFF files: genre folders, playlist files, tags and modification times.
 

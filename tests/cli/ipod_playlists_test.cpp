@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The iPod's playlists as quillet-cli gives them out: in the order of the iTunesDB's data set 3
 // (the music program's sidebar) when it has one, and as M3U8 files whose lines name each track
 // as players show it.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // What quillet-cli says when an iPod's database is not a database: a file of random bytes says
 // that the iPod's database could not be read, and names the file; a damaged SQLite file is named
 // itself, never a healthy file beside it.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Each track's own values on an iPod whose artists and albums differ only in letter case: the
 // lists, the TSV listing and the folders show the merged group's name, while `list --json` and
 // the tags that `copy --tags` writes carry what the database says of each track, as libgpod

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // quillet-cli list --json and quillet-cli playlists, run as the real program: against libgpod's
 // own reading of the iPods it wrote, and on small crafted libraries.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Artists whose names differ only in letter case (final sigma and ß included), read from a real
 // database by either reader, are one artist and are copied into one folder, their songs under
 // their own names; names given out in one folder are unique by the same caseless rule.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The copy run's album-folder covers when writing one fails: the error box, its answers, and what
 // the summary then says. The fault is real: the album folder is bound read-only over itself once
 // the folder's first track has landed, just before its cover.jpg is written.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // What a copy run does with the options it is given: existing files answered by them are never
 // asked about, and the run keeps the options as they were at its start whatever the caller does
 // with its own value meanwhile.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // What a copy run reads from the iPod while the lists show a filtered view: each ticked song's
 // file is opened once, by the run or by the threads that work ahead of it, and no other file.
 // The opens are counted by the kernel (inotify), not by the program.

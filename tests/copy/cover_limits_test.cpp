@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The covers a copy run writes are at most kMaxCoverSide pixels a side: a larger picture on the
 // iPod (here a 1400 x 1400 format that libgpod fills) is scaled down with its aspect ratio kept,
 // and still encoded once for its whole album.

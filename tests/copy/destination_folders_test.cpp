@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The folders a copy run makes for its tracks: which ones the naming boxes ask for, and an
 // existing folder whose name differs only in letter case (by the one caseless rule) taken for
 // the artist or album it names.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "copy/chunked_copy.h"
 #include "copy/file_copy.h"
 #include "copy/scratch_file.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The names a copy run gives out, as the file system sees them: titles and folders whose texts
 // differ only in lone surrogates are one name in bytes, and no name the run gives out is hidden.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // What a copy run says about how it went: the summary in place of "Copy completed!" when a song
 // is missing from the destination, every such song counted, one question for an iPod that went
 // away (and Retry going on once the same iPod is back), and a read-only destination refused

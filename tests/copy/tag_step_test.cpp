@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The tag step of a copy must never hold the run up: a file that does not begin as its format
 // does is left to itself without TagLib reading it, and TagLib works beside the run, which keeps
 // handling input and honours a stop request in the middle of a tagging.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The stream the tags of a copy are written through, and what the copy run does when writing
 // them fails: on a real full disk (a small tmpfs) a copy is never kept half-tagged.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // A copy run with "Write tags" tags thousands of files one after another: the thread that does
 // the tagging beside the run is kept from one file to the next instead of being started for each.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The iPod chooser against real folders: the rescan, the timer's wait for an iPod, and the load of
 // the chosen iPod into the browser's lists, with fake volumes and recording window controls.
 

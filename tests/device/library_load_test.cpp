@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Which folders are iPods and which reader reads them, on real folders: a plain iTunesDB, the
 // later nanos' compressed iTunesCDB (alone, beside a 0-byte iTunesDB, or beside a compressed
 // one), the SQLite library, and the libgpod-written nano with its SQLite library taken away.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The Linux volume source: the mount table and sysfs read from prepared files, then the real
 // mounts of this machine with tmpfs volumes mounted for the test (root is needed to mount).
 

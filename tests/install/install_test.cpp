@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // `cmake --install` of this build into a scratch prefix, then the installed copy as a user meets
 // it: the programs, the desktop entry and metainfo checked by the freedesktop validators, the man
 // pages as man(1) shows them, and the bash completion in an interactive bash.

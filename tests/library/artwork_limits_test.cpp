@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Cover formats far beyond any real iPod's (a device description and ArtworkDB that claim
 // 32767 x 32767 frames): they are passed over before a byte of them is read, and the picture
 // comes from its next smaller format, or is no cover at all.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Both readers group artists, and albums within an artist, by the one caseless rule: every
 // spelling of a name that differs only in letter case (final sigma and ß included) is one group,
 // wherever its tracks lie in the database.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The one caseless rule: Unicode full case folding. Pairs it makes one name and pairs it keeps
 // apart, and the path look-up on the device that tolerates letter case following it too.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Databases damaged on the device, as the readers meet them: SQLite files cut short or with a
 // damaged page, iTunesDB and iTunesCDB files too short for their header or of other bytes, FIFOs
 // where the readers expect a file, and the private copy of a half-written SQLite library.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // A realistic iPod written by libgpod (classic iTunesDB, and the nano's compressed iTunesCDB),
 // read by our iTunesDB reader and by libgpod's own parser: every track's details, its kind and
 // every playlist must agree, also once the device's Play Counts are merged.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The iPod shuffle's iTunesSD, as libgpod writes it for a 1st, 3rd and 4th generation shuffle:
 // the songs in order with their paths, types and numbers, the playlists of the bdhs layout, and
 // damaged files, which give an error that names the file and keep what was read before it.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The compressed database of the later nanos (iTunesCDB): a plain header and a zlib body that the
 // reader inflates as it walks; and how a load that ends early or meets a changing file says so.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // What the iTunesDB reader keeps beside the tree: each track's details (header numbers and the
 // genre, composer and album artist texts), the device's Play Counts merged into them, the
 // playlists, and kinds in any language.

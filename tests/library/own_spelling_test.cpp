@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // Both readers merge artists and albums whose names differ only in letter case into one group,
 // named by one of its tracks; every track still keeps its own spelling of both (only where it is
 // not the group's), which trackArtist and trackAlbum give back.

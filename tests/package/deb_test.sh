@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright The Quillet authors
+#
 # tests/package/deb_test.sh BUILD: the .deb that scripts/package made in BUILD, unpacked into a
 # scratch root with dpkg -x and used from there: its metadata, its file list, the programs
 # (version, help, and the demo iPods listed), the desktop entry and metainfo through their

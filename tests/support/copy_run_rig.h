@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #pragma once
 
 // What a copy run over real files needs around it, for the copy tests: an iPod folder and a

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #pragma once
 
 // Unreadable files for tests that run as root, whom file modes do not stop.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "support/gpod_artwork_fixture.h"
 
 #include "support/gpod_database.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #pragma once
 
 // Cover formats of absurd sizes, as a damaged or hostile iPod declares them, patched into an

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #pragma once
 
 // Keeps libgpod's writer quiet in the test output: it prints a few lines per SQLite table on

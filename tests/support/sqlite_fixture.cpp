@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+
 #include "support/sqlite_fixture.h"
 
 #include "library/library_files.h"

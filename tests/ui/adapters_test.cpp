@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The adapters of the window's widgets to the logic's ports: the notifications the browser's
 // guards rely on, the progress bar's scaling, the overwrite window and the message boxes.
 

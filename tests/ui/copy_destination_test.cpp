@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The real main window refuses to copy onto the iPod it has loaded, whichever way the
 // destination box names it.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The real main window resized, maximised, minimised and dragged: the controls stay anchored, the
 // splitters move and come back after a restart, bad stored geometry never loses the window.
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // What the window says when the iPod's database is not a database: the error box says that the
 // iPod's database could not be read and names the file, in either database layout.
 

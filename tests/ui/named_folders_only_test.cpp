@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The window over the named folders alone (quillet --no-scan --device PATH) on a machine where an
 // iPod is mounted under /media: the chooser offers only the named folder and the window loads it,
 // where the ordinary source offers the mounted iPod first and loads that one.

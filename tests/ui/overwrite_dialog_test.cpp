@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The overwrite question about a path far too long for one line, as the window puts it (through
 // its OverwriteAsker): on each screen it stays within two thirds of the screen's width, shows the
 // file name and the question whole, and keeps the whole path in its tool-tip and its details.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The cover of a sound in the preview window: read off the iPod's artwork database when the
 // preview opens, shown above the player's controls, scaled to fit 200 x 200.
 

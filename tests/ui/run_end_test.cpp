@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // What the window says at the end of a copy run and when the iPod goes away during one: the
 // summary with the songs not copied in its details, one question for the lost iPod, and the
 // message box that holds the details.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The settings file as the window reads and writes it: every key's stored text, what odd texts
 // read as, and the texts written back, so that a settings file of an earlier version reads the
 // same.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The widget tests' own main: the one QApplication of the ui test program, on the offscreen
 // platform, with a pinned locale and settings kept away from the user's.
 //

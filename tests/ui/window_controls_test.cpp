@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The real main window's controls as a keyboard, mouse and screen-reader user meets them: the
 // destination box's completion list, Return in the search box, tool-tips of cut rows, the names
 // screen readers read, the gauge, the full-name line and the preview.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The real main window's start and close: the first load after the first paint, the stored
 // placement of a maximised window, the artist order under the C locale and the default
 // destination.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright The Quillet authors
+//
 // The real main window, driven as a user would: load, browse, tick, search, switch tabs, copy,
 // close during a copy, settings across starts, a vanished iPod, previews.
 
