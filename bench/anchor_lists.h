@@ -15,7 +15,7 @@ namespace quillet::bench {
 
 /// Texts and ticks in two vectors, shown with check boxes.
 class CheckModel : public QAbstractListModel {
-public:
+  public:
     int rowCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : static_cast<int>(m_texts.size());
@@ -48,7 +48,7 @@ public:
     }
     const QStringList& texts() const { return m_texts; }
 
-private:
+  private:
     QStringList m_texts;
     std::vector<char> m_ticks;
 };

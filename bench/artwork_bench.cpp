@@ -38,8 +38,8 @@ struct Fixture {
             t.track.filetype = QStringLiteral("MPEG audio file");
             t.track.ipodPath = QStringLiteral(":iPod_Control:Music:F00:S%1.mp3").arg(i);
             const auto level = static_cast<quint8>(i % 256);
-            t.cover = quillet::test::GpodCover{300, 300 - i % 100, {level, 0, 0}, {0, level, 0},
-                                               {0, 0, level}, {255, 255, 255}};
+            t.cover = quillet::test::GpodCover{300,           300 - i % 100, {level, 0, 0},
+                                               {0, level, 0}, {0, 0, level}, {255, 255, 255}};
             tracks.push_back(std::move(t));
         }
         const quillet::test::GpodArtworkResult written =

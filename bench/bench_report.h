@@ -70,8 +70,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
     /// Prints "a / b = r (target < t: met)"; false when the target is missed (a pair left out by
     /// --benchmark_filter is only mentioned).
-    bool printRatio(const std::string& a, const std::string& b, double target,
-                    Bound bound = Bound::Below) const
+    bool printRatio(const std::string& a, const std::string& b, double target, Bound bound = Bound::Below) const
     {
         const double ta = timeOf(a);
         const double tb = timeOf(b);
@@ -112,4 +111,4 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> m_fastest;
 };
 
-} // namespace quillet::bench
+}  // namespace quillet::bench

@@ -168,7 +168,8 @@ void BM_ClearToFullLibrary(benchmark::State& state)
     }
 }
 
-#define QUILLET_SIZES ->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)
+#define QUILLET_SIZES                                                                                                  \
+    ->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_BuildArtistList) QUILLET_SIZES;
 BENCHMARK(BM_FirstShowAfterStart) QUILLET_SIZES;
 BENCHMARK(BM_AlbumListAllArtists) QUILLET_SIZES;

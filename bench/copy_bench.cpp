@@ -24,11 +24,11 @@
 // on both file systems, quillet-cli copy at least 1.0x on the 4 KB set, and quillet-cli copy
 // --tags taking at most 1.2x the reference program's time.
 
+#include "bench_report.h"
 #include "browser/browser.h"
 #include "copy/copy_run.h"
 #include "headless/headless_controls.h"
 #include "library/library_tree.h"
-#include "bench_report.h"
 #include "process_run.h"
 #include "support/gpod_artwork_fixture.h"
 #include "support/itunesdb_writer.h"
@@ -49,13 +49,13 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <vector>
 #include <memory>
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -64,7 +64,7 @@ namespace {
 
 /// A folder of source files and the library tree over them, every track ticked.
 struct DataSet {
-    QString root;   // the iPod root; the files are under iPod_Control/Music
+    QString root;  // the iPod root; the files are under iPod_Control/Music
     Library library;
     qint64 bytes = 0;
     int files = 0;
@@ -121,7 +121,8 @@ std::unique_ptr<DataSet> makeSet(const QString& name, int files, qint64 minSize,
         const qint64 size = maxSize > minSize
                                 ? minSize + static_cast<qint64>(sizes.bounded(static_cast<double>(maxSize - minSize)))
                                 : minSize;
-        const QString folder = QStringLiteral("%1/iPod_Control/Music/F%2").arg(set->root).arg(i % 50, 2, 10, QLatin1Char('0'));
+        const QString folder =
+            QStringLiteral("%1/iPod_Control/Music/F%2").arg(set->root).arg(i % 50, 2, 10, QLatin1Char('0'));
         QDir().mkpath(folder);
         const QString path = QStringLiteral("%1/T%2.mp3").arg(folder).arg(i, 5, 10, QLatin1Char('0'));
         if (!writeSized(path, size, pattern))
@@ -130,7 +131,8 @@ std::unique_ptr<DataSet> makeSet(const QString& name, int files, qint64 minSize,
         if (i % (kTracksPerAlbum * 4) == 0)
             set->library.Artists.push_back(ArtistRecord{QStringLiteral("Artist %1").arg(albumIndex / 4), {}, true, 0});
         if (i % kTracksPerAlbum == 0)
-            set->library.Artists.back().Albums.push_back(AlbumRecord{QStringLiteral("Album %1").arg(albumIndex), {}, true, 0});
+            set->library.Artists.back().Albums.push_back(
+                AlbumRecord{QStringLiteral("Album %1").arg(albumIndex), {}, true, 0});
         TrackRecord track;
         track.Path = quillet::TrackPath(path);
         track.Title = QStringLiteral("Track %1").arg(i);
@@ -201,7 +203,7 @@ void clearDestination(const QString& dest)
 }
 
 class SkipExisting : public OverwriteAsker {
-public:
+  public:
     void askOverwrite(OverwriteState& state) override { state.answer(OverwriteAnswer::Skip, true); }
 };
 
@@ -276,7 +278,7 @@ void BM_CopyRunBesideCp(benchmark::State& state, const std::string& name)
 /// A file system of its own for the destination, mounted under the bench folder for the run and
 /// unmounted at its end.
 class ScratchMount {
-public:
+  public:
     /// "ext4": a sparse image formatted and loop-mounted; "tmpfs": a tmpfs.
     explicit ScratchMount(const std::string& kind)
     {
@@ -301,7 +303,8 @@ public:
                 m_error = "mount -o loop failed (no loop devices? not root?)";
                 return;
             }
-        } else if (!quillet::bench::runProcess({"/usr/bin/mount", "-t", "tmpfs", "-o", "size=12g", "tmpfs", point}).ok) {
+        } else if (!quillet::bench::runProcess({"/usr/bin/mount", "-t", "tmpfs", "-o", "size=12g", "tmpfs", point})
+                        .ok) {
             m_error = "mounting a tmpfs failed (not root?)";
             return;
         }
@@ -315,7 +318,7 @@ public:
     const char* error() const { return m_error; }
     QString destination() const { return m_point + QStringLiteral("/out"); }
 
-private:
+  private:
     QString m_point;
     const char* m_error = nullptr;
     bool m_mounted = false;
@@ -388,10 +391,9 @@ const CoveredSet* coveredSet()
         // One song of ten seconds at 128 kb/s (about 160 KB) with an ID3v2 tag of its own, as
         // ffmpeg writes it; every song of the set is a copy of its bytes.
         const QString tone = made->root + QStringLiteral("/tone.mp3");
-        if (!quillet::bench::runProcess({"/usr/bin/ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi",
-                                         "-i", "sine=frequency=440:duration=10:sample_rate=44100", "-c:a",
-                                         "libmp3lame", "-b:a", "128k", "-metadata", "title=Tone",
-                                         tone.toStdString()})
+        if (!quillet::bench::runProcess({"/usr/bin/ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                         "sine=frequency=440:duration=10:sample_rate=44100", "-c:a", "libmp3lame",
+                                         "-b:a", "128k", "-metadata", "title=Tone", tone.toStdString()})
                  .ok)
             return nullptr;
         QFile toneFile(tone);
@@ -412,13 +414,14 @@ const CoveredSet* coveredSet()
             t.track.trackNumber = song.trackNumber;
             t.track.size = static_cast<quint32>(bytes.size());
             t.track.filetype = QStringLiteral("MPEG audio file");
-            t.track.ipodPath = QLatin1Char(':')
-                               + QDir(made->root).relativeFilePath(song.source).replace(QLatin1Char('/'), QLatin1Char(':'));
+            t.track.ipodPath =
+                QLatin1Char(':')
+                + QDir(made->root).relativeFilePath(song.source).replace(QLatin1Char('/'), QLatin1Char(':'));
             if (song.trackNumber == 1) {
                 albumFirst = static_cast<int>(i);
                 const auto level = static_cast<quint8>(song.albumIndex * 37 % 256);
-                t.cover = quillet::test::GpodCover{300, 300, {level, 40, 0}, {0, level, 90}, {200, 0, level},
-                                                   {255, 255, 255}};
+                t.cover = quillet::test::GpodCover{
+                    300, 300, {level, 40, 0}, {0, level, 90}, {200, 0, level}, {255, 255, 255}};
             } else {
                 t.sameCoverAs = albumFirst;
             }
@@ -476,12 +479,18 @@ void BM_CliTagsBesideReference(benchmark::State& state)
     for (const CoveredSet::Song& song : set->songs) {
         const QString folder = song.artist + QLatin1Char('/') + song.album;
         const QString cover = QStringLiteral("%1/album%2.jpg").arg(covers).arg(song.albumIndex);
-        if (!QFileInfo::exists(cover) && !QFile::copy(dest + QLatin1Char('/') + folder + QStringLiteral("/cover.jpg"), cover)) {
+        if (!QFileInfo::exists(cover)
+            && !QFile::copy(dest + QLatin1Char('/') + folder + QStringLiteral("/cover.jpg"), cover)) {
             state.SkipWithError("quillet wrote no cover.jpg for an album");
             return;
         }
-        list += QStringList{song.source, theirs + QLatin1Char('/') + folder + QLatin1Char('/') + song.title + QStringLiteral(".mp3"),
-                            song.title, song.artist, song.album, QString::number(song.trackNumber), cover}
+        list += QStringList{song.source,
+                            theirs + QLatin1Char('/') + folder + QLatin1Char('/') + song.title + QStringLiteral(".mp3"),
+                            song.title,
+                            song.artist,
+                            song.album,
+                            QString::number(song.trackNumber),
+                            cover}
                     .join(QLatin1Char('\t'))
                 + QLatin1Char('\n');
     }
@@ -594,15 +603,25 @@ void besideCp(benchmark::State& state, const std::string& name, const DataSet& s
 }
 
 BENCHMARK_CAPTURE(BM_CopyRunBesideCp, small_2000_files, std::string("small"))
-    ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CopyRunBesideCp, large_6_files, std::string("large"))
-    ->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CopyRunOntoBesideCp, medium_1000_files_onto_ext4, std::string("ext4"))
-    ->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CopyRunOntoBesideCp, medium_1000_files_onto_tmpfs, std::string("tmpfs"))
-    ->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CliCopyBesideCp, cli_20000_files_4KB, std::string("tiny"))
-    ->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 #ifdef QUILLET_HAVE_LIBGPOD
 BENCHMARK(BM_CliTagsBesideReference)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif
@@ -638,11 +657,12 @@ int main(int argc, char** argv)
         }
         const bool ok = target.atMost ? found->second <= target.bound : found->second >= target.bound;
         met = met && ok;
-        std::printf("  %-78s %.2fx  (target %s %.1fx: %s)\n", target.what, found->second, target.atMost ? "<=" : ">=",
-                    target.bound, ok ? "met" : "MISSED");
+        std::printf("  %-78s %.2fx  (target %s %.1fx: %s)\n", target.what, found->second,
+                    target.atMost ? "<=" : ">=", target.bound, ok ? "met" : "MISSED");
     }
     if (quillet::g_tagCostUs[0] > 0)
-        std::printf("  tags and covers per file beyond a plain quillet-cli copy: quillet %.0f us, TagLib program %.0f us\n",
-                    quillet::g_tagCostUs[0], quillet::g_tagCostUs[1]);
+        std::printf(
+            "  tags and covers per file beyond a plain quillet-cli copy: quillet %.0f us, TagLib program %.0f us\n",
+            quillet::g_tagCostUs[0], quillet::g_tagCostUs[1]);
     return met ? 0 : 1;
 }

@@ -20,8 +20,8 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QList>
 #include <QFile>
+#include <QList>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
@@ -80,9 +80,13 @@ QString makeFixture()
     }
     for (int i = 0; i < kFiles; ++i) {
         const qsizetype kind = i % templates.size();
-        const QString folder = root + QStringLiteral("/iPod_Control/Music/F%1").arg(i % kFolders, 2, 10, QLatin1Char('0'));
+        const QString folder =
+            root + QStringLiteral("/iPod_Control/Music/F%1").arg(i % kFolders, 2, 10, QLatin1Char('0'));
         QDir().mkpath(folder);
-        const QString path = folder + QStringLiteral("/S%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(templates[kind].section(QLatin1Char('.'), 1));
+        const QString path = folder
+                             + QStringLiteral("/S%1.%2")
+                                   .arg(i, 5, 10, QLatin1Char('0'))
+                                   .arg(templates[kind].section(QLatin1Char('.'), 1));
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes[kind]) != bytes[kind].size())
             return {};
@@ -90,9 +94,12 @@ QString makeFixture()
         TagLib::FileRef ref(QFile::encodeName(path).constData(), false);
         if (ref.isNull())
             return {};
-        ref.tag()->setTitle(TagLib::String(QStringLiteral("Song number %1").arg(i).toStdString(), TagLib::String::UTF8));
-        ref.tag()->setArtist(TagLib::String(QStringLiteral("Artist %1").arg(i % 450).toStdString(), TagLib::String::UTF8));
-        ref.tag()->setAlbum(TagLib::String(QStringLiteral("Album %1").arg(i % 2500).toStdString(), TagLib::String::UTF8));
+        ref.tag()->setTitle(
+            TagLib::String(QStringLiteral("Song number %1").arg(i).toStdString(), TagLib::String::UTF8));
+        ref.tag()->setArtist(
+            TagLib::String(QStringLiteral("Artist %1").arg(i % 450).toStdString(), TagLib::String::UTF8));
+        ref.tag()->setAlbum(
+            TagLib::String(QStringLiteral("Album %1").arg(i % 2500).toStdString(), TagLib::String::UTF8));
         ref.tag()->setTrack(static_cast<unsigned>(i % 16 + 1));
         if (!ref.save())
             return {};
@@ -200,15 +207,17 @@ int main(int argc, char** argv)
     std::printf("%s, %u cores, %zu files\n", g_cold ? "cold (page cache dropped)" : "warm (page cache)",
                 std::thread::hardware_concurrency(), paths.size());
 
-    benchmark::RegisterBenchmark("ReadFileSongs", [&](benchmark::State& state) {
-        runReadFileSongs(state, root, false, cacheHome.path());
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("PlainTagLibLoop", [&](benchmark::State& state) {
-        runPlainTagLib(state, paths);
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("ReadFileSongsCached", [&](benchmark::State& state) {
-        runReadFileSongs(state, root, true, cacheHome.path());
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(
+        "ReadFileSongs", [&](benchmark::State& state) { runReadFileSongs(state, root, false, cacheHome.path()); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("PlainTagLibLoop", [&](benchmark::State& state) { runPlainTagLib(state, paths); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(
+        "ReadFileSongsCached", [&](benchmark::State& state) { runReadFileSongs(state, root, true, cacheHome.path()); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 
     quillet::bench::RatioReporter reporter;
     using Bound = quillet::bench::RatioReporter::Bound;

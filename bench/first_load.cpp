@@ -20,7 +20,7 @@
 namespace {
 
 class QuietHost : public quillet::QuietReaderHost {
-public:
+  public:
     void showReaderError(const QString& text) override { errors += text; }
     QString errors;
 };

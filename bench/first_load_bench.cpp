@@ -49,8 +49,8 @@ QString fixture(int tracks)
     if (const auto found = roots.find(tracks); found != roots.end())
         return found->second;
     QString error;
-    const QString root = quillet::test::cachedGpodLibraryWithPlaylists(
-        quillet::test::GpodFormat::ITunesDB, tracks, tracks / 16, tracks * 9 / 800, 50, 200, &error);
+    const QString root = quillet::test::cachedGpodLibraryWithPlaylists(quillet::test::GpodFormat::ITunesDB, tracks,
+                                                                       tracks / 16, tracks * 9 / 800, 50, 200, &error);
     if (root.isEmpty())
         std::fprintf(stderr, "first_load_bench: no %d-track library: %s\n", tracks, error.toUtf8().constData());
     else

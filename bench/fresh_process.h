@@ -15,7 +15,7 @@ namespace quillet::bench {
 
 /// The wall clock and the fault counters of this process when it was made.
 class WorkMeter {
-public:
+  public:
     WorkMeter() { read(m_start, m_minor, m_major); }
 
     /// Prints "SECONDS MINOR_FAULTS MAJOR_FAULTS" of the work since construction, after `prefix`.
@@ -30,7 +30,7 @@ public:
         std::printf("%s %.6f %ld %ld\n", prefix, seconds, minor - m_minor, major - m_major);
     }
 
-private:
+  private:
     static void read(timespec& time, long& minor, long& major)
     {
         rusage usage{};

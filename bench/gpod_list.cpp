@@ -33,8 +33,8 @@ int main(int argc, char** argv)
         for (char& c : path)
             if (c == ':')
                 c = '/';
-        std::printf("%s\t%s\t%d\t%s\t%u\t%u\t%s%s\n", t->artist ? t->artist : "", t->album ? t->album : "",
-                    t->track_nr, t->title ? t->title : "", t->size, t->mediatype, argv[1], path.c_str());
+        std::printf("%s\t%s\t%d\t%s\t%u\t%u\t%s%s\n", t->artist ? t->artist : "", t->album ? t->album : "", t->track_nr,
+                    t->title ? t->title : "", t->size, t->mediatype, argv[1], path.c_str());
     }
     itdb_free(itdb);
     return std::fflush(stdout) == 0 ? 0 : 1;

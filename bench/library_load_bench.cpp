@@ -54,7 +54,7 @@ constexpr int kPlaylistLength = 200;
 
 /// A host that shows nothing: only the status text is kept, as the readers compare against it.
 class QuietHost : public quillet::QuietReaderHost {
-public:
+  public:
     void showReaderError(const QString& text) override { errors += text + QLatin1Char('\n'); }
     QString errors;
 };
@@ -94,9 +94,9 @@ QString growthFixture(int tracks)
     if (found != roots.end())
         return found->second;
     QString error;
-    const QString root = quillet::test::cachedGpodLibraryWithPlaylists(
-        quillet::test::GpodFormat::ITunesDB, tracks, tracks / 16, tracks * 9 / 800, kPlaylists, kPlaylistLength,
-        &error);
+    const QString root =
+        quillet::test::cachedGpodLibraryWithPlaylists(quillet::test::GpodFormat::ITunesDB, tracks, tracks / 16,
+                                                      tracks * 9 / 800, kPlaylists, kPlaylistLength, &error);
     if (root.isEmpty())
         std::fprintf(stderr, "library_load_bench: no %d-track iTunesDB library: %s\n", tracks,
                      error.toUtf8().constData());
@@ -126,8 +126,7 @@ void runReader(benchmark::State& state, const QString& root, Reader reader, int 
         QuietHost host;
         reader(root, library, host);
         if (!host.errors.isEmpty() || library.TrackCount != expectedTracks) {
-            const std::string why = "the reader did not read every track: "
-                                    + host.errors.toStdString();
+            const std::string why = "the reader did not read every track: " + host.errors.toStdString();
             state.SkipWithError(why.c_str());
             return;
         }
@@ -208,8 +207,8 @@ bool bareQueries(const QString& root, bool withDetails, qint64& checksum, qint64
                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
               == SQLITE_OK;
     const auto attach = [&](const QString& file, const char* schema) {
-        const QByteArray sql = "ATTACH DATABASE '"
-                               + immutableUri(folder + QLatin1Char('/') + file).replace('\'', "''") + "' AS " + schema;
+        const QByteArray sql =
+            "ATTACH DATABASE '" + immutableUri(folder + QLatin1Char('/') + file).replace('\'', "''") + "' AS " + schema;
         return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     };
     ok = ok && attach(quillet::kLocationsItdb, "main2");
@@ -220,33 +219,38 @@ bool bareQueries(const QString& root, bool withDetails, qint64& checksum, qint64
     ok = ok && stepAll(db, "Select id, kind From location_kind_map Order By id", {1}, {0}, false, checksum, rows);
     ok = ok && stepAll(db, "Select * From base_location", {1}, {}, true, checksum, rows);
     if (!withDetails) {
-        ok = ok && stepAll(db,
-                           "Select item.title, item.artist, item.album, item.track_number, location.file_size, "
-                           "location.location, location.kind_id From location Inner Join item On "
-                           "location.item_pid = item.pid Order By item.artist, item.album",
-                           {0, 1, 2, 5}, {3, 4, 6}, false, checksum, tracks);
+        ok = ok
+             && stepAll(db,
+                        "Select item.title, item.artist, item.album, item.track_number, location.file_size, "
+                        "location.location, location.kind_id From location Inner Join item On "
+                        "location.item_pid = item.pid Order By item.artist, item.album",
+                        {0, 1, 2, 5}, {3, 4, 6}, false, checksum, tracks);
     } else {
         ok = ok && stepAll(db, "Select id, genre From genre_map", {1}, {0}, false, checksum, rows);
-        ok = ok && stepAll(db,
-                           "Select item.title, item.artist, item.album, item.track_number, location.file_size, "
-                           "location.location, location.kind_id, item.pid, item.year, item.disc_number, "
-                           "item.disc_count, item.track_count, item.total_time_ms, item.is_compilation, "
-                           "item.album_artist, item.composer, item.genre_id, item.media_kind, "
-                           "item.artwork_cache_id, location.date_created From location Inner Join item On "
-                           "location.item_pid = item.pid Order By item.artist, item.album",
-                           {0, 1, 2, 5, 14, 15}, {3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19}, false, checksum,
-                           tracks);
-        ok = ok && stepAll(db,
-                           "Select item_pid, s.user_rating, s.play_count_user, s.skip_count_user, s.date_played "
-                           "From dynamic.item_stats As s Order By item_pid",
-                           {}, {0, 1, 2, 3, 4}, false, checksum, rows);
-        ok = ok && stepAll(db,
-                           "Select pid, container.name, container.is_hidden, container.distinguished_kind, "
-                           "container.smart_criteria, container.smart_is_dynamic, container.smart_is_folder "
-                           "From container Order By name_order Is Null, name_order, pid",
-                           {1}, {0, 2, 3, 5, 6}, false, checksum, rows);
-        ok = ok && stepAll(db, "Select container_pid, item_pid, item_to_container.physical_order From item_to_container",
-                           {}, {0, 1, 2}, false, checksum, rows);
+        ok = ok
+             && stepAll(db,
+                        "Select item.title, item.artist, item.album, item.track_number, location.file_size, "
+                        "location.location, location.kind_id, item.pid, item.year, item.disc_number, "
+                        "item.disc_count, item.track_count, item.total_time_ms, item.is_compilation, "
+                        "item.album_artist, item.composer, item.genre_id, item.media_kind, "
+                        "item.artwork_cache_id, location.date_created From location Inner Join item On "
+                        "location.item_pid = item.pid Order By item.artist, item.album",
+                        {0, 1, 2, 5, 14, 15}, {3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19}, false, checksum,
+                        tracks);
+        ok = ok
+             && stepAll(db,
+                        "Select item_pid, s.user_rating, s.play_count_user, s.skip_count_user, s.date_played "
+                        "From dynamic.item_stats As s Order By item_pid",
+                        {}, {0, 1, 2, 3, 4}, false, checksum, rows);
+        ok = ok
+             && stepAll(db,
+                        "Select pid, container.name, container.is_hidden, container.distinguished_kind, "
+                        "container.smart_criteria, container.smart_is_dynamic, container.smart_is_folder "
+                        "From container Order By name_order Is Null, name_order, pid",
+                        {1}, {0, 2, 3, 5, 6}, false, checksum, rows);
+        ok = ok
+             && stepAll(db, "Select container_pid, item_pid, item_to_container.physical_order From item_to_container",
+                        {}, {0, 1, 2}, false, checksum, rows);
     }
     sqlite3_close(db);
     return ok;
@@ -276,8 +280,7 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--fixture-paths") == 0) {
         const Fixtures fixtures = makeFixtures();
-        std::printf("%s\n%s\n", fixtures.itunesdbRoot.toUtf8().constData(),
-                    fixtures.sqliteRoot.toUtf8().constData());
+        std::printf("%s\n%s\n", fixtures.itunesdbRoot.toUtf8().constData(), fixtures.sqliteRoot.toUtf8().constData());
         return fixtures.itunesdbRoot.isEmpty() || fixtures.sqliteRoot.isEmpty() ? 1 : 0;
     }
     benchmark::Initialize(&argc, argv);
@@ -332,7 +335,7 @@ int main(int argc, char** argv)
     // statements of the tree alone.
     met = reporter.printRatio("SQLiteLoad", "SQLiteBareQueries", 1.5) && met;
     reporter.printRatio("SQLiteLoad", "SQLiteBareTreeQueries", 2.5);  // shown, not a target
-    reporter.printRatio("ITunesCDBLoad", "GpodItdbParseCDB", 1.0);  // shown, not a target
+    reporter.printRatio("ITunesCDBLoad", "GpodItdbParseCDB", 1.0);    // shown, not a target
     // How the iTunesDB load grows with the library, beside libgpod's (shown, not targets).
     std::printf("\niTunesDB load by library size (fastest run), ours / libgpod's:\n");
     for (const int size : {kGrowthSizes[0], kTracks, kGrowthSizes[1], kGrowthSizes[2]}) {

@@ -71,7 +71,8 @@ void BM_GpodReadAndPrint(benchmark::State& state)
     listProcess(state, kGpod, {});
 }
 
-#define QUILLET_SIZES ->Arg(10000)->Arg(40000)->Arg(100000)->Arg(500000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
+#define QUILLET_SIZES                                                                                                  \
+    ->Arg(10000)->Arg(40000)->Arg(100000)->Arg(500000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
 BENCHMARK(BM_QuilletCliListTsv) QUILLET_SIZES;
 BENCHMARK(BM_GpodReadAndPrint) QUILLET_SIZES;
 

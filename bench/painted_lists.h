@@ -21,7 +21,7 @@ namespace quillet::bench {
 /// Counts the paint events of the viewports it watches; a paint counts once its list has rows
 /// (the window paints its empty lists before it loads the iPod).
 class PaintWatch : public QObject {
-public:
+  public:
     explicit PaintWatch(const std::vector<QAbstractItemView*>& lists) : m_lists(lists)
     {
         for (QAbstractItemView* list : lists) {
@@ -44,7 +44,7 @@ public:
         return true;
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
@@ -55,7 +55,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     bool allPainted() const
     {
         for (const bool painted : m_painted)

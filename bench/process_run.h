@@ -26,7 +26,7 @@ struct Run {
     // posix_spawn (vfork) keeps the spawning process's high-water mark through its exec, so
     // this is at least the benchmark's own peak. A child whose peak matters prints its VmHWM.
     long peakKiB = 0;
-    std::string out;     // everything it wrote on stdout (read through a pipe as it runs)
+    std::string out;  // everything it wrote on stdout (read through a pipe as it runs)
 };
 
 /// Starts `args` (the program's path first), its stdout read through a pipe, its stderr on

@@ -31,11 +31,11 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
-#include <QTreeView>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -155,8 +155,7 @@ void BM_SelectIPod(benchmark::State& state)
 }
 
 /// One keystroke: the box holds `before`, the user types `key`.
-template <typename Key>
-void keystroke(benchmark::State& state, const QString& before, Key key)
+template <typename Key> void keystroke(benchmark::State& state, const QString& before, Key key)
 {
     Bench& b = bench(state);
     if (!b.window) {
@@ -213,7 +212,8 @@ void BM_TickAllArtistsRow(benchmark::State& state)
     }
     setCounters(state, *b.window);
     const QAbstractItemModel* songs = b.window->lstSongs->model();
-    if (songs->index(songs->rowCount() - 1, 0).data(Qt::CheckStateRole).toInt() != (ticked ? Qt::Checked : Qt::Unchecked))
+    if (songs->index(songs->rowCount() - 1, 0).data(Qt::CheckStateRole).toInt()
+        != (ticked ? Qt::Checked : Qt::Unchecked))
         state.SkipWithError("the tick did not reach the songs");
 }
 
@@ -282,7 +282,7 @@ BENCHMARK(BM_AnchorTickAll) QUILLET_SIZES->Iterations(10);
 
 /// The console table, plus each run's time (ms per iteration) by its name, for the targets.
 class TimeReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& reports) override
     {
         ConsoleReporter::ReportRuns(reports);

@@ -15,10 +15,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QListView>
-#include <QTreeView>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <cstdio>
 
@@ -43,8 +43,7 @@ int main(int argc, char** argv)
     window.Form_Load();  // shows the window; the first iPod loads after its first paint
     if (!watch.waitUntilPainted())
         return 1;
-    std::printf("%d %d %d %ld\n", window.lstArtists->model()->rowCount() - 1,
-                window.lstAlbums->model()->rowCount() - 1, window.lstSongs->model()->rowCount() - 1,
-                quillet::bench::peakResidentKiB());
+    std::printf("%d %d %d %ld\n", window.lstArtists->model()->rowCount() - 1, window.lstAlbums->model()->rowCount() - 1,
+                window.lstSongs->model()->rowCount() - 1, quillet::bench::peakResidentKiB());
     return prompter.shown.empty() ? 0 : 1;
 }

@@ -6,7 +6,8 @@
 // read from the text file ROWS (one "artist TAB album TAB title" line a track, as written by
 // window_start_bench), the distinct artists (case ignored), the distinct albums and every song
 // title are sorted by the locale's collation (case ignored) and filled into the three lists,
-// each through one model reset; it ends once the three lists are painted and prints their rows and its peak resident memory (KiB).
+// each through one model reset; it ends once the three lists are painted and prints their rows and its peak resident
+// memory (KiB).
 
 #include "anchor_lists.h"
 #include "painted_lists.h"

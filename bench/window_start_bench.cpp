@@ -22,10 +22,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <utility>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -100,7 +100,8 @@ void BM_AnchorStart(benchmark::State& state)
     startProcess(state, "window_start_anchor");
 }
 
-#define QUILLET_SIZES ->Arg(10000)->Arg(40000)->Arg(100000)->Arg(500000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8)
+#define QUILLET_SIZES                                                                                                  \
+    ->Arg(10000)->Arg(40000)->Arg(100000)->Arg(500000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8)
 BENCHMARK(BM_WindowStart) QUILLET_SIZES;
 BENCHMARK(BM_AnchorStart) QUILLET_SIZES;
 
@@ -128,8 +129,9 @@ int main(int argc, char** argv)
         const double time = w->second.fastest / a->second.fastest;
         const double memory = static_cast<double>(w->second.peakKiB) / static_cast<double>(a->second.peakKiB);
         std::printf("  %6d tracks: %.1f ms / %.1f ms = %.2fx; %.1f MiB / %.1f MiB = %.2fx", tracks,
-                    w->second.fastest * 1000, a->second.fastest * 1000, time, static_cast<double>(w->second.peakKiB) / 1024.0,
-                    static_cast<double>(a->second.peakKiB) / 1024.0, memory);
+                    w->second.fastest * 1000, a->second.fastest * 1000, time,
+                    static_cast<double>(w->second.peakKiB) / 1024.0, static_cast<double>(a->second.peakKiB) / 1024.0,
+                    memory);
         if (tracks == 40000) {
             const bool timeMet = time < 1.3;
             const bool memoryMet = memory < 1.3;

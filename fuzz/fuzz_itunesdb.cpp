@@ -111,8 +111,8 @@ QByteArray compressedDatabase(const std::uint8_t* data, std::size_t size)
 
 bool sameTrack(const quillet::TrackRecord& x, const quillet::TrackRecord& y)
 {
-    return x.Path == y.Path && x.Title == y.Title && x.TrackNumber == y.TrackNumber
-        && x.FileSize == y.FileSize && x.Kind == y.Kind;
+    return x.Path == y.Path && x.Title == y.Title && x.TrackNumber == y.TrackNumber && x.FileSize == y.FileSize
+           && x.Kind == y.Kind;
 }
 
 bool sameTree(const quillet::ArtistList& x, const quillet::ArtistList& y)
@@ -154,15 +154,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     quillet::Library again;
     quillet::test::RecordingReaderHost againHost;
-    quillet::detail::loadITunesDBInBlocks(ipod.dir.path(), again, againHost,
-                                          static_cast<qsizetype>(1 + size % 61));
+    quillet::detail::loadITunesDBInBlocks(ipod.dir.path(), again, againHost, static_cast<qsizetype>(1 + size % 61));
     require(again.TrackCount == library.TrackCount && again.TotalSize == library.TotalSize,
             "block size changes the counts");
     require(library.TrackCount == 0 || sameTree(again.Artists, library.Artists), "block size changes the tree");
     require(again.Playlists.size() == library.Playlists.size(), "block size changes the playlists");
     require(againHost.errors == host.errors && againHost.statusHistory == host.statusHistory
-                && againHost.captionHistory == host.captionHistory
-                && againHost.progressMaximum == host.progressMaximum
+                && againHost.captionHistory == host.captionHistory && againHost.progressMaximum == host.progressMaximum
                 && againHost.highestProgressValue == host.highestProgressValue,
             "block size changes what the host is shown");
 

@@ -4,9 +4,9 @@
 // libFuzzer target for the SQLite library reader. An input is two database files: a 4-byte
 // little-endian length L, then L bytes of Library.itdb, then the rest as Locations.itdb (a
 // length past the end leaves Locations.itdb empty; an input under 4 bytes is Library.itdb
-// alone). Both are written into a fake iPod and loaded. Besides the sanitizers' own findings, a broken promise of the reader aborts
-// the run: it must always end its load, show at most one error box, leave a tree that agrees
-// with TrackCount and TotalSize, and write nothing beside the databases.
+// alone). Both are written into a fake iPod and loaded. Besides the sanitizers' own findings, a broken promise of the
+// reader aborts the run: it must always end its load, show at most one error box, leave a tree that agrees with
+// TrackCount and TotalSize, and write nothing beside the databases.
 //
 // The seeds in fuzz/corpus/sqlite are small pairs in this layout, with 512-byte pages: five
 // written with tests/support/sqlite_fixture (grouping, kind ids and negative sizes, no rows,
@@ -116,8 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const quillet::ArtistRecord& artist : lib.Artists)
         for (const quillet::AlbumRecord& album : artist.Albums)
             for (const quillet::TrackRecord& track : album.Tracks)
-                require(lib.TrackCount == 0
-                            || (track.DetailIndex >= 0 && track.DetailIndex < lib.TrackCount),
+                require(lib.TrackCount == 0 || (track.DetailIndex >= 0 && track.DetailIndex < lib.TrackCount),
                         "DetailIndex within Details");
     for (const quillet::PlaylistRecord& playlist : lib.Playlists)
         for (const qint32 index : playlist.Tracks)

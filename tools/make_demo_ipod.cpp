@@ -62,8 +62,8 @@ const DemoTrack kTracks[] = {
     {"Zoë Keys", "Ångström", 1, "Première", Format::Wav, 261.63},
     {"Zoë Keys", "Ångström", 10, "Dixième", Format::Wav, 277.18},
     {"Zoë Keys", "Ångström", 2, "Deuxième", Format::Wav, 311.13},
-    {"", "", 0, "Found Sound", Format::Wav, 369.99},               // no artist, no album
-    {"", "Field Recordings", 4, "", Format::Wav, 415.30},          // no title either
+    {"", "", 0, "Found Sound", Format::Wav, 369.99},       // no artist, no album
+    {"", "Field Recordings", 4, "", Format::Wav, 415.30},  // no title either
     {"Quillet Demo", "Test Patterns", 1, "Colour Bars", Format::Video, 1000.0},
 };
 
@@ -79,10 +79,14 @@ void say(const QString& text)
 QString extension(Format format)
 {
     switch (format) {
-    case Format::Mp3: return QStringLiteral("mp3");
-    case Format::Aac: return QStringLiteral("m4a");
-    case Format::Wav: return QStringLiteral("wav");
-    case Format::Video: return QStringLiteral("m4v");
+    case Format::Mp3:
+        return QStringLiteral("mp3");
+    case Format::Aac:
+        return QStringLiteral("m4a");
+    case Format::Wav:
+        return QStringLiteral("wav");
+    case Format::Video:
+        return QStringLiteral("m4v");
     }
     return {};
 }
@@ -90,10 +94,14 @@ QString extension(Format format)
 QString kindText(Format format)
 {
     switch (format) {
-    case Format::Mp3: return QStringLiteral("MPEG audio file");
-    case Format::Aac: return QStringLiteral("AAC audio file");
-    case Format::Wav: return QStringLiteral("WAV audio file");
-    case Format::Video: return QStringLiteral("MPEG-4 video file");
+    case Format::Mp3:
+        return QStringLiteral("MPEG audio file");
+    case Format::Aac:
+        return QStringLiteral("AAC audio file");
+    case Format::Wav:
+        return QStringLiteral("WAV audio file");
+    case Format::Video:
+        return QStringLiteral("MPEG-4 video file");
     }
     return {};
 }
@@ -123,8 +131,8 @@ QByteArray wavTone(double frequency, int seconds)
     putLe(bytes, dataBytes, 4);
     const int fade = kSampleRate / 20;
     for (int i = 0; i < samples; ++i) {
-        const double envelope = std::min({1.0, static_cast<double>(i) / fade,
-                                          static_cast<double>(samples - 1 - i) / fade});
+        const double envelope =
+            std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(samples - 1 - i) / fade});
         const double value = 0.3 * envelope * std::sin(2.0 * std::numbers::pi * frequency * i / kSampleRate);
         const auto sample = static_cast<qint16>(std::lround(value * 32767.0));
         putLe(bytes, static_cast<quint16>(sample), 2);
@@ -137,8 +145,8 @@ QStringList ffmpegArguments(Format format, double frequency, const QString& outp
     const QString tone = QStringLiteral("sine=frequency=%1:duration=%2:sample_rate=44100")
                              .arg(frequency)
                              .arg(format == Format::Video ? kVideoSeconds : kAudioSeconds);
-    QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
-                     QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")};
+    QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                     QStringLiteral("error"), QStringLiteral("-y")};
     switch (format) {
     case Format::Mp3:
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << tone
@@ -147,16 +155,15 @@ QStringList ffmpegArguments(Format format, double frequency, const QString& outp
         break;
     case Format::Aac:
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << tone
-             << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
-             << QStringLiteral("96k") << QStringLiteral("-f") << QStringLiteral("ipod");
+             << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a") << QStringLiteral("96k")
+             << QStringLiteral("-f") << QStringLiteral("ipod");
         break;
     case Format::Video:
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-             << QStringLiteral("testsrc=duration=%1:size=320x240:rate=25").arg(kVideoSeconds)
-             << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << tone
-             << QStringLiteral("-c:v") << QStringLiteral("mpeg4") << QStringLiteral("-q:v")
-             << QStringLiteral("5") << QStringLiteral("-c:a") << QStringLiteral("aac")
-             << QStringLiteral("-shortest") << QStringLiteral("-f") << QStringLiteral("mp4");
+             << QStringLiteral("testsrc=duration=%1:size=320x240:rate=25").arg(kVideoSeconds) << QStringLiteral("-f")
+             << QStringLiteral("lavfi") << QStringLiteral("-i") << tone << QStringLiteral("-c:v")
+             << QStringLiteral("mpeg4") << QStringLiteral("-q:v") << QStringLiteral("5") << QStringLiteral("-c:a")
+             << QStringLiteral("aac") << QStringLiteral("-shortest") << QStringLiteral("-f") << QStringLiteral("mp4");
         break;
     case Format::Wav:
         break;
@@ -185,8 +192,7 @@ QByteArray readStamp(const QString& dir)
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size()
-           && f.flush();
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
 }
 
 /// Writes the media files under `root` and returns the tracks to hand to libgpod, or an error.
@@ -271,7 +277,8 @@ QString makeDemo(const QString& target, quillet::test::GpodFormat format, bool e
             return {};
         }
         // Only an earlier demo (or an empty folder) is ours to replace.
-        if (existing.isEmpty() && !(targetInfo.isDir() && QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)))
+        if (existing.isEmpty()
+            && !(targetInfo.isDir() && QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)))
             return QStringLiteral("%1 exists and is not a demo iPod; not touching it").arg(target);
     }
 

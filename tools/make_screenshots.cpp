@@ -66,16 +66,14 @@ bool shoot(const QString& demo, const QString& outDir, const QString& language)
     if (language != QLatin1String("en")) {
         translations = std::make_unique<quillet::ProgramTranslations>(QLocale(language));
         if (!translations->programTranslated())
-            return fail(QStringLiteral("no translation for %1 in %2")
-                            .arg(language, quillet::translationsFolder())),
+            return fail(QStringLiteral("no translation for %1 in %2").arg(language, quillet::translationsFolder())),
                    false;
     }
     quillet::SystemVolumeSource volumes({demo});
     quillet::Form1 window(volumes, nullptr, nullptr, QLocale(language));
     window.Form_Load();
-    if (!QTest::qWaitFor(
-            [&] { return !window.startUpLoadPending() && window.lstArtists->model()->rowCount() > 1; },
-            60000))
+    if (!QTest::qWaitFor([&] { return !window.startUpLoadPending() && window.lstArtists->model()->rowCount() > 1; },
+                         60000))
         return fail(QStringLiteral("the demo iPod %1 did not load").arg(demo)), false;
     window.resize(1180, 660);
     window.txtDestination->setText(QStringLiteral("/home/alice/Music"));  // shown only, nothing is copied

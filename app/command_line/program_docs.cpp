@@ -12,7 +12,11 @@ namespace {
 
 OptionDoc helpOption(const QString& what)
 {
-    return {QStringLiteral("help"), QStringLiteral("h"), {}, {}, false,
+    return {QStringLiteral("help"),
+            QStringLiteral("h"),
+            {},
+            {},
+            false,
             QStringLiteral("Prints %1 to standard output and exits.").arg(what)};
 }
 
@@ -23,7 +27,11 @@ OptionDoc quietOption(const QString& what)
 
 OptionDoc fromFilesOption()
 {
-    return {QStringLiteral("from-files"), {}, {}, {}, false,
+    return {QStringLiteral("from-files"),
+            {},
+            {},
+            {},
+            false,
             QStringLiteral("Reads every song from its own file in the iPod's Music folders (names from "
                            "the file's tags) instead of from the iPod's database. Without it this is "
                            "done only when the iPod has no database that can be used.")};
@@ -31,16 +39,20 @@ OptionDoc fromFilesOption()
 
 OptionDoc unlistedOption()
 {
-    return {QStringLiteral("unlisted"), {}, {}, {}, false,
+    return {QStringLiteral("unlisted"),
+            {},
+            {},
+            {},
+            false,
             QStringLiteral("Also takes the media files of the iPod's Music folders that its database "
                            "does not list (a crashed sync leaves them behind), named from their tags. "
                            "A database that could be read only in part is completed this way "
                            "without it.")};
 }
 
-const QString kIPodRootText = QStringLiteral(
-    "ROOT is the folder where the iPod is mounted (for example /media/alice/IPOD), or any folder "
-    "that holds an iPod's iPod_Control folder, such as a backup.");
+const QString kIPodRootText =
+    QStringLiteral("ROOT is the folder where the iPod is mounted (for example /media/alice/IPOD), or any folder "
+                   "that holds an iPod's iPod_Control folder, such as a backup.");
 
 }  // namespace
 
@@ -62,32 +74,36 @@ const ProgramDoc& quilletCli()
         p.summary = QStringLiteral("list and copy the music and video on an iPod, without a window");
         p.synopsis = {QStringLiteral("COMMAND [OPTIONS] [ARGUMENTS]"), QStringLiteral("COMMAND --help"),
                       QStringLiteral("--help | --version")};
-        p.description = QStringLiteral(
-            "quillet-cli is Quillet without its window. It reads the track database of an iPod "
-            "mounted as a folder (the classic iTunesDB, or the SQLite library of newer models), "
-            "lists the library and copies music and video off it through the same copy run as the "
-            "window: the same file names, folders, questions and messages. It never writes to the "
-            "iPod.\n\n"
-            "When the database is missing, holds no track or cannot be read, the songs are read from "
-            "their own files in the iPod's Music folders, named by their tags, and \"The iPod's "
-            "database could not be used: the songs were read from their files.\" goes to standard "
-            "error; a shuffle's iTunesSD then gives its songs in its order and its playlists "
-            "(\"Playlist 1\", \"Playlist 2\", ..., \"Podcasts\", \"Audiobooks\"). A database that "
-            "fails part of the way is completed with the files it does not list: \"The iPod's "
-            "database could be read only in part: N songs from the database, M from their "
-            "files.\"\n\n"
-            "Options may come before, between or after the arguments; --name=VALUE and --name VALUE "
-            "are the same, and \"--\" ends the options, so that a ROOT or DEST starting with a dash "
-            "can follow. A usage error names the bad argument on standard error and exits with "
-            "status 2. Progress is shown on standard error only when it is a terminal.\n\n"
-            "Any other error goes to standard error as the program's name, the file or folder, and "
-            "what is wrong: \"quillet-cli: /media/alice/IPOD: no iPod database or music found\", "
-            "\"quillet-cli: /mnt/music: no such folder\". Every write to standard output is checked: "
-            "one that fails is said as \"quillet-cli: standard output: No space left on device\" "
-            "(with the reason) and the status is 1.");
+        p.description =
+            QStringLiteral("quillet-cli is Quillet without its window. It reads the track database of an iPod "
+                           "mounted as a folder (the classic iTunesDB, or the SQLite library of newer models), "
+                           "lists the library and copies music and video off it through the same copy run as the "
+                           "window: the same file names, folders, questions and messages. It never writes to the "
+                           "iPod.\n\n"
+                           "When the database is missing, holds no track or cannot be read, the songs are read from "
+                           "their own files in the iPod's Music folders, named by their tags, and \"The iPod's "
+                           "database could not be used: the songs were read from their files.\" goes to standard "
+                           "error; a shuffle's iTunesSD then gives its songs in its order and its playlists "
+                           "(\"Playlist 1\", \"Playlist 2\", ..., \"Podcasts\", \"Audiobooks\"). A database that "
+                           "fails part of the way is completed with the files it does not list: \"The iPod's "
+                           "database could be read only in part: N songs from the database, M from their "
+                           "files.\"\n\n"
+                           "Options may come before, between or after the arguments; --name=VALUE and --name VALUE "
+                           "are the same, and \"--\" ends the options, so that a ROOT or DEST starting with a dash "
+                           "can follow. A usage error names the bad argument on standard error and exits with "
+                           "status 2. Progress is shown on standard error only when it is a terminal.\n\n"
+                           "Any other error goes to standard error as the program's name, the file or folder, and "
+                           "what is wrong: \"quillet-cli: /media/alice/IPOD: no iPod database or music found\", "
+                           "\"quillet-cli: /mnt/music: no such folder\". Every write to standard output is checked: "
+                           "one that fails is said as \"quillet-cli: standard output: No space left on device\" "
+                           "(with the reason) and the status is 1.");
         p.options = {
             helpOption(QStringLiteral("this help")),
-            {QStringLiteral("version"), {}, {}, {}, false,
+            {QStringLiteral("version"),
+             {},
+             {},
+             {},
+             false,
              QStringLiteral("Prints \"quillet-cli VERSION\" to standard output and exits.")},
         };
 
@@ -95,19 +111,26 @@ const ProgramDoc& quilletCli()
         list.name = QStringLiteral("list");
         list.synopsis = QStringLiteral("[--tsv | --json] [--from-files] [--unlisted] [--quiet] ROOT");
         list.summary = QStringLiteral("Prints the library of the iPod at ROOT.");
-        list.description =
-            QStringLiteral("Prints the library of the iPod at ROOT as the window loads it: each artist, "
-                           "their albums indented below, each album's tracks with their kind and size, "
-                           "then the numbers of artists, albums and tracks and their total size. ")
-            + kIPodRootText;
+        list.description = QStringLiteral("Prints the library of the iPod at ROOT as the window loads it: each artist, "
+                                          "their albums indented below, each album's tracks with their kind and size, "
+                                          "then the numbers of artists, albums and tracks and their total size. ")
+                           + kIPodRootText;
         list.options = {
             helpOption(QStringLiteral("the help of list")),
-            {QStringLiteral("tsv"), {}, {}, {}, false,
+            {QStringLiteral("tsv"),
+             {},
+             {},
+             {},
+             false,
              QStringLiteral("Prints one line per track instead, its fields separated by tabs under a "
                             "header line: artist, album, track, title, size, kind, path. A backslash, "
                             "tab, carriage return or line feed inside a field is written as \\\\, \\t, "
                             "\\r or \\n.")},
-            {QStringLiteral("json"), {}, {}, {}, false,
+            {QStringLiteral("json"),
+             {},
+             {},
+             {},
+             false,
              QStringLiteral("Prints one JSON object per line for each track instead, in the same order: "
                             "artist, album, title, track, size, kind and path, and where the database "
                             "has them genre, year, disc, disc_count, track_count, album_artist, "
@@ -146,35 +169,60 @@ const ProgramDoc& quilletCli()
             + kIPodRootText;
         copy.options = {
             helpOption(QStringLiteral("the help of copy")),
-            {QStringLiteral("folders"), {}, QStringLiteral("LIST"),
+            {QStringLiteral("folders"),
+             {},
+             QStringLiteral("LIST"),
              {QStringLiteral("genre"), QStringLiteral("artist"), QStringLiteral("album"), QStringLiteral("none")},
              true,
              QStringLiteral("The folders made under DEST for each track: a comma list of genre, artist "
                             "and album, nested in that order, or none (default artist,album).")},
-            {QStringLiteral("name"), {}, QStringLiteral("LIST"),
-             {QStringLiteral("artist"), QStringLiteral("album"), QStringLiteral("track"),
-              QStringLiteral("none")},
+            {QStringLiteral("name"),
+             {},
+             QStringLiteral("LIST"),
+             {QStringLiteral("artist"), QStringLiteral("album"), QStringLiteral("track"), QStringLiteral("none")},
              true,
              QStringLiteral("What goes into each file name before its title: a comma list of artist, "
                             "album and track (the track number), or none (default track).")},
-            {QStringLiteral("type"), {}, QStringLiteral("TYPE"),
-             {QStringLiteral("all"), QStringLiteral("audio"), QStringLiteral("video")}, false,
+            {QStringLiteral("type"),
+             {},
+             QStringLiteral("TYPE"),
+             {QStringLiteral("all"), QStringLiteral("audio"), QStringLiteral("video")},
+             false,
              QStringLiteral("Copies all tracks, audio only or video only (default all).")},
-            {QStringLiteral("search"), {}, QStringLiteral("TEXT"), {}, false,
+            {QStringLiteral("search"),
+             {},
+             QStringLiteral("TEXT"),
+             {},
+             false,
              QStringLiteral("Copies only the tracks whose names contain every word of TEXT, as the "
                             "window's search box finds them.")},
-            {QStringLiteral("existing"), {}, QStringLiteral("WHAT"),
-             {QStringLiteral("skip"), QStringLiteral("replace"), QStringLiteral("ask")}, false,
+            {QStringLiteral("existing"),
+             {},
+             QStringLiteral("WHAT"),
+             {QStringLiteral("skip"), QStringLiteral("replace"), QStringLiteral("ask")},
+             false,
              QStringLiteral("What happens to a file that already exists at DEST: skip it, replace it, or "
                             "ask on the terminal (default skip).")},
-            {QStringLiteral("playlist"), {}, QStringLiteral("NAME"), {}, false,
+            {QStringLiteral("playlist"),
+             {},
+             QStringLiteral("NAME"),
+             {},
+             false,
              QStringLiteral("Copies only the tracks of the iPod's playlist NAME (may be given more than "
                             "once); --type and --search narrow them further. A name the iPod does not "
                             "have is a usage error.")},
-            {QStringLiteral("playlists"), {}, {}, {}, false,
+            {QStringLiteral("playlists"),
+             {},
+             {},
+             {},
+             false,
              QStringLiteral("Also writes DEST/Playlists/NAME.m3u8 for every playlist that holds a track "
                             "now in DEST, naming the copied files in the playlist's order.")},
-            {QStringLiteral("tags"), {}, {}, {}, false,
+            {QStringLiteral("tags"),
+             {},
+             {},
+             {},
+             false,
              QStringLiteral("Writes each track's own values as the iPod's database spells them (title, "
                             "artist, album, album artist, genre, year, "
                             "track and disc numbers, composer, compilation, rating and play count) into "
@@ -184,17 +232,26 @@ const ProgramDoc& quilletCli()
                             "counted as \"K files kept their own tags\". "
                             "A copy whose file holds no picture of its own also gets its cover from the "
                             "iPod's artwork database, as JPEG; with album folders, each album folder (not "
-                            "UNKNOWN, which holds the tracks without an album) gets cover.jpg (the cover of its first track that has one) unless it holds a "
+                            "UNKNOWN, which holds the tracks without an album) gets cover.jpg (the cover of its first "
+                            "track that has one) unless it holds a "
                             "cover.jpg in any letter case already. \"C covers\" counts both: each cover "
                             "embedded into a copy and each cover.jpg written.")},
             fromFilesOption(),
             unlistedOption(),
-            {QStringLiteral("yes"), QStringLiteral("y"), {}, {}, false,
+            {QStringLiteral("yes"),
+             QStringLiteral("y"),
+             {},
+             {},
+             false,
              QStringLiteral("Agrees to create DEST and to copy as much as fits on a full disk, without "
                             "showing these questions.")},
             quietOption(QStringLiteral("Shows nothing but errors, questions and the summary line: no "
                                        "progress and no completion message.")),
-            {QStringLiteral("verbose"), QStringLiteral("v"), {}, {}, false,
+            {QStringLiteral("verbose"),
+             QStringLiteral("v"),
+             {},
+             {},
+             false,
              QStringLiteral("Also prints on standard output \"Created DEST\" when DEST was made, and the "
                             "path of each file as it is copied.")},
         };
@@ -205,16 +262,20 @@ const ProgramDoc& quilletCli()
         devices.name = QStringLiteral("devices");
         devices.synopsis = QStringLiteral("[--device PATH]... [--quiet]");
         devices.summary = QStringLiteral("Lists the iPods that the window's chooser offers.");
-        devices.description = QStringLiteral(
-            "Lists the iPods that the window's chooser offers, one per line as \"(ROOT) LABEL\": "
-            "mounted volumes that are removable, attached by USB or mounted under /media or "
-            "/run/media and hold an iPod (a track database, a shuffle's iTunesSD, or a media file in "
-            "iPod_Control/Music), then each folder named with --device that holds one. When none is "
-            "found, \"No compatible iPod detected.\" goes to standard "
-            "error (unless --quiet) and the status is still 0.");
+        devices.description =
+            QStringLiteral("Lists the iPods that the window's chooser offers, one per line as \"(ROOT) LABEL\": "
+                           "mounted volumes that are removable, attached by USB or mounted under /media or "
+                           "/run/media and hold an iPod (a track database, a shuffle's iTunesSD, or a media file in "
+                           "iPod_Control/Music), then each folder named with --device that holds one. When none is "
+                           "found, \"No compatible iPod detected.\" goes to standard "
+                           "error (unless --quiet) and the status is still 0.");
         devices.options = {
             helpOption(QStringLiteral("the help of devices")),
-            {QStringLiteral("device"), {}, QStringLiteral("PATH"), {}, false,
+            {QStringLiteral("device"),
+             {},
+             QStringLiteral("PATH"),
+             {},
+             false,
              QStringLiteral("Also lists the folder PATH when it holds an iPod (repeatable).")},
             quietOption(QStringLiteral("Says nothing when no iPod is found; errors are still shown.")),
         };
@@ -230,7 +291,11 @@ const ProgramDoc& quilletCli()
             + kIPodRootText;
         playlists.options = {
             helpOption(QStringLiteral("the help of playlists")),
-            {QStringLiteral("json"), {}, {}, {}, false,
+            {QStringLiteral("json"),
+             {},
+             {},
+             {},
+             false,
              QStringLiteral("Prints one JSON object per line for each playlist instead, with its name, "
                             "podcast and smart flags and its tracks in order (each track's own artist, "
                             "album and title, and its path).")},
@@ -286,34 +351,50 @@ const ProgramDoc& quillet()
         p.summary = QStringLiteral("copy music and video off an iPod");
         p.synopsis = {QStringLiteral("[--device PATH]... [--no-scan] [--from-files] [ROOT]"),
                       QStringLiteral("--help | --version")};
-        p.description = QStringLiteral(
-            "Quillet copies music and video off an iPod onto the computer. It reads the iPod's own "
-            "track database (the classic iTunesDB, or the SQLite library of newer models), shows the "
-            "library as artists, albums and songs with tick boxes, a type filter and a search box, and "
-            "copies what is ticked into a folder of your choice, named and sorted the way you choose. "
-            "It never writes to the iPod.\n\n"
-            "The iPods offered are the mounted volumes that are removable, attached by USB or mounted "
-            "under /media or /run/media and hold an iPod (a track database, a shuffle's iTunesSD, or "
-            "a media file in iPod_Control/Music), and the folders named with --device. ROOT, the "
-            "folder an iPod is mounted at, is offered the same way and chosen at start, so that a "
-            "desktop can open a plugged-in iPod with Quillet; otherwise the iPod chosen last is "
-            "chosen again when it is there. When the database is missing, holds no track or cannot "
-            "be read, the songs are read from their own files, named by their tags; the songs a "
-            "database does not list are always added. "
-            "The window system's own options (such as -platform or -style) are "
-            "understood as in every Qt program. The command line is read before the display is "
-            "opened, so a usage error is said even where there is no display.");
+        p.description =
+            QStringLiteral("Quillet copies music and video off an iPod onto the computer. It reads the iPod's own "
+                           "track database (the classic iTunesDB, or the SQLite library of newer models), shows the "
+                           "library as artists, albums and songs with tick boxes, a type filter and a search box, and "
+                           "copies what is ticked into a folder of your choice, named and sorted the way you choose. "
+                           "It never writes to the iPod.\n\n"
+                           "The iPods offered are the mounted volumes that are removable, attached by USB or mounted "
+                           "under /media or /run/media and hold an iPod (a track database, a shuffle's iTunesSD, or "
+                           "a media file in iPod_Control/Music), and the folders named with --device. ROOT, the "
+                           "folder an iPod is mounted at, is offered the same way and chosen at start, so that a "
+                           "desktop can open a plugged-in iPod with Quillet; otherwise the iPod chosen last is "
+                           "chosen again when it is there. When the database is missing, holds no track or cannot "
+                           "be read, the songs are read from their own files, named by their tags; the songs a "
+                           "database does not list are always added. "
+                           "The window system's own options (such as -platform or -style) are "
+                           "understood as in every Qt program. The command line is read before the display is "
+                           "opened, so a usage error is said even where there is no display.");
         p.options = {
             helpOption(QStringLiteral("this help")),
-            {QStringLiteral("version"), {}, {}, {}, false,
+            {QStringLiteral("version"),
+             {},
+             {},
+             {},
+             false,
              QStringLiteral("Prints \"quillet VERSION\" to standard output and exits.")},
-            {QStringLiteral("device"), {}, QStringLiteral("PATH"), {}, false,
+            {QStringLiteral("device"),
+             {},
+             QStringLiteral("PATH"),
+             {},
+             false,
              QStringLiteral("Also offers the folder PATH as an iPod (repeatable): an iPod backup, a "
                             "disk image mounted anywhere.")},
-            {QStringLiteral("no-scan"), {}, {}, {}, false,
+            {QStringLiteral("no-scan"),
+             {},
+             {},
+             {},
+             false,
              QStringLiteral("Offers only the folders named with --device: the mounted volumes are not "
                             "looked at, so an iPod plugged in is not offered (nor loaded first).")},
-            {QStringLiteral("from-files"), {}, {}, {}, false,
+            {QStringLiteral("from-files"),
+             {},
+             {},
+             {},
+             false,
              QStringLiteral("Reads every song from its own file in the iPod's Music folders (names from "
                             "the file's tags) instead of from the iPod's database.")},
         };
@@ -423,8 +504,7 @@ QString paragraphs(const QString& text, qsizetype indent)
 
 QString optionLabel(const OptionDoc& option)
 {
-    QString label = option.shortName.isEmpty() ? QStringLiteral("    ")
-                                               : QStringLiteral("-%1, ").arg(option.shortName);
+    QString label = option.shortName.isEmpty() ? QStringLiteral("    ") : QStringLiteral("-%1, ").arg(option.shortName);
     label += QStringLiteral("--") + option.name;
     if (!option.valueName.isEmpty())
         label += QLatin1Char('=') + option.valueName;
@@ -451,8 +531,8 @@ QString exitStatusText(const ProgramDoc& program)
 {
     QString out = QStringLiteral("Exit status:\n");
     for (const ExitStatusDoc& status : program.exitStatuses)
-        out += QStringLiteral("  ") + status.status.leftJustified(10, QLatin1Char(' '))
-               + wrapped(status.meaning, 12, 12);
+        out +=
+            QStringLiteral("  ") + status.status.leftJustified(10, QLatin1Char(' ')) + wrapped(status.meaning, 12, 12);
     return out;
 }
 
@@ -460,8 +540,8 @@ QString synopsisText(const ProgramDoc& program)
 {
     QString out;
     for (const QString& line : program.synopsis)
-        out += (out.isEmpty() ? QStringLiteral("Usage: ") : QStringLiteral("       ")) + program.name
-               + QLatin1Char(' ') + line + QLatin1Char('\n');
+        out += (out.isEmpty() ? QStringLiteral("Usage: ") : QStringLiteral("       ")) + program.name + QLatin1Char(' ')
+               + line + QLatin1Char('\n');
     return out;
 }
 
@@ -507,8 +587,7 @@ QString commandHelpText(const ProgramDoc& program, const CommandDoc& command)
 QString usageText(const ProgramDoc& program, const CommandDoc* command)
 {
     if (!command)
-        return QStringLiteral("usage: %1 %2\nTry '%1 --help' for more.\n")
-            .arg(program.name, program.synopsis.value(0));
+        return QStringLiteral("usage: %1 %2\nTry '%1 --help' for more.\n").arg(program.name, program.synopsis.value(0));
     return QStringLiteral("usage: %1 %2 %3\nTry '%1 %2 --help' for more.\n")
         .arg(program.name, command->name, command->synopsis);
 }
@@ -551,8 +630,8 @@ QString roffOptions(const std::vector<OptionDoc>& options)
 {
     QString out;
     for (const OptionDoc& option : options)
-        out += QStringLiteral(".TP\n") + roffOptionLabel(option) + QLatin1Char('\n')
-               + roff(option.description) + QLatin1Char('\n');
+        out += QStringLiteral(".TP\n") + roffOptionLabel(option) + QLatin1Char('\n') + roff(option.description)
+               + QLatin1Char('\n');
     return out;
 }
 
@@ -579,8 +658,8 @@ QString manPage(const ProgramDoc& program)
             out += QStringLiteral("\\fB%1\\fR %2\n").arg(roff(program.name), roff(line));
     } else {
         for (const CommandDoc& command : program.commands)
-            out += QStringLiteral("\\fB%1 %2\\fR %3\n").arg(roff(program.name), roff(command.name),
-                                                             roff(command.synopsis));
+            out += QStringLiteral("\\fB%1 %2\\fR %3\n")
+                       .arg(roff(program.name), roff(command.name), roff(command.synopsis));
         out += QStringLiteral("\\fB%1\\fR \\fICOMMAND\\fR \\-\\-help\n").arg(roff(program.name));
         out += QStringLiteral("\\fB%1\\fR \\-\\-help | \\-\\-version\n").arg(roff(program.name));
     }
@@ -600,8 +679,8 @@ QString manPage(const ProgramDoc& program)
     if (!program.examples.empty()) {
         out += QStringLiteral(".SH EXAMPLES\n");
         for (const ExampleDoc& example : program.examples)
-            out += QStringLiteral(".PP\n%1\n.RS\n.nf\n%2\n.fi\n.RE\n").arg(roff(example.explanation),
-                                                                           roff(example.command));
+            out += QStringLiteral(".PP\n%1\n.RS\n.nf\n%2\n.fi\n.RE\n")
+                       .arg(roff(example.explanation), roff(example.command));
     }
     if (!program.files.isEmpty())
         out += QStringLiteral(".SH FILES\n") + roffParagraphs(program.files);
@@ -624,8 +703,7 @@ QString longNames(const std::vector<OptionDoc>& options)
 {
     QStringList names;
     for (const OptionDoc& option : options)
-        names << QStringLiteral("--") + option.name
-                     + (option.valueName.isEmpty() ? QString() : QStringLiteral("="));
+        names << QStringLiteral("--") + option.name + (option.valueName.isEmpty() ? QString() : QStringLiteral("="));
     return names.join(QLatin1Char(' '));
 }
 
@@ -771,8 +849,7 @@ QString bashCompletion(const ProgramDoc& program)
     for (const CommandDoc& command : program.commands) {
         QStringList kinds;
         for (const ArgumentDoc& argument : command.arguments)
-            kinds << (argument.kind == ArgumentDoc::Kind::IPodRoot ? QStringLiteral("root")
-                                                                   : QStringLiteral("folder"));
+            kinds << (argument.kind == ArgumentDoc::Kind::IPodRoot ? QStringLiteral("root") : QStringLiteral("folder"));
         out += QStringLiteral("    %1)\n        options='%2'\n        valued='%3'\n"
                               "        arguments='%4'\n        ;;\n")
                    .arg(command.name, longNames(command.options), valuedNames(command.options),
@@ -792,8 +869,7 @@ QString bashCompletion(const ProgramDoc& program)
             if (words.isEmpty())
                 continue;
             out += QStringLiteral("    \"%1 --%2\") words='%3' list=%4 ;;\n")
-                       .arg(command.name, option.name, words,
-                            option.commaList ? QStringLiteral("1") : QString());
+                       .arg(command.name, option.name, words, option.commaList ? QStringLiteral("1") : QString());
         }
     out += QStringLiteral("    esac\n}\n");
     out += QString::fromUtf8(kCompletionBody);

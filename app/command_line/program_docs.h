@@ -19,12 +19,12 @@ namespace quillet::docs {
 
 /// One option: "--name", maybe "-s", maybe a value.
 struct OptionDoc {
-    QString name;         // the long name without its dashes: "folders"
-    QString shortName;    // one letter, or empty
-    QString valueName;    // "LIST", "PATH", ...; empty for a flag
-    QStringList values;   // the words the value may be, for the completion; empty for free text
+    QString name;            // the long name without its dashes: "folders"
+    QString shortName;       // one letter, or empty
+    QString valueName;       // "LIST", "PATH", ...; empty for a flag
+    QStringList values;      // the words the value may be, for the completion; empty for free text
     bool commaList = false;  // the value is a comma list of `values`
-    QString description;  // sentences; wrapped by the writers
+    QString description;     // sentences; wrapped by the writers
 };
 
 /// A positional argument and what the completion offers for it.
@@ -57,14 +57,14 @@ struct ExampleDoc {
 /// A whole program: quillet-cli with its commands, or quillet with its options alone.
 struct ProgramDoc {
     QString name;
-    QString summary;      // the man page's NAME line, after the dash
-    QStringList synopsis;  // the lines after "usage: " / under SYNOPSIS, without the program name
-    QString description;  // paragraphs separated by "\n\n"
+    QString summary;                   // the man page's NAME line, after the dash
+    QStringList synopsis;              // the lines after "usage: " / under SYNOPSIS, without the program name
+    QString description;               // paragraphs separated by "\n\n"
     std::vector<OptionDoc> options;    // the program's own options (before a command)
     std::vector<CommandDoc> commands;  // empty for quillet
     std::vector<ExitStatusDoc> exitStatuses;
     std::vector<ExampleDoc> examples;
-    QString files;  // an extra FILES section, or empty
+    QString files;        // an extra FILES section, or empty
     QStringList seeAlso;  // "quillet(1)"
 };
 

@@ -14,8 +14,7 @@ QString translationsFolder()
         return named;
     // Relative to the program, so that a copy installed or unpacked under any prefix finds its
     // own files and no path of the build machine is compiled in.
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()
-                           + QStringLiteral("/" QUILLET_TRANSLATIONS_FROM_BIN));
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" QUILLET_TRANSLATIONS_FROM_BIN));
 }
 
 ProgramTranslations::ProgramTranslations(const QLocale& locale, const QString& folder)

@@ -17,7 +17,7 @@ QString translationsFolder();
 /// into the application for as long as this lives. A language without a translation stays
 /// English, with no complaint.
 class ProgramTranslations {
-public:
+  public:
     explicit ProgramTranslations(const QLocale& locale = QLocale::system(),
                                  const QString& folder = translationsFolder());
     ProgramTranslations(const ProgramTranslations&) = delete;
@@ -28,7 +28,7 @@ public:
     /// Whether Qt's own translation was found and installed.
     bool qtTranslated() const { return m_qtLoaded; }
 
-private:
+  private:
     QTranslator m_program;
     QTranslator m_qt;
     bool m_programLoaded = false;

@@ -25,8 +25,7 @@ std::span<const Command> commands()
 
 QString errorPrefix(const QString& path)
 {
-    return docs::quilletCli().name + QStringLiteral(": ") + QString::fromUtf8(oneLine(path))
-           + QStringLiteral(": ");
+    return docs::quilletCli().name + QStringLiteral(": ") + QString::fromUtf8(oneLine(path)) + QStringLiteral(": ");
 }
 
 void printError(const QString& path, const QString& what)
@@ -75,10 +74,17 @@ QByteArray oneLine(const QString& text)
     out.reserve(utf8.size());
     for (const char c : utf8) {
         switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
         }
     }
     return out;

@@ -41,12 +41,12 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <unordered_set>
-#include <pthread.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/signalfd.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace quillet::cli {
 
@@ -64,8 +64,8 @@ struct Options {
     QString tab = kTabAllFiles;
     QString search;
     bool yes = false;
-    bool quiet = false;    // errors, questions and the summary line only
-    bool verbose = false;  // also each file as it is copied
+    bool quiet = false;     // errors, questions and the summary line only
+    bool verbose = false;   // also each file as it is copied
     QStringList playlists;  // --playlist: copy only these playlists' tracks
     LoadRequest load;       // --from-files, --unlisted
     /// --folders, --name, --existing, --playlists, --tags and --yes; the summary line comes on
@@ -96,7 +96,7 @@ bool parseList(const QString& value, const QStringList& allowed, QStringList& wo
 /// device. A question on the terminal wakes up for the first through noticeFd. A poll also reads
 /// the signalfd itself: a signal that came before it counts even when the thread has not run yet.
 class StopSignals {
-public:
+  public:
     StopSignals()
     {
         sigemptyset(&m_set);
@@ -156,7 +156,7 @@ public:
         m_cleanUp = std::move(cleanUp);
     }
 
-private:
+  private:
     void noteFirst(int signal)
     {
         int none = 0;
@@ -215,7 +215,7 @@ private:
 
 /// The status line and a progress bar by bytes on a terminal's stderr, one line rewriting itself.
 class TerminalProgress {
-public:
+  public:
     explicit TerminalProgress(bool terminal) : m_terminal(terminal) {}
 
     void setStatus(const QString& text)
@@ -244,7 +244,7 @@ public:
             wipe();
     }
 
-private:
+  private:
     void draw(bool force = false)
     {
         if (!m_terminal || !m_active || m_status.isEmpty())
@@ -337,7 +337,7 @@ MessageResult askOnTerminal(const QString& prompt, const Choices& choices, Messa
 /// Until the run starts, the messages are the checks' on DEST: an error among them is said as
 /// "quillet-cli: DEST: ...".
 class CliPrompter : public Prompter {
-public:
+  public:
     CliPrompter(const Options& options, bool interactive, TerminalProgress& progress, StopSignals& stopSignals)
         : m_options(options), m_interactive(interactive), m_progress(progress), m_signals(stopSignals)
     {
@@ -387,17 +387,16 @@ public:
             return MessageResult::Ignore;
         case MessageButtons::RetryCancel:
             if (m_interactive)
-                return askOnTerminal(QStringLiteral("[r]etry / [c]ancel?"),
-                                     {{{"r", "R", "retry"}, MessageResult::Retry},
-                                      {{"c", "C", "cancel"}, MessageResult::Cancel}},
-                                     MessageResult::Cancel, m_signals);
+                return askOnTerminal(
+                    QStringLiteral("[r]etry / [c]ancel?"),
+                    {{{"r", "R", "retry"}, MessageResult::Retry}, {{"c", "C", "cancel"}, MessageResult::Cancel}},
+                    MessageResult::Cancel, m_signals);
             return MessageResult::Cancel;
         case MessageButtons::YesNo:
         case MessageButtons::YesNoCancel:
             if (m_interactive)
                 return askOnTerminal(QStringLiteral("[y]es / [n]o?"),
-                                     {{{"y", "Y", "yes"}, MessageResult::Yes},
-                                      {{"n", "N", "no"}, MessageResult::No}},
+                                     {{{"y", "Y", "yes"}, MessageResult::Yes}, {{"n", "N", "no"}, MessageResult::No}},
                                      MessageResult::Yes, m_signals);
             return MessageResult::Yes;
         }
@@ -406,7 +405,7 @@ public:
 
     std::optional<QString> browseForFolder(const QString&) override { return std::nullopt; }
 
-private:
+  private:
     const Options& m_options;
     bool m_interactive;
     TerminalProgress& m_progress;
@@ -418,7 +417,7 @@ private:
 /// --existing ask: the overwrite question on the terminal; without one, every existing file is
 /// skipped. (--existing skip and replace answer it through the run's options, unasked.)
 class CliOverwriteAsker : public OverwriteAsker {
-public:
+  public:
     CliOverwriteAsker(bool interactive, TerminalProgress& progress, StopSignals& stopSignals)
         : m_interactive(interactive), m_progress(progress), m_signals(stopSignals)
     {
@@ -433,24 +432,34 @@ public:
         }
         m_progress.wipe();
         printMessage(question);
-        const MessageResult answer = askOnTerminal(
-            QStringLiteral("[r]eplace / [s]kip / [c]ancel, or [R]eplace all / [S]kip all?"),
-            {{{"r", "replace"}, MessageResult::Retry},
-             {{"s", "skip"}, MessageResult::Ignore},
-             {{"c", "C", "cancel"}, MessageResult::Cancel},
-             {{"R", "replace all"}, MessageResult::Yes},
-             {{"S", "skip all"}, MessageResult::No}},
-            MessageResult::Cancel, m_signals);
+        const MessageResult answer =
+            askOnTerminal(QStringLiteral("[r]eplace / [s]kip / [c]ancel, or [R]eplace all / [S]kip all?"),
+                          {{{"r", "replace"}, MessageResult::Retry},
+                           {{"s", "skip"}, MessageResult::Ignore},
+                           {{"c", "C", "cancel"}, MessageResult::Cancel},
+                           {{"R", "replace all"}, MessageResult::Yes},
+                           {{"S", "skip all"}, MessageResult::No}},
+                          MessageResult::Cancel, m_signals);
         switch (answer) {
-        case MessageResult::Retry: state.answer(OverwriteAnswer::Replace, false); break;
-        case MessageResult::Ignore: state.answer(OverwriteAnswer::Skip, false); break;
-        case MessageResult::Yes: state.answer(OverwriteAnswer::Replace, true); break;
-        case MessageResult::No: state.answer(OverwriteAnswer::Skip, true); break;
-        default: state.answer(OverwriteAnswer::Cancel, false); break;
+        case MessageResult::Retry:
+            state.answer(OverwriteAnswer::Replace, false);
+            break;
+        case MessageResult::Ignore:
+            state.answer(OverwriteAnswer::Skip, false);
+            break;
+        case MessageResult::Yes:
+            state.answer(OverwriteAnswer::Replace, true);
+            break;
+        case MessageResult::No:
+            state.answer(OverwriteAnswer::Skip, true);
+            break;
+        default:
+            state.answer(OverwriteAnswer::Cancel, false);
+            break;
         }
     }
 
-private:
+  private:
     bool m_interactive;
     TerminalProgress& m_progress;
     StopSignals& m_signals;
@@ -498,8 +507,7 @@ QString parseArguments(const QCommandLineParser& parser, Options& options)
     options.load = loadRequest(parser);
     if (const auto folders = valueOf("folders")) {
         QStringList words;
-        if (!parseList(*folders, {QStringLiteral("genre"), QStringLiteral("artist"), QStringLiteral("album")},
-                       words))
+        if (!parseList(*folders, {QStringLiteral("genre"), QStringLiteral("artist"), QStringLiteral("album")}, words))
             return QStringLiteral("--folders takes genre, artist, album or none");
         // Nested genre/artist/album whatever order the words come in, as the window's boxes are.
         options.copy.boxes.chkGenre = words.contains(QStringLiteral("genre"));

@@ -26,8 +26,7 @@ void appendText(QByteArray& out, const char* key, const QString& value)
     appendJsonString(out, value);
 }
 
-template <typename T>
-void appendNumber(QByteArray& out, const char* key, const std::optional<T>& value)
+template <typename T> void appendNumber(QByteArray& out, const char* key, const std::optional<T>& value)
 {
     if (!value)
         return;
@@ -35,8 +34,7 @@ void appendNumber(QByteArray& out, const char* key, const std::optional<T>& valu
     out += QByteArray::number(*value);
 }
 
-template <typename T>
-void appendNumber(QByteArray& out, const char* key, OptionalNumber<T> value)
+template <typename T> void appendNumber(QByteArray& out, const char* key, OptionalNumber<T> value)
 {
     appendNumber(out, key, value.toOptional());
 }
@@ -60,11 +58,21 @@ void appendJsonString(QByteArray& out, const QString& text)
     for (const char c : text.toUtf8()) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (u < 0x20 || u == 0x7f) {
                 out += "\\u00";
@@ -131,8 +139,7 @@ std::vector<TrackPlace> tracksByDetailIndex(const Library& library)
     return places;
 }
 
-QByteArray playlistJson(const Library& library, const PlaylistRecord& playlist,
-                        const std::vector<TrackPlace>& places)
+QByteArray playlistJson(const Library& library, const PlaylistRecord& playlist, const std::vector<TrackPlace>& places)
 {
     QByteArray out = "{\"name\":";
     appendJsonString(out, playlist.Name);

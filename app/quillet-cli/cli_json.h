@@ -43,7 +43,6 @@ std::vector<TrackPlace> tracksByDetailIndex(const Library& library);
 /// One playlist: its name, whether it is the podcasts list or a smart one, and its tracks in
 /// order (each track's own artist, album and title, and its path; references that lead nowhere
 /// are left out).
-QByteArray playlistJson(const Library& library, const PlaylistRecord& playlist,
-                        const std::vector<TrackPlace>& places);
+QByteArray playlistJson(const Library& library, const PlaylistRecord& playlist, const std::vector<TrackPlace>& places);
 
 }  // namespace quillet::cli

@@ -42,11 +42,24 @@ int listUsage(const QString& complaint)
 char* putEscaped(char* out, char c)
 {
     switch (c) {
-    case '\\': *out++ = '\\'; *out++ = '\\'; break;
-    case '\t': *out++ = '\\'; *out++ = 't'; break;
-    case '\r': *out++ = '\\'; *out++ = 'r'; break;
-    case '\n': *out++ = '\\'; *out++ = 'n'; break;
-    default: *out++ = c;
+    case '\\':
+        *out++ = '\\';
+        *out++ = '\\';
+        break;
+    case '\t':
+        *out++ = '\\';
+        *out++ = 't';
+        break;
+    case '\r':
+        *out++ = '\\';
+        *out++ = 'r';
+        break;
+    case '\n':
+        *out++ = '\\';
+        *out++ = 'n';
+        break;
+    default:
+        *out++ = c;
     }
     return out;
 }
@@ -165,9 +178,12 @@ QByteArray sizeText(qint64 bytes)
 QByteArray kindText(qint16 kind)
 {
     switch (kind) {
-    case 1: return "audio";
-    case 2: return "video";
-    default: return "other";
+    case 1:
+        return "audio";
+    case 2:
+        return "video";
+    default:
+        return "other";
     }
 }
 
@@ -197,8 +213,8 @@ bool writeTree(const ArtistList& artists, qint64 totalSize)
         }
     }
     const QByteArray summary = counted(static_cast<qsizetype>(artists.size()), "artist") + ", "
-                               + counted(albums, "album") + ", " + counted(tracks, "track") + ", "
-                               + sizeText(totalSize) + '\n';
+                               + counted(albums, "album") + ", " + counted(tracks, "track") + ", " + sizeText(totalSize)
+                               + '\n';
     return writeBytes(summary) && ok;
 }
 
@@ -210,13 +226,12 @@ bool writeJson(const Library& library, qint32 firstUnlisted)
     for (const ArtistRecord& artist : library.Artists)
         for (const AlbumRecord& album : artist.Albums)
             for (const TrackRecord& track : album.Tracks) {
-                const bool known = track.DetailIndex >= 0
-                                   && static_cast<size_t>(track.DetailIndex) < library.Details.size();
-                QByteArray line =
-                    trackJson(library, artist, album, track,
-                              known ? &library.Details[static_cast<size_t>(track.DetailIndex)] : nullptr);
+                const bool known =
+                    track.DetailIndex >= 0 && static_cast<size_t>(track.DetailIndex) < library.Details.size();
+                QByteArray line = trackJson(library, artist, album, track,
+                                            known ? &library.Details[static_cast<size_t>(track.DetailIndex)] : nullptr);
                 if (firstUnlisted >= 0 && track.DetailIndex >= firstUnlisted)
-                    line.insert(line.size() - 2, ",\"unlisted\":true"); // before the closing "}\n"
+                    line.insert(line.size() - 2, ",\"unlisted\":true");  // before the closing "}\n"
                 ok = writeBytes(line) && ok;
             }
     return ok;
@@ -242,9 +257,8 @@ int runList(const QStringList& args)
 
     Library library;
     // Only --json shows the tracks' details; the other listings leave them unread.
-    const LoadOutcome load =
-        loadIPod(root, library, !parser.isSet(QStringLiteral("quiet")),
-                 loadRequest(parser, json ? LoadScope::Everything : LoadScope::WithoutDetails));
+    const LoadOutcome load = loadIPod(root, library, !parser.isSet(QStringLiteral("quiet")),
+                                      loadRequest(parser, json ? LoadScope::Everything : LoadScope::WithoutDetails));
     if (!load.databaseRead)
         return load.status;
     // A database that failed before its first track still gives the TSV header below.

@@ -41,8 +41,7 @@ LoadRequest loadRequest(const QCommandLineParser& parser, LoadScope scope = Load
 /// found", or the reader's own numbered error ("Error 9: Subscript out of range") when a
 /// database was found but could not be read to its end. The load's notice (LibraryLoadReport)
 /// follows on standard error, also with `showStatus` false.
-LoadOutcome loadIPod(const QString& root, Library& library, bool showStatus,
-                     LoadScope scope = LoadScope::Everything);
+LoadOutcome loadIPod(const QString& root, Library& library, bool showStatus, LoadScope scope = LoadScope::Everything);
 LoadOutcome loadIPod(const QString& root, Library& library, bool showStatus, const LoadRequest& request);
 
 }  // namespace quillet::cli

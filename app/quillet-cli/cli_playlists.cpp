@@ -57,8 +57,7 @@ int runPlaylists(const QStringList& args)
     const QString root = positional.first();
 
     Library library;
-    const LoadOutcome load =
-        loadIPod(root, library, !parser.isSet(QStringLiteral("quiet")), loadRequest(parser));
+    const LoadOutcome load = loadIPod(root, library, !parser.isSet(QStringLiteral("quiet")), loadRequest(parser));
     const int status = load.status;
     if (status == 3)
         return status;

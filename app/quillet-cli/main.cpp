@@ -54,8 +54,7 @@ int main(int argc, char** argv)
     if (parser.isSet(QStringLiteral("help")))
         return quillet::cli::printHelp(quillet::docs::helpText(doc));
     if (parser.isSet(QStringLiteral("version")))
-        return quillet::cli::printHelp(doc.name + QLatin1Char(' ') + quillet::docs::version()
-                                       + QLatin1Char('\n'));
+        return quillet::cli::printHelp(doc.name + QLatin1Char(' ') + quillet::docs::version() + QLatin1Char('\n'));
 
     // The messages the commands share with the window in the user's language; --help and the
     // man pages stay English, as the usage and the options they describe do.

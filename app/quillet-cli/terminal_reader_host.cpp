@@ -18,9 +18,7 @@
 namespace quillet::cli {
 
 TerminalReaderHost::TerminalReaderHost(std::FILE* out, bool showStatus, const QString& errorPrefix)
-    : m_out(out),
-      m_errorPrefix(errorPrefix),
-      m_terminal(showStatus && QUILLET_ISATTY(QUILLET_FILENO(out)) != 0)
+    : m_out(out), m_errorPrefix(errorPrefix), m_terminal(showStatus && QUILLET_ISATTY(QUILLET_FILENO(out)) != 0)
 {
 }
 

@@ -18,9 +18,8 @@ namespace quillet::cli {
 /// shown. Remembers whether an error was shown, which is what the commands turn into their exit
 /// status.
 class TerminalReaderHost : public QuietReaderHost {
-public:
-    explicit TerminalReaderHost(std::FILE* out = stderr, bool showStatus = true,
-                                const QString& errorPrefix = {});
+  public:
+    explicit TerminalReaderHost(std::FILE* out = stderr, bool showStatus = true, const QString& errorPrefix = {});
     ~TerminalReaderHost() override;
     TerminalReaderHost(const TerminalReaderHost&) = delete;
     TerminalReaderHost& operator=(const TerminalReaderHost&) = delete;
@@ -33,7 +32,7 @@ public:
 
     bool errorShown() const { return m_errorShown; }
 
-private:
+  private:
     std::FILE* m_out;
     QString m_errorPrefix;
     bool m_terminal;

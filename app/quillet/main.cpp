@@ -57,8 +57,7 @@ int usageError(const QString& complaint)
     return 2;
 }
 
-template <std::size_t N>
-bool isOneOf(const QString& word, const char* const (&names)[N])
+template <std::size_t N> bool isOneOf(const QString& word, const char* const (&names)[N])
 {
     for (const char* name : names)
         if (word == QLatin1String(name))
@@ -72,18 +71,29 @@ bool isOneOf(const QString& word, const char* const (&names)[N])
 /// their value, some also take it after "=".
 QStringList withoutWindowSystemOptions(const QStringList& args)
 {
-    static const char* const valued[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                         "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
-                                         "display", "geometry", "title", "icon", "name", "style",
-                                         "stylesheet", "qmljsdebugger"};
+    static const char* const valued[] = {"platform",
+                                         "platformpluginpath",
+                                         "platformtheme",
+                                         "plugin",
+                                         "qwindowgeometry",
+                                         "qwindowicon",
+                                         "qwindowtitle",
+                                         "session",
+                                         "display",
+                                         "geometry",
+                                         "title",
+                                         "icon",
+                                         "name",
+                                         "style",
+                                         "stylesheet",
+                                         "qmljsdebugger"};
     static const char* const withEquals[] = {"style", "stylesheet", "session", "qmljsdebugger"};
-    static const char* const flags[] = {"reverse", "nograb", "dograb", "widgetcount", "testability",
-                                        "qdevel", "qdebug"};
+    static const char* const flags[] = {"reverse",     "nograb", "dograb", "widgetcount",
+                                        "testability", "qdevel", "qdebug"};
     QStringList kept;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        if (i == 0 || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")
-            || arg == QLatin1String("--")) {
+        if (i == 0 || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-") || arg == QLatin1String("--")) {
             kept << arg;
             continue;
         }

@@ -25,7 +25,10 @@ const QString kNounVideo = QStringLiteral(" Video");
 
 // Indexes of the maps and the tree are signed like the rows they come from; a negative one turns
 // into a huge index that .at() rejects.
-std::size_t at(qint32 i) { return static_cast<std::size_t>(i); }
+std::size_t at(qint32 i)
+{
+    return static_cast<std::size_t>(i);
+}
 
 }  // namespace
 
@@ -41,14 +44,10 @@ QString AllRowText(qsizetype n, const QString& noun)
     static const NounTexts texts[] = {
         {kNounArtist, QT_TRANSLATE_NOOP("Browser", "All (1 Artist)"),
          QT_TRANSLATE_N_NOOP("Browser", "All (%n Artists)")},
-        {kNounAlbum, QT_TRANSLATE_NOOP("Browser", "All (1 Album)"),
-         QT_TRANSLATE_N_NOOP("Browser", "All (%n Albums)")},
-        {kNounItem, QT_TRANSLATE_NOOP("Browser", "All (1 Item)"),
-         QT_TRANSLATE_N_NOOP("Browser", "All (%n Items)")},
-        {kNounSong, QT_TRANSLATE_NOOP("Browser", "All (1 Song)"),
-         QT_TRANSLATE_N_NOOP("Browser", "All (%n Songs)")},
-        {kNounVideo, QT_TRANSLATE_NOOP("Browser", "All (1 Video)"),
-         QT_TRANSLATE_N_NOOP("Browser", "All (%n Videos)")},
+        {kNounAlbum, QT_TRANSLATE_NOOP("Browser", "All (1 Album)"), QT_TRANSLATE_N_NOOP("Browser", "All (%n Albums)")},
+        {kNounItem, QT_TRANSLATE_NOOP("Browser", "All (1 Item)"), QT_TRANSLATE_N_NOOP("Browser", "All (%n Items)")},
+        {kNounSong, QT_TRANSLATE_NOOP("Browser", "All (1 Song)"), QT_TRANSLATE_N_NOOP("Browser", "All (%n Songs)")},
+        {kNounVideo, QT_TRANSLATE_NOOP("Browser", "All (1 Video)"), QT_TRANSLATE_N_NOOP("Browser", "All (%n Videos)")},
     };
     for (const NounTexts& t : texts) {
         if (t.noun != noun)
@@ -58,19 +57,16 @@ QString AllRowText(qsizetype n, const QString& noun)
         return QCoreApplication::translate("Browser", t.many, "", static_cast<int>(n));
     }
     return QStringLiteral("All (") + QString::number(n) + noun + (n == 1 ? QString() : QStringLiteral("s"))
-        + QStringLiteral(")");
+           + QStringLiteral(")");
 }
 
 Browser::Browser(Library& library, const BrowserControls& controls, const QLocale& collationLocale)
     : m_library(library), m_view(library), m_c(controls), m_listSort(collationLocale)
 {
-    m_c.lstArtists.setNotifications([this] { lstArtists_Click(); },
-                                    [this](int row) { lstArtists_ItemCheck(row); });
-    m_c.lstAlbums.setNotifications([this] { lstAlbums_Click(); },
-                                   [this](int row) { lstAlbums_ItemCheck(row); });
+    m_c.lstArtists.setNotifications([this] { lstArtists_Click(); }, [this](int row) { lstArtists_ItemCheck(row); });
+    m_c.lstAlbums.setNotifications([this] { lstAlbums_Click(); }, [this](int row) { lstAlbums_ItemCheck(row); });
     // The song list's click behaviour is the full-name line.
-    m_c.lstSongs.setNotifications([this] { lstSongs_Click(); },
-                                  [this](int row) { lstSongs_ItemCheck(row); });
+    m_c.lstSongs.setNotifications([this] { lstSongs_Click(); }, [this](int row) { lstSongs_ItemCheck(row); });
     m_c.tbsFilter.setNotifications([this] { tbsFilter_Click(); });
     m_c.txtSearch.setNotifications([this] { txtSearch_Change(); }, [this] { txtSearch_GotFocus(); },
                                    [this] { txtSearch_LostFocus(); });
@@ -263,8 +259,7 @@ void Browser::FillArtistList()
 }
 
 // `texts` and `ticks` hold a placeholder at 0 for the All row, then the rows.
-void Browser::fillWithAllRow(CheckListPort& list, QStringList& texts, std::vector<bool>& ticks,
-                             const QString& noun)
+void Browser::fillWithAllRow(CheckListPort& list, QStringList& texts, std::vector<bool>& ticks, const QString& noun)
 {
     const qsizetype n = texts.size() - 1;
     const auto ticked = std::count(ticks.begin() + 1, ticks.end(), true);

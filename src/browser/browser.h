@@ -67,12 +67,12 @@ struct BrowserState {
     qint32 RememberedSongTrack = 0;
 
     // The filtered view.
-    bool Search = false;          // a filtered view is shown (by text, by type or both)
-    bool SearchingText = false;   // a text search is in force
-    QString SearchText;           // the text searched for
-    bool SearchRunning = false;   // a search pass is running
-    bool SearchRestart = false;   // the box changed (or Search/Clear was pressed) during a pass
-    bool HiddenChecks = false;    // ticked tracks exist outside the filtered view
+    bool Search = false;         // a filtered view is shown (by text, by type or both)
+    bool SearchingText = false;  // a text search is in force
+    QString SearchText;          // the text searched for
+    bool SearchRunning = false;  // a search pass is running
+    bool SearchRestart = false;  // the box changed (or Search/Clear was pressed) during a pass
+    bool HiddenChecks = false;   // ticked tracks exist outside the filtered view
 
     // The type filter.
     QString LastTab;              // caption of the tab whose view was last set up
@@ -94,7 +94,7 @@ struct BrowserState {
 /// controls' signals to them (the lists, search box and tab strip are wired by the constructor
 /// through their ports' notifications; the buttons and lblSearch by the window).
 class Browser {
-public:
+  public:
     /// `collationLocale` orders the artist list and the songs of several albums (the window
     /// passes QLocale::system(); tests pin en_US).
     Browser(Library& library, const BrowserControls& controls, const QLocale& collationLocale);
@@ -218,7 +218,7 @@ public:
     /// "0 KB", "1.5 MB", "1.04 GB": powers of two, every step truncated.
     static QString GetSizeInText(double Bytes);
 
-private:
+  private:
     ArtistList& Artists() { return m_view.Artists(); }
     const ArtistList& Artists() const { return m_view.Artists(); }
     const AlbumRecord& albumOfRow(int albumRow) const;
@@ -226,8 +226,7 @@ private:
     TrackRecord& trackOfSongRow(int songRow);
     const TrackRecord& trackOfSongRow(int songRow) const;
 
-    static void fillWithAllRow(CheckListPort& list, QStringList& texts, std::vector<bool>& ticks,
-                               const QString& noun);
+    static void fillWithAllRow(CheckListPort& list, QStringList& texts, std::vector<bool>& ticks, const QString& noun);
     int findSongRow(qint32 artist, qint32 album, qint32 track) const;
     void appendWholeListTicks(std::vector<bool>& ticks) const;
     void rememberCurrentSong(int songRow);
@@ -253,7 +252,7 @@ private:
     BrowserControls m_c;
     SortedListOrder m_listSort;  // lstSort
     BrowserState m_s;
-    QString m_fullName;            // the whole line last given to AdjustText
+    QString m_fullName;  // the whole line last given to AdjustText
     // Row texts of the cached whole-library song list (All row first), valid with AllSongsCached,
     // so that returning to both All rows does not gather every title again; and their copy
     // saved with the other maps of the loaded library.

@@ -26,7 +26,7 @@ namespace quillet {
 
 /// A control that can be enabled and disabled (also the frame holding the iPod chooser).
 class EnableablePort {
-public:
+  public:
     virtual ~EnableablePort() = default;
     virtual void setEnabled(bool enabled) = 0;
     virtual bool isEnabled() const = 0;
@@ -36,7 +36,7 @@ public:
 /// is the All row once the browser has filled the list. A list that has rows always has a
 /// current row once the browser has set one; an emptied list has none (-1).
 class CheckListPort : public EnableablePort {
-public:
+  public:
     /// Raised when the current row changed (the list's click behaviour).
     using ClickHandler = std::function<void()>;
     /// Raised after the tick of `row` changed; checked(row) already reads the new state.
@@ -82,7 +82,7 @@ public:
 
 /// The type filter's tab strip ("All Files", "Audio", "Video").
 class TabStripPort : public EnableablePort {
-public:
+  public:
     using ClickHandler = std::function<void()>;
     /// Installs the click notification: raised whenever the selected tab changes, by the user
     /// or by selectFirstTab() (QTabBar::currentChanged).
@@ -94,7 +94,7 @@ public:
 
 /// The search box txtSearch.
 class SearchBoxPort : public EnableablePort {
-public:
+  public:
     using Handler = std::function<void()>;
     /// Installs the notifications: onChange for every change of the text (by the user or by
     /// setText, as QLineEdit::textChanged), onGotFocus / onLostFocus for focus changes.
@@ -107,14 +107,14 @@ public:
 
 /// A push button (cmdSearch, cmdClear, cmdCopy).
 class ButtonPort : public EnableablePort {
-public:
+  public:
     /// Whether the button is the window's default button (pressed by the Return key).
     virtual void setDefault(bool isDefault) = 0;
 };
 
 /// The status line lblMessage.
 class StatusLinePort {
-public:
+  public:
     virtual ~StatusLinePort() = default;
     virtual void setText(const QString& text) = 0;
     virtual QString text() const = 0;
@@ -124,7 +124,7 @@ public:
 
 /// The progress bar prgCopy. Values are bytes; the window scales them into the bar's range.
 class ProgressBarPort {
-public:
+  public:
     virtual ~ProgressBarPort() = default;
     virtual void setMaximum(float maximum) = 0;
     virtual void setValue(float value) = 0;
@@ -132,7 +132,7 @@ public:
 
 /// The full-name label lblFullName at the bottom of the window.
 class FullNameLabelPort {
-public:
+  public:
     virtual ~FullNameLabelPort() = default;
     /// The label's caption in the access-key convention: "&&" stands for one shown ampersand
     /// (a QLabel without a buddy shows "&" literally, so its adapter turns "&&" back into "&").
@@ -146,7 +146,7 @@ public:
 
 /// The window's mouse pointer.
 class MousePointerPort {
-public:
+  public:
     virtual ~MousePointerPort() = default;
     /// True: the hourglass (busy) pointer; false: the default pointer.
     virtual void setBusy(bool busy) = 0;
@@ -157,7 +157,7 @@ public:
 /// it a few thousand times on a large library; the window may skip calls that come sooner than
 /// a few milliseconds after the previous one.
 class EventPumpPort {
-public:
+  public:
     virtual ~EventPumpPort() = default;
     virtual void processEvents() = 0;
 };

@@ -15,7 +15,10 @@ namespace quillet {
 
 namespace {
 
-std::size_t at(qint32 i) { return static_cast<std::size_t>(i); }
+std::size_t at(qint32 i)
+{
+    return static_cast<std::size_t>(i);
+}
 
 // Makes row 0 of `list` current, then, unless the All row is the one remembered, the first row
 // from 1 to rowCount - 1 that `isRemembered` picks. Each write raises the list's click.

@@ -6,7 +6,10 @@
 namespace quillet {
 
 namespace {
-std::size_t at(qint32 i) { return static_cast<std::size_t>(i); }
+std::size_t at(qint32 i)
+{
+    return static_cast<std::size_t>(i);
+}
 }  // namespace
 
 qint32 LibraryView::loadedArtist(qint32 a) const

@@ -14,7 +14,7 @@ namespace quillet {
 /// library belongs to the load (window or command line), outlives the view and is never
 /// replaced by it: only the ticks the user gives in a filtered view are written back into it.
 class LibraryView {
-public:
+  public:
     explicit LibraryView(Library& loaded) : m_loaded(loaded) {}
     LibraryView(const LibraryView&) = delete;
     LibraryView& operator=(const LibraryView&) = delete;
@@ -37,7 +37,7 @@ public:
     qint32 loadedAlbum(qint32 a, qint32 b) const;
     qint32 loadedTrack(qint32 a, qint32 b, qint32 t) const;
 
-private:
+  private:
     Library& m_loaded;
     std::optional<ArtistList> m_filtered;
 };

@@ -148,7 +148,7 @@ char firstTailDigit(const Item& item)
 SortedListOrder::SortedListOrder(const QLocale& locale) : m_collator(locale)
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-    m_collator.setNumericMode(false);     // digits compare as characters: 102 before 91
+    m_collator.setNumericMode(false);  // digits compare as characters: 102 before 91
     m_collator.setIgnorePunctuation(false);
 
     // QCollator has no C-locale collator of ICU (its keys there are the UTF-8 bytes).
@@ -182,10 +182,30 @@ SortedListOrder::~SortedListOrder()
 bool SortedListOrder::icuKeysAreSplittable()
 {
     // The same order as QCollator's on characters that tailorings move about.
-    static const char16_t* const kProbes[] = {
-        u"0", u"1", u"9", u"10", u" ", u"-", u"_", u".", u"'", u"a", u"A", u"b", u"e", u"é", u"f", u"o", u"ö",
-        u"z", u"ae", u"æ", u"aa", u"å", u"ä", u"ø", u"þ", u"ss", u"ß", u"c", u"ch", u"ç", u"h", u"i", u"ı",
-        u"İ", u"l", u"ll", u"n", u"ñ", u"u", u"ü", u"y", u"Song", u"song 1", u"Song1", u"\u0E40", u"\u0E40\u0E01", u"\u3042", u"\u30FC"};
+    static const char16_t* const kProbes[] = {u"0",      u"1",
+                                              u"9",      u"10",
+                                              u" ",      u"-",
+                                              u"_",      u".",
+                                              u"'",      u"a",
+                                              u"A",      u"b",
+                                              u"e",      u"é",
+                                              u"f",      u"o",
+                                              u"ö",      u"z",
+                                              u"ae",     u"æ",
+                                              u"aa",     u"å",
+                                              u"ä",      u"ø",
+                                              u"þ",      u"ss",
+                                              u"ß",      u"c",
+                                              u"ch",     u"ç",
+                                              u"h",      u"i",
+                                              u"ı",      u"İ",
+                                              u"l",      u"ll",
+                                              u"n",      u"ñ",
+                                              u"u",      u"ü",
+                                              u"y",      u"Song",
+                                              u"song 1", u"Song1",
+                                              u"\u0E40", u"\u0E40\u0E01",
+                                              u"\u3042", u"\u30FC"};
     std::vector<std::string> keys;
     for (const char16_t* probe : kProbes) {
         std::string key;
@@ -219,7 +239,8 @@ bool SortedListOrder::icuKeysAreSplittable()
             appendKey(withDigit, QString::fromUtf16(kProbes[i]) + QChar(d));
             const std::string_view stem(keys[i]);
             const quint32 p = primarySize(stem);
-            if (p == stem.size() || primarySize(withDigit) <= p || std::string_view(withDigit).substr(0, p) != stem.substr(0, p))
+            if (p == stem.size() || primarySize(withDigit) <= p
+                || std::string_view(withDigit).substr(0, p) != stem.substr(0, p))
                 return false;
         }
     }
@@ -357,8 +378,7 @@ std::vector<qint32> SortedListOrder::orderByWholeKeys(const std::vector<const QS
     return result;
 }
 
-std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& texts,
-                                           const std::vector<qint32>& numbers)
+std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& texts, const std::vector<qint32>& numbers)
 {
     if (!m_icu)
         return orderByWholeKeys(texts, numbers);
@@ -378,10 +398,12 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
             recent = &r;
     }
     if (recent && recent->numbers == numbers
-        && std::equal(recent->texts.begin(), recent->texts.end(), texts.begin(), [](const QString& kept, const QString* text) {
-               return text->data_ptr().isMutable() ? kept.constData() == text->constData() && kept.size() == text->size()
-                                                   : kept == *text;
-           }))
+        && std::equal(recent->texts.begin(), recent->texts.end(), texts.begin(),
+                      [](const QString& kept, const QString* text) {
+                          return text->data_ptr().isMutable()
+                                     ? kept.constData() == text->constData() && kept.size() == text->size()
+                                     : kept == *text;
+                      }))
         return recent->result;
 
     // Each text is read once: its characters are far apart in memory, and reading them is most
@@ -479,7 +501,8 @@ std::vector<qint32> SortedListOrder::order(const std::vector<const QString*>& te
         const std::string_view other = keys.substr(highRank.key, highRank.keySize);
         const std::size_t differ = mismatch(withDigit, other);
         if (differ < primarySize(withDigit) && differ < highRank.primarySize) {
-            const bool lowIsFirst = static_cast<unsigned char>(withDigit[differ]) < static_cast<unsigned char>(other[differ]);
+            const bool lowIsFirst =
+                static_cast<unsigned char>(withDigit[differ]) < static_cast<unsigned char>(other[differ]);
             return lowIsFirst == aFirst;
         }
         return wholeLess(a, b);

@@ -52,7 +52,7 @@ inline bool RuleALess(const QString& loweredA, const QString& loweredB)
 /// An order given again place by place (the first letter of a search, which every song
 /// matches) gives back the outcome kept from last time without reading the texts.
 class SortedListOrder {
-public:
+  public:
     explicit SortedListOrder(const QLocale& locale);
     ~SortedListOrder();
     SortedListOrder(const SortedListOrder&) = delete;
@@ -69,7 +69,7 @@ public:
 
     const QCollator& collator() const { return m_collator; }
 
-private:
+  private:
     /// A distinct stem: its text (sharing the tree's characters where it can), its collation
     /// key's place in m_keys, and its rank among all kept stems (equal keys share one).
     struct Stem {
@@ -114,7 +114,7 @@ private:
     std::vector<Rank> m_ranks;  // the kept stems' distinct keys in order, once rankStems ran
     bool m_ranked = true;       // m_ranks covers every kept stem
     std::unordered_map<quint32, std::pair<quint32, quint32>> m_digitKeys;  // stem * 10 + digit
-    std::size_t m_largestOrder = 0;  // the most items one order has had
+    std::size_t m_largestOrder = 0;                                        // the most items one order has had
     /// The last orders of four sizes (the artists and the songs of the full library and of a
     /// search), their texts and numbers place by place and their outcome.
     struct Recent {

@@ -11,7 +11,7 @@ namespace {
 
 /// Counts the songs of albums as they go by and says which share they make.
 class ShareCount {
-public:
+  public:
     void add(const AlbumRecord& album)
     {
         for (const TrackRecord& track : album.Tracks) {
@@ -26,7 +26,7 @@ public:
         return m_ticked == m_total ? TickShare::All : TickShare::Some;
     }
 
-private:
+  private:
     long long m_total = 0;
     long long m_ticked = 0;
 };

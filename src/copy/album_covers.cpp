@@ -37,7 +37,7 @@ QByteArray AlbumCovers::jpegOf(const Library& library, const TrackRecord& track,
     }
     if (const auto known = m_byImage.find(*id); known != m_byImage.end())
         return known->second;
-    QByteArray& jpeg = m_byImage[*id]; // stays empty when the artwork cannot be read
+    QByteArray& jpeg = m_byImage[*id];  // stays empty when the artwork cannot be read
     std::optional<StoredThumbnail> stored = m_covers.storedCover(library, track, deviceRoot);
     if (!stored)
         return jpeg;
@@ -58,4 +58,4 @@ QByteArray AlbumCovers::jpegOf(const Library& library, const TrackRecord& track,
     return jpeg;
 }
 
-} // namespace quillet
+}  // namespace quillet

@@ -59,11 +59,11 @@ class AlbumCovers {
   private:
     TrackCovers m_covers;
     QString m_album;
-    std::map<quint32, QByteArray> m_byImage;                   // this album's image ids, JPEG or empty
-    std::vector<std::pair<StoredThumbnail, QByteArray>> m_pictures; // this album's pictures and their JPEG
+    std::map<quint32, QByteArray> m_byImage;                         // this album's image ids, JPEG or empty
+    std::vector<std::pair<StoredThumbnail, QByteArray>> m_pictures;  // this album's pictures and their JPEG
     QSet<QString> m_settled;
     qint64 m_decoded = 0;
     qint64 m_encoded = 0;
 };
 
-} // namespace quillet
+}  // namespace quillet

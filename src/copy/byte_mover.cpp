@@ -12,13 +12,12 @@ namespace quillet {
 
 namespace {
 
-constexpr qint64 kStepBytes = qint64(1) << 30;      // one kernel call moves at most this much
+constexpr qint64 kStepBytes = qint64(1) << 30;          // one kernel call moves at most this much
 constexpr qsizetype kBufferBytes = qsizetype(1) << 22;  // the read/write fallback's buffer
 
 bool wayUnsupported(int err)
 {
-    return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EBADF
-           || err == ETXTBSY;
+    return err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == EBADF || err == ETXTBSY;
 }
 
 /// Errors that only the writing end of a kernel copy can give.
@@ -69,8 +68,7 @@ qint64 ByteMover::step(qint64 want)
             m_failedSide = CopySide::Destination;
             ssize_t written = 0;
             while (written < got) {
-                const ssize_t put = ::write(m_out, m_buffer.constData() + written,
-                                            static_cast<size_t>(got - written));
+                const ssize_t put = ::write(m_out, m_buffer.constData() + written, static_cast<size_t>(got - written));
                 if (put < 0) {
                     if (errno == EINTR)
                         continue;

@@ -16,7 +16,7 @@ namespace quillet {
 /// systems allow it (copy_file_range, then sendfile) and by reading and writing otherwise.
 /// One mover serves one pair of files; it remembers which way worked.
 class ByteMover {
-public:
+  public:
     ByteMover(int in, int out) : m_in(in), m_out(out) {}
 
     /// Copies up to `count` bytes from the current positions. `copied` tells how many arrived;
@@ -24,7 +24,7 @@ public:
     Error copy(qint64 count, qint64& copied);
     CopySide failedSide() const { return m_failedSide; }
 
-private:
+  private:
     enum class Way { CopyFileRange, SendFile, ReadWrite };
     qint64 step(qint64 want);
 

@@ -14,7 +14,7 @@ namespace quillet {
 /// A tagging that is given up from another thread stops here: once `stop` is set, the file looks
 /// empty and takes no writes, so TagLib's reading ends within one piece of reading or writing.
 class CheckedTagStream : public FdTagStream {
-public:
+  public:
     /// `name` is only what TagLib's messages call the file; `stop` (not owned), when given, is
     /// the flag that gives the tagging up. failure() then also tells a write, move or truncation
     /// that failed.
@@ -26,7 +26,7 @@ public:
     bool readOnly() const override;
     void truncate(long length) override;
 
-private:
+  private:
     /// `flags` are the descriptor's status flags, below 0 when it has none (not open).
     CheckedTagStream(int fd, int flags, const QByteArray& name, const std::atomic<bool>* stop);
 

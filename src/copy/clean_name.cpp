@@ -66,10 +66,8 @@ qsizetype codePointsFitting(const QString& text, qsizetype from, qsizetype to, q
 {
     qsizetype position = from;
     while (position < to) {
-        const qsizetype width = text.at(position).isHighSurrogate() && position + 1 < to
-                                        && text.at(position + 1).isLowSurrogate()
-                                    ? 2
-                                    : 1;
+        const qsizetype width =
+            text.at(position).isHighSurrogate() && position + 1 < to && text.at(position + 1).isLowSurrogate() ? 2 : 1;
         const qsizetype bytes = utf8Length(text.mid(position, width));
         if (bytes > budget)
             break;

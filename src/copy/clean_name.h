@@ -17,7 +17,7 @@ inline constexpr int kMaxNameBytes = 255;
 /// list of given-out names per folder, all of them until ResetNames is set (a new run), so two
 /// tracks of one run never share a file whatever lies between them in the walk.
 class NameCleaner {
-public:
+  public:
     explicit NameCleaner(int maxNameBytes = kMaxNameBytes);
     NameCleaner(const NameCleaner&) = delete;  // it points into its own lists
     NameCleaner& operator=(const NameCleaner&) = delete;
@@ -39,7 +39,7 @@ public:
     /// The next CleanName call forgets every list of given-out names.
     bool ResetNames = false;
 
-private:
+  private:
     QString fitted(const QString& stem, const QString& suffixes, const QString& extension) const;
 
     int m_maxNameBytes;

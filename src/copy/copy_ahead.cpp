@@ -25,8 +25,8 @@ constexpr int kThreads = 2;
 
 }  // namespace
 
-CopyAhead::CopyAhead(const QString& deviceRoot, const QString& realDeviceRoot, const QString& destRoot,
-                     int destRootFd, ScratchRegistry* registry, std::vector<Job> jobs)
+CopyAhead::CopyAhead(const QString& deviceRoot, const QString& realDeviceRoot, const QString& destRoot, int destRootFd,
+                     ScratchRegistry* registry, std::vector<Job> jobs)
     : m_destRoot(destRoot), m_destRootFd(destRootFd), m_registry(registry), m_jobs(std::move(jobs))
 {
     struct stat info {};

@@ -29,7 +29,7 @@ class ScratchRegistry;
 /// files, which vanish unless named. A file it cannot open or copy is left to the run, which
 /// then meets the error itself, in its order. Owned by the copy run for one run.
 class CopyAhead {
-public:
+  public:
     /// The tracks the run will copy, in its order: their library paths and database sizes.
     struct Job {
         QString path;
@@ -63,7 +63,7 @@ public:
     /// Files up to this size are worked on ahead.
     static constexpr qint64 kMaxBytes = qint64(1) << 20;
 
-private:
+  private:
     struct Result {
         std::unique_ptr<SourceFile> source;  // null: not opened, or copied already
         int copyFd = -1;
@@ -83,10 +83,10 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::map<size_t, Result> m_ready;  // by job
-    size_t m_next = 0;         // the next job to work on
-    size_t m_wanted = 0;       // the run has gone past every job before this one
-    int m_working = 0;         // threads still at work
-    int m_copying = 0;         // threads making an unnamed copy now
+    size_t m_next = 0;                 // the next job to work on
+    size_t m_wanted = 0;               // the run has gone past every job before this one
+    int m_working = 0;                 // threads still at work
+    int m_copying = 0;                 // threads making an unnamed copy now
     bool m_copiesWanted = true;
     bool m_copiesStopped = false;  // the destination refused one: none for the rest of the run
     bool m_stop = false;

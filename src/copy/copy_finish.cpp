@@ -50,10 +50,11 @@ CopyError copyAgain(SourceFile& source, int fd, const QString& destination)
     if (::fstat(fd, &info) != 0)
         return CopyError::at(CopySide::Destination, errorFromErrno(errno), destination);
     if (info.st_size != source.size())
-        return CopyError::at(CopySide::Destination,
-                             Error::of(ErrorNumber::PathFileAccessError,
-                                       QCoreApplication::translate("Error", "The copy is not the size of the iPod's file")),
-                             destination);
+        return CopyError::at(
+            CopySide::Destination,
+            Error::of(ErrorNumber::PathFileAccessError,
+                      QCoreApplication::translate("Error", "The copy is not the size of the iPod's file")),
+            destination);
     return {};
 }
 

@@ -17,8 +17,7 @@ std::vector<LibraryVersion> copyLibraryVersions()
     return {{QStringLiteral("libjpeg-turbo"),
              QStringLiteral("%1.%2.%3").arg(n / 1000000).arg(n / 1000 % 1000).arg(n % 1000)}};
 #else
-    return {{QStringLiteral("libjpeg"),
-             QStringLiteral("%1.%2").arg(JPEG_LIB_VERSION / 10).arg(JPEG_LIB_VERSION % 10)}};
+    return {{QStringLiteral("libjpeg"), QStringLiteral("%1.%2").arg(JPEG_LIB_VERSION / 10).arg(JPEG_LIB_VERSION % 10)}};
 #endif
 }
 

@@ -17,7 +17,7 @@ namespace quillet {
 /// The options of a run come with its start, not from here (CopyOptions). The window implements
 /// it over its widgets; the command line and tests headlessly.
 class CopyWindowPort {
-public:
+  public:
     virtual ~CopyWindowPort() = default;
 
     virtual QString copyButtonCaption() const = 0;
@@ -55,14 +55,14 @@ struct VolumeSpace {
 
 /// Looks up the volume of a folder; nothing when the lookup fails.
 class VolumeSpacePort {
-public:
+  public:
     virtual ~VolumeSpacePort() = default;
     virtual std::optional<VolumeSpace> volumeOf(const QString& folder) const = 0;
 };
 
 /// The real lookup, through QStorageInfo.
 class StorageInfoVolumeSpace : public VolumeSpacePort {
-public:
+  public:
     std::optional<VolumeSpace> volumeOf(const QString& folder) const override;
 };
 

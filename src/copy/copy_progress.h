@@ -11,14 +11,14 @@ namespace quillet {
 
 /// A monotonic clock in milliseconds, read by a run's progress; tests give one they move.
 class CopyClock {
-public:
+  public:
     virtual ~CopyClock() = default;
     virtual qint64 nowMs() const = 0;
 };
 
 /// The clock of the running program (QElapsedTimer's monotonic clock).
 class SteadyCopyClock : public CopyClock {
-public:
+  public:
     qint64 nowMs() const override;
 };
 
@@ -27,7 +27,7 @@ public:
 /// settles after the first seconds, so speed and time left are only given after kSettleMs.
 /// Owned by the run; the clock outlives it.
 class CopyProgress {
-public:
+  public:
     static constexpr qint64 kSettleMs = 3000;
 
     CopyProgress(const CopyClock& clock, double totalBytes);
@@ -39,7 +39,7 @@ public:
     /// "DONE of TOTAL" and, once there is a speed, ", SPEED/s, TIME left".
     QString details(double doneBytes) const;
 
-private:
+  private:
     const CopyClock& m_clock;
     double m_total;
     qint64 m_startMs;

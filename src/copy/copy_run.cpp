@@ -9,8 +9,8 @@
 #include "copy/chunked_copy.h"
 #include "copy/copy_ahead.h"
 #include "copy/copy_finish.h"
-#include "copy/copy_progress.h"
 #include "copy/copy_ports.h"
+#include "copy/copy_progress.h"
 #include "copy/destination_naming.h"
 #include "copy/device_presence.h"
 #include "copy/device_sources.h"
@@ -85,12 +85,9 @@ QString songName(const QString& artist, const QString& title)
 }
 
 /// The status line's start while a track is copied; the window's caption when it is minimised.
-template <typename RunT>
-QString copyingPrefix(const RunT& run)
+template <typename RunT> QString copyingPrefix(const RunT& run)
 {
-    return QCoreApplication::translate("CopyRun", "Copying files... %1 of %2")
-        .arg(run.FileNumber)
-        .arg(run.TrackTotal);
+    return QCoreApplication::translate("CopyRun", "Copying files... %1 of %2").arg(run.FileNumber).arg(run.TrackTotal);
 }
 
 /// Why a copy step failed and at which end, as the summary's list of failures gives it.
@@ -98,9 +95,8 @@ QString failureReason(const CopyError& error)
 {
     const bool missing = error.number == ErrorNumber::FileNotFound || error.number == ErrorNumber::PathNotFound;
     const QString reason = missing ? error.description : error.reason();
-    return error.side == CopySide::Source
-               ? QCoreApplication::translate("CopyRun", "%1 on the iPod").arg(reason)
-               : QCoreApplication::translate("CopyRun", "%1 at the destination").arg(reason);
+    return error.side == CopySide::Source ? QCoreApplication::translate("CopyRun", "%1 on the iPod").arg(reason)
+                                          : QCoreApplication::translate("CopyRun", "%1 at the destination").arg(reason);
 }
 
 }  // namespace
@@ -109,18 +105,16 @@ QString copyRunSummaryLine(const CopyRunSummary& summary)
 {
     // One sentence per language: the count of copied files decides its grammar, the other counts
     // stand as numbers.
-    const auto count = [](qint64 n) {
-        return static_cast<int>(std::min<qint64>(n, std::numeric_limits<int>::max()));
-    };
+    const auto count = [](qint64 n) { return static_cast<int>(std::min<qint64>(n, std::numeric_limits<int>::max())); };
     const int copied = count(summary.copiedFiles);
     const int playlists = count(summary.playlistsWritten);
     const int covers = count(summary.covers);
     const int kept = count(summary.keptOwnTags);
-    QString line = QCoreApplication::translate(
-                       "CopyRun", "Copied %n files (%1), skipped %2 existing, %3 failed", "", copied)
-                       .arg(Browser::GetSizeInText(static_cast<double>(summary.copiedBytes)))
-                       .arg(summary.skippedExisting)
-                       .arg(summary.failed);
+    QString line =
+        QCoreApplication::translate("CopyRun", "Copied %n files (%1), skipped %2 existing, %3 failed", "", copied)
+            .arg(Browser::GetSizeInText(static_cast<double>(summary.copiedBytes)))
+            .arg(summary.skippedExisting)
+            .arg(summary.failed);
     if (summary.notCopied > 0 || summary.end == CopyRunSummary::End::Cancelled
         || summary.end == CopyRunSummary::End::StoppedByError || summary.end == CopyRunSummary::End::Quit)
         line += QCoreApplication::translate("CopyRun", ", %1 not copied").arg(summary.notCopied);
@@ -147,9 +141,9 @@ struct CopyRun::Run {
     QString AlbumName;
     QString SourcePath;
     QString deviceRoot;
-    QString realDeviceRoot;  // every link resolved: the sources' real paths must lie inside it
+    QString realDeviceRoot;      // every link resolved: the sources' real paths must lie inside it
     QSet<QString> sweptFolders;  // folders already cleared of dead processes' scratch files
-    qint64 FileNumber = 0;  // 64-bit: a 160 GB iPod holds more than 32767 songs
+    qint64 FileNumber = 0;       // 64-bit: a 160 GB iPod holds more than 32767 songs
     qint64 TrackTotal = 0;
     std::optional<DestinationFolders> folders;  // the artist and album folders of this run
     std::optional<DeviceSources> sources;       // opens the tracks' files on the iPod
@@ -159,19 +153,19 @@ struct CopyRun::Run {
     // memory to the thread sanitizer: a std::mutex ends without a call it can see, and one made
     // again in the same stack bytes by the next run looked to it like a destroyed lock.
     std::unique_ptr<CopyAhead> ahead;
-    size_t trackIndex = 0;                      // the track of the walk, counted from 0
-    bool aheadTaken = false;                    // the work ahead on this track was taken
-    bool aheadStopped = false;                  // no copies ahead any more (the drive was full)
-    QString LibraryArtist;  // the artist's name as the library has it (the playlists show it)
+    size_t trackIndex = 0;      // the track of the walk, counted from 0
+    bool aheadTaken = false;    // the work ahead on this track was taken
+    bool aheadStopped = false;  // no copies ahead any more (the drive was full)
+    QString LibraryArtist;      // the artist's name as the library has it (the playlists show it)
     QString LibraryAlbum;
-    qint64 tagged = 0;       // tagging counts of the copy under way, taken into the summary once it lands
+    qint64 tagged = 0;  // tagging counts of the copy under way, taken into the summary once it lands
     qint64 keptOwnTags = 0;
     qint64 embeddedCovers = 0;
-    AlbumCovers covers;     // with "Write tags": the covers from the iPod's artwork database
-    PlacedTracks placed;    // the tracks now in the destination, for the playlists
-    QElapsedTimer sincePaint;  // since the window was last painted during the walk
+    AlbumCovers covers;                    // with "Write tags": the covers from the iPod's artwork database
+    PlacedTracks placed;                   // the tracks now in the destination, for the playlists
+    QElapsedTimer sincePaint;              // since the window was last painted during the walk
     std::optional<CopyProgress> progress;  // the status line's bytes, speed and time left
-    QString trackSong;  // "Artist – Title" of the track the status line names
+    QString trackSong;                     // "Artist – Title" of the track the status line names
 };
 
 CopyRun::CopyRun(Library& library, Browser& browser, const CopyControls& controls)
@@ -215,16 +209,15 @@ void CopyRun::flashUnlessActive()
         m_c.window.flashWindow();
 }
 
-void CopyRun::tellTheEnd(const Run& run, const QString& text, const std::optional<QString>& details,
-                         MessageIcon icon)
+void CopyRun::tellTheEnd(const Run& run, const QString& text, const std::optional<QString>& details, MessageIcon icon)
 {
     if (!m_c.window.isActiveWindow()) {
         m_c.window.flashWindow();
         m_c.window.notifyDesktop(text);
     }
     if (m_c.window.canOpenFolder()) {
-        if (m_c.prompter.offeringMessage(translated("CopyRun", kOpenFolderCaption), text, details.value_or(QString()), icon,
-                                         MessageButtons::Ok, kTitleQuillet)
+        if (m_c.prompter.offeringMessage(translated("CopyRun", kOpenFolderCaption), text, details.value_or(QString()),
+                                         icon, MessageButtons::Ok, kTitleQuillet)
             == MessageResult::Offered)
             m_c.window.openFolder(QDir::cleanPath(run.DestRoot));
     } else if (details) {
@@ -300,8 +293,8 @@ void CopyRun::cmdCopy_Click(const CopyOptions& options)
                 for (const TrackRecord& track : album.Tracks)
                     if (artist.Checked && album.Checked && track.Checked)
                         jobs.push_back({track.Path.toString(), track.FileSize});
-        run.ahead = std::make_unique<CopyAhead>(run.deviceRoot, run.realDeviceRoot, run.DestRoot,
-                                                run.folders->rootFd(), &m_scratch, std::move(jobs));
+        run.ahead = std::make_unique<CopyAhead>(run.deviceRoot, run.realDeviceRoot, run.DestRoot, run.folders->rootFd(),
+                                                &m_scratch, std::move(jobs));
     }
     run.TrackTotal = tickedTrackCount(m_library.Artists);
     if (run.options.progressDetails)
@@ -329,7 +322,8 @@ void CopyRun::cmdCopy_Click(const CopyOptions& options)
         // "Copy completed!" only when it is true; otherwise what the run did, and what failed and
         // why under it.
         if (m_summary.failed == 0 && m_summary.notCopied == 0)
-            tellTheEnd(run, QCoreApplication::translate("CopyRun", "Copy completed!"), std::nullopt, MessageIcon::Information);
+            tellTheEnd(run, QCoreApplication::translate("CopyRun", "Copy completed!"), std::nullopt,
+                       MessageIcon::Information);
         else if (run.options.summaryMessage)
             tellTheEnd(run, copyRunSummaryLine(m_summary), m_summary.failures.join(QChar(u'\n')),
                        MessageIcon::Exclamation);
@@ -341,9 +335,8 @@ void CopyRun::cmdCopy_Click(const CopyOptions& options)
     finishSummary(run);
     endOfRun(&run);
     if (m_summary.end != CopyRunSummary::End::Completed || m_summary.notCopied > 0)
-        m_c.lblMessage.setText(
-            m_c.lblMessage.text()
-            + QCoreApplication::translate("CopyRun", ", %1 not copied").arg(m_summary.notCopied));
+        m_c.lblMessage.setText(m_c.lblMessage.text()
+                               + QCoreApplication::translate("CopyRun", ", %1 not copied").arg(m_summary.notCopied));
 }
 
 void CopyRun::finishSummary(const Run& run)
@@ -370,9 +363,8 @@ CopyRun::Flow CopyRun::walk(Run& run)
                 continue;
             run.AlbumName = m_names.CleanName(Artists[a].Albums[b].Name, false, QString());
             run.LibraryAlbum = Artists[a].Albums[b].Name;
-            for (size_t t = 0; a < Artists.size() && b < Artists[a].Albums.size()
-                               && t < Artists[a].Albums[b].Tracks.size();
-                 ++t) {
+            for (size_t t = 0;
+                 a < Artists.size() && b < Artists[a].Albums.size() && t < Artists[a].Albums[b].Tracks.size(); ++t) {
                 if (!Artists[a].Albums[b].Tracks[t].Checked)
                     continue;
                 const TrackRecord track = Artists[a].Albums[b].Tracks[t];
@@ -428,8 +420,10 @@ CopyRun::Flow CopyRun::onError(const CopyError& error, Run& run)
     };
     auto abortRetryIgnore = [&](const QString& text, MessageIcon icon) {
         switch (m_c.prompter.message(aboutSong(text), icon, MessageButtons::AbortRetryIgnore, kTitleError)) {
-        case MessageResult::Retry: return Flow::Retry;
-        case MessageResult::Ignore: return Flow::Skip;
+        case MessageResult::Retry:
+            return Flow::Retry;
+        case MessageResult::Ignore:
+            return Flow::Skip;
         default: {
             // Abort, or a box closed without an answer. Not quitting goes on with the next
             // step: the failed one is not repeated without being asked to.
@@ -444,17 +438,16 @@ CopyRun::Flow CopyRun::onError(const CopyError& error, Run& run)
     if (error.side == CopySide::Source) {
         switch (error.number) {
         case ErrorNumber::FileNotFound:
-            return abortRetryIgnore(QCoreApplication::translate("CopyRun", "File not found: %1 on the iPod")
-                                        .arg(quoted(error.path)),
-                                    MessageIcon::Exclamation);
+            return abortRetryIgnore(
+                QCoreApplication::translate("CopyRun", "File not found: %1 on the iPod").arg(quoted(error.path)),
+                MessageIcon::Exclamation);
         case ErrorNumber::PathNotFound:
             return abortRetryIgnore(QCoreApplication::translate("CopyRun", "Path not found: %1 on the iPod")
                                         .arg(quoted(parentFolder(error.path))),
                                     MessageIcon::Exclamation);
         default:
             return abortRetryIgnore(
-                QCoreApplication::translate("CopyRun", "Unable to read file: %1 on the iPod")
-                        .arg(quoted(error.path))
+                QCoreApplication::translate("CopyRun", "Unable to read file: %1 on the iPod").arg(quoted(error.path))
                     + QChar(u'\r') + error.message(),
                 MessageIcon::Critical);
         }
@@ -465,10 +458,9 @@ CopyRun::Flow CopyRun::onError(const CopyError& error, Run& run)
     switch (error.number) {
     case ErrorNumber::FileNotFound:
     case ErrorNumber::PathNotFound:
-        return abortRetryIgnore(
-            QCoreApplication::translate("CopyRun", "Path not found: %1 at the destination")
-                .arg(quoted(missingFolderOf(error, destination))),
-            MessageIcon::Exclamation);
+        return abortRetryIgnore(QCoreApplication::translate("CopyRun", "Path not found: %1 at the destination")
+                                    .arg(quoted(missingFolderOf(error, destination))),
+                                MessageIcon::Exclamation);
     case ErrorNumber::PermissionDenied:
         return abortRetryIgnore(
             (folder ? QCoreApplication::translate("CopyRun", "Unable to create folder: %1 at the destination")
@@ -493,14 +485,11 @@ CopyRun::Flow CopyRun::onError(const CopyError& error, Run& run)
         }
     default:
         m_c.prompter.message(
-            aboutSong(
-                (folder
-                     ? QCoreApplication::translate("CopyRun",
-                                                   "Unable to create folder: %1 at the destination")
-                     : QCoreApplication::translate("CopyRun", "Unable to write file: %1 at the destination"))
-                    .arg(quoted(error.path))
-                + QChar(u'\r')
-                + QCoreApplication::translate("Error", "Error %1: %2").arg(error.number).arg(error.reason())),
+            aboutSong((folder ? QCoreApplication::translate("CopyRun", "Unable to create folder: %1 at the destination")
+                              : QCoreApplication::translate("CopyRun", "Unable to write file: %1 at the destination"))
+                          .arg(quoted(error.path))
+                      + QChar(u'\r')
+                      + QCoreApplication::translate("Error", "Error %1: %2").arg(error.number).arg(error.reason())),
             MessageIcon::Critical, MessageButtons::Ok, kTitleError);
         m_summary.end = CopyRunSummary::End::StoppedByError;
         return Flow::EndRun;
@@ -565,8 +554,7 @@ void CopyRun::sweepScratch(Run& run)
     }
 }
 
-CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, bool& stopped, bool& quit,
-                           qint64& bytes)
+CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, bool& stopped, bool& quit, qint64& bytes)
 {
     stopped = false;
     quit = false;
@@ -575,7 +563,7 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
     if (CopyError error = openFolder(run))
         return error;
     SourceFile source;
-    int copied = -1;  // the file copied ahead, unnamed
+    int copied = -1;                     // the file copied ahead, unnamed
     if (run.ahead && !run.aheadTaken) {  // a retry opens and copies afresh
         run.aheadTaken = true;
         run.ahead->take(run.trackIndex, run.SourcePath, source, copied);
@@ -602,24 +590,32 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
     if (run.options.writeTags)
         tagCopy = [&](int fd) -> CopyError {
             // The track's own names, as its database spells them; the folders keep the group's.
-            const TagValues values{track.Title, trackArtist(m_library, track, run.LibraryArtist),
-                                   trackAlbum(m_library, track, run.LibraryAlbum), track.TrackNumber,
-                                   trackDetails(track), albumCoverJpeg(run, track)};
+            const TagValues values{track.Title,
+                                   trackArtist(m_library, track, run.LibraryArtist),
+                                   trackAlbum(m_library, track, run.LibraryAlbum),
+                                   track.TrackNumber,
+                                   trackDetails(track),
+                                   albumCoverJpeg(run, track)};
             bool coverEmbedded = false;
             // TagLib works on a thread of its own meanwhile; the window keeps answering, and a stop
             // request is a cancel point as after a chunk (the close box asks; No goes on tagging).
             const std::optional<TagOutcome> outcome = writeTagsWhileWaiting(
-                m_tagWorker, fd, extensionOf(track.Path.toString()), values,
-                [&] { return goOnInsideAFile(quit); },
+                m_tagWorker, fd, extensionOf(track.Path.toString()), values, [&] { return goOnInsideAFile(quit); },
                 &coverEmbedded);
             if (!outcome) {  // given up: the half-tagged scratch file never takes the name
                 stopped = true;
                 return CopyError::at(CopySide::Destination, errorFromErrno(ECANCELED), destination);
             }
             switch (*outcome) {
-            case TagOutcome::Tagged: ++run.tagged; run.embeddedCovers += coverEmbedded ? 1 : 0; return {};
-            case TagOutcome::KeptOwnTags: ++run.keptOwnTags; return {};
-            case TagOutcome::SaveFailed: break;
+            case TagOutcome::Tagged:
+                ++run.tagged;
+                run.embeddedCovers += coverEmbedded ? 1 : 0;
+                return {};
+            case TagOutcome::KeptOwnTags:
+                ++run.keptOwnTags;
+                return {};
+            case TagOutcome::SaveFailed:
+                break;
             }
             ++run.keptOwnTags;  // saving failed part-way: the copy is made again, untagged
             return copyAgain(source, fd, destination);
@@ -633,16 +629,16 @@ CopyError CopyRun::copyOne(Run& run, const TrackRecord& track, bool replace, boo
             return CopyError::at(CopySide::Destination, Error::of(ErrorNumber::FileAlreadyExists), destination);
         sweepScratch(run);
         bytes = source.size();
-        const NewCopyResult result =
-            NewCopy(source, destination, run.folders->folderFd(), kChunkBytes,
-                    [&](qint64 done) {
-                        m_c.prgCopy.setValue(static_cast<float>(static_cast<double>(done) + BytesCopied));
-                        if (run.progress)
-                            m_c.lblMessage.setText(copyingStatus(run, copyingPrefix(run),
-                                                                 static_cast<double>(done) + BytesCopied));
-                        return goOnInsideAFile(quit);
-                    },
-                    &m_scratch, true, tagCopy, replace);
+        const NewCopyResult result = NewCopy(
+            source, destination, run.folders->folderFd(), kChunkBytes,
+            [&](qint64 done) {
+                m_c.prgCopy.setValue(static_cast<float>(static_cast<double>(done) + BytesCopied));
+                if (run.progress)
+                    m_c.lblMessage.setText(
+                        copyingStatus(run, copyingPrefix(run), static_cast<double>(done) + BytesCopied));
+                return goOnInsideAFile(quit);
+            },
+            &m_scratch, true, tagCopy, replace);
         stopped = stopped || !result.Ok;  // a stop in the tag step ends the copy with an error
         return result.error;
     }
@@ -705,7 +701,7 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
             return flow;
         if (error.number == ErrorNumber::BadFileName)
             return skipTrack(failed);  // nothing may be written where that folder leads
-        break;  // Ignore: on with the name; the copy then meets the missing folder itself
+        break;                         // Ignore: on with the name; the copy then meets the missing folder itself
     }
     m_names.useFolder(folderKey);
     if (run.ahead)  // copies made ahead serve only where they can be named
@@ -714,8 +710,8 @@ CopyRun::Flow CopyRun::copyTrack(Run& run, const TrackRecord& track)
     // One name in a checked folder lies inside the destination: only a folder that was not made
     // needs the whole path looked at.
     if (!isSingleName(run.FileName) || (!folderChecked && !pathInside(run.DestRoot, run.DestDir + run.FileName))) {
-        const CopyError badName = CopyError::at(CopySide::Destination, Error::of(ErrorNumber::BadFileName),
-                                                run.DestDir + run.FileName);
+        const CopyError badName =
+            CopyError::at(CopySide::Destination, Error::of(ErrorNumber::BadFileName), run.DestDir + run.FileName);
         const Flow flow = onError(badName, run);
         return flow == Flow::Skip || flow == Flow::Retry ? skipTrack(badName) : flow;
     }
@@ -806,7 +802,7 @@ CopyRun::Flow CopyRun::askBeforeReplacing(const Run& run, const QString& path, b
             m_c.overwrite.askOverwrite(m_overwrite);
         } else {  // answered for the whole run before it started
             m_overwrite.answer(run.options.existingFiles == ExistingFiles::Replace ? OverwriteAnswer::Replace
-                                                                                 : OverwriteAnswer::Skip,
+                                                                                   : OverwriteAnswer::Skip,
                                true);
         }
     }
@@ -827,9 +823,9 @@ void CopyRun::place(Run& run, const TrackRecord& track)
     if (track.DetailIndex < 0 || !run.options.savePlaylists)  // only the playlists ask where it went
         return;
     const TrackDetails* details = trackDetails(track);
-    run.placed[track.DetailIndex] = PlacedTrack{(run.DestDir + run.FileName).mid(run.DestRoot.size()),
-                                                run.LibraryArtist, track.Title,
-                                                details ? details->DurationMs : std::nullopt};
+    run.placed[track.DetailIndex] =
+        PlacedTrack{(run.DestDir + run.FileName).mid(run.DestRoot.size()), run.LibraryArtist, track.Title,
+                    details ? details->DurationMs : std::nullopt};
 }
 
 CopyRun::Flow CopyRun::savePlaylists(Run& run)
@@ -852,8 +848,8 @@ CopyRun::Flow CopyRun::savePlaylists(Run& run)
         run.SourcePath.clear();
         run.FileName.clear();
         for (;;) {
-            const Error error = run.folders->make(QString(), kPlaylistsFolder, QString(), folderOnly, run.DestDir,
-                                                  folderKey);
+            const Error error =
+                run.folders->make(QString(), kPlaylistsFolder, QString(), folderOnly, run.DestDir, folderKey);
             if (!error)
                 break;
             const Flow flow = onError(CopyError::at(CopySide::Destination, error, QDir::cleanPath(run.DestDir)), run);
@@ -940,7 +936,7 @@ CopyRun::Flow CopyRun::writeCoverFile(Run& run, const TrackRecord& track)
     run.FileName = kCoverFileName;  // what a message about it names
     bool written = false;
     bool taken = false;  // a cover file turned up meanwhile: it is kept
-    run.Song.clear();  // the cover is the album's: a message about it names the file alone
+    run.Song.clear();    // the cover is the album's: a message about it names the file alone
     const Flow flow = writeSmallFile(run, folder + kCoverFileName, jpeg, false, written, taken);
     if (written)
         ++m_summary.covers;

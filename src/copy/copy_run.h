@@ -39,8 +39,8 @@ inline const QString kCancelCaption = QStringLiteral(QT_TRANSLATE_NOOP("CopyRun"
 /// The end message's button that opens the destination in the file manager.
 inline const QString kOpenFolderCaption = QStringLiteral(QT_TRANSLATE_NOOP("CopyRun", "Open Folder"));
 /// Asked once when the iPod goes away during a run; Retry waits for it to come back.
-inline const QString kIPodDisconnected = QStringLiteral(QT_TRANSLATE_NOOP(
-    "CopyRun", "The iPod was disconnected. Plug it in again and choose Retry, or choose Cancel."));
+inline const QString kIPodDisconnected = QStringLiteral(
+    QT_TRANSLATE_NOOP("CopyRun", "The iPod was disconnected. Plug it in again and choose Retry, or choose Cancel."));
 /// The status line while a run waits for its iPod.
 inline const QString kWaitingForIPod =
     QStringLiteral(QT_TRANSLATE_NOOP("CopyRun", "Waiting for the iPod to be plugged in again..."));
@@ -61,23 +61,23 @@ struct CopyControls {
 /// How the last cmdCopy_Click ended, with what the command line reports.
 struct CopyRunSummary {
     enum class End {
-        None,         // no run yet, or the click only asked a running one to stop
-        NotStarted,   // the destination check or the free-space question ended the command
-        Completed,    // the walk dealt with every ticked track ("Copy completed!" when none failed)
-        Cancelled,    // a stop request, the overwrite question's Cancel, Abort in an error box
+        None,            // no run yet, or the click only asked a running one to stop
+        NotStarted,      // the destination check or the free-space question ended the command
+        Completed,       // the walk dealt with every ticked track ("Copy completed!" when none failed)
+        Cancelled,       // a stop request, the overwrite question's Cancel, Abort in an error box
         StoppedByError,  // Cancel on "This drive is full." or an unexpected error
-        Quit,         // the user chose to quit the program
+        Quit,            // the user chose to quit the program
     };
     End end = End::None;
     qint64 copiedFiles = 0;
     qint64 copiedBytes = 0;
-    qint64 skippedExisting = 0;  // the overwrite answer was Skip
-    qint64 failed = 0;           // an error answered Ignore
+    qint64 skippedExisting = 0;   // the overwrite answer was Skip
+    qint64 failed = 0;            // an error answered Ignore
     qint64 playlistsWritten = 0;  // M3U8 files written with "Save playlists"
     qint64 tagged = 0;            // copies that got the library's values with "Write tags"
     qint64 keptOwnTags = 0;       // copies with "Write tags" that are not a format tags are written to
     qint64 covers = 0;            // with "Write tags": covers embedded into copies, plus cover.jpg files
-    qint64 notCopied = 0;        // the ticked tracks not in the destination at the end and not skipped
+    qint64 notCopied = 0;         // the ticked tracks not in the destination at the end and not skipped
     Error lastError;
     /// What failed and was given up, in order: "Artist – Title: reason" for a song, "PATH:
     /// reason" for a playlist or cover file.
@@ -98,7 +98,7 @@ QString copyRunSummaryLine(const CopyRunSummary& summary);
 /// given-out names and the destination check's trial state live as long as it does. What a run
 /// is asked to do comes whole with its start (CopyOptions).
 class CopyRun {
-public:
+  public:
     CopyRun(Library& library, Browser& browser, const CopyControls& controls);
     CopyRun(const CopyRun&) = delete;
     CopyRun& operator=(const CopyRun&) = delete;
@@ -129,7 +129,7 @@ public:
     /// thread when the program must end at once.
     ScratchRegistry& scratchFiles() { return m_scratch; }
 
-private:
+  private:
     enum class Flow { Next, Skip, Retry, EndRun, Quit };
     struct Run;
 

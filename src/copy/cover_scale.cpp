@@ -18,11 +18,11 @@ namespace {
 /// its weights are the lengths it shares with each source pixel, summing to `from`.
 struct Axis {
     struct Span {
-        qsizetype first = 0;   // the first source pixel it covers
-        qsizetype weights = 0; // where its weights start in `weight`
+        qsizetype first = 0;    // the first source pixel it covers
+        qsizetype weights = 0;  // where its weights start in `weight`
         qsizetype count = 0;
     };
-    std::vector<Span> spans; // one per new pixel
+    std::vector<Span> spans;  // one per new pixel
     std::vector<quint64> weight;
 
     Axis(qint64 from, qint64 to)
@@ -42,20 +42,18 @@ struct Axis {
     }
 };
 
-} // namespace
+}  // namespace
 
 std::optional<CoverImage> shrunkToFit(const CoverImage& image, int maxSide)
 {
-    if (maxSide <= 0 || image.isNull() || (image.width <= maxSide && image.height <= maxSide) ||
-        image.rgb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
+    if (maxSide <= 0 || image.isNull() || (image.width <= maxSide && image.height <= maxSide)
+        || image.rgb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
         return std::nullopt;
     const qint64 srcW = image.width;
     const qint64 srcH = image.height;
     // The longer side becomes maxSide; the other keeps the ratio, rounded, never below one pixel.
     const qint64 longer = std::max(srcW, srcH);
-    const auto fitted = [&](qint64 side) {
-        return std::max<qint64>(1, (2 * side * maxSide + longer) / (2 * longer));
-    };
+    const auto fitted = [&](qint64 side) { return std::max<qint64>(1, (2 * side * maxSide + longer) / (2 * longer)); };
     const qint64 dstW = srcW == longer ? maxSide : fitted(srcW);
     const qint64 dstH = srcH == longer ? maxSide : fitted(srcH);
 
@@ -68,8 +66,8 @@ std::optional<CoverImage> shrunkToFit(const CoverImage& image, int maxSide)
     out.width = static_cast<int>(dstW);
     out.height = static_cast<int>(dstH);
     out.rgb.resize(static_cast<size_t>(dstW * dstH * 3));
-    std::vector<quint64> row(static_cast<size_t>(dstW * 3)); // one source row, shrunk across
-    std::vector<quint64> sum(static_cast<size_t>(dstW * 3)); // one new row, weighted down
+    std::vector<quint64> row(static_cast<size_t>(dstW * 3));  // one source row, shrunk across
+    std::vector<quint64> sum(static_cast<size_t>(dstW * 3));  // one new row, weighted down
     for (qint64 y = 0; y < dstH; ++y) {
         const Axis::Span& v = down.spans[static_cast<size_t>(y)];
         std::fill(sum.begin(), sum.end(), 0);
@@ -96,9 +94,9 @@ std::optional<CoverImage> shrunkToFit(const CoverImage& image, int maxSide)
         }
         quint8* dst = out.rgb.data() + static_cast<size_t>(y * dstW * 3);
         for (size_t i = 0; i < sum.size(); ++i)
-            dst[i] = static_cast<quint8>((sum[i] + total / 2) / total); // rounded to the nearest level
+            dst[i] = static_cast<quint8>((sum[i] + total / 2) / total);  // rounded to the nearest level
     }
     return out;
 }
 
-} // namespace quillet
+}  // namespace quillet

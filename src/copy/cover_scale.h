@@ -16,4 +16,4 @@ struct CoverImage;
 /// not positive, or its pixel buffer does not hold width x height x 3 bytes.
 std::optional<CoverImage> shrunkToFit(const CoverImage& image, int maxSide);
 
-} // namespace quillet
+}  // namespace quillet

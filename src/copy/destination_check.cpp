@@ -165,9 +165,8 @@ DestinationCheck::Result DestinationCheck::check(DestinationBox& box, Prompter& 
     CreateError = false;
     const QString text = box.text();
     if (text.isEmpty()) {
-        prompter.message(
-            QCoreApplication::translate("DestinationCheck", "Please specify a destination path."),
-            MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
+        prompter.message(QCoreApplication::translate("DestinationCheck", "Please specify a destination path."),
+                         MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
         box.setFocus();
         return {};
     }
@@ -185,8 +184,7 @@ DestinationCheck::Result DestinationCheck::check(DestinationBox& box, Prompter& 
         // its own: refused here once, with the reason.
         const int err = scratchTrial(text);
         if (err == EROFS || err == EACCES || err == EPERM) {
-            QString message =
-                QCoreApplication::translate("DestinationCheck", "The destination folder is read-only.");
+            QString message = QCoreApplication::translate("DestinationCheck", "The destination folder is read-only.");
             if (err != EROFS)
                 message += QChar(u'\r') + QString::fromLocal8Bit(std::strerror(err));
             prompter.message(message, MessageIcon::Critical, MessageButtons::Ok, kTitleError);
@@ -218,9 +216,8 @@ DestinationCheck::Result DestinationCheck::check(DestinationBox& box, Prompter& 
         box.selectAll();
         return {};
     }
-    if (prompter.message(
-            QCoreApplication::translate("DestinationCheck", "Destination folder does not exist. Create?"),
-            MessageIcon::Question, MessageButtons::OkCancel, kTitleQuillet)
+    if (prompter.message(QCoreApplication::translate("DestinationCheck", "Destination folder does not exist. Create?"),
+                         MessageIcon::Question, MessageButtons::OkCancel, kTitleQuillet)
         != MessageResult::Ok)
         return {};
     QDir().mkpath(text);

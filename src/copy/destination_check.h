@@ -15,7 +15,7 @@ class Prompter;
 /// The destination text box txtDestination as the copy logic sees it: its text, the keyboard
 /// focus, and what the tool-tip rule needs (text widths in the window's font, in pixels).
 class DestinationBox {
-public:
+  public:
     virtual ~DestinationBox() = default;
 
     virtual QString text() const = 0;
@@ -43,7 +43,7 @@ QString parentFolder(const QString& path);
 /// creation that leaves nothing behind) and the user agrees to create it.
 /// Owned by the copy run; TrialFolder and CreateError live from one check to the next.
 class DestinationCheck {
-public:
+  public:
     /// The checks' outcome: passed (the run goes on), stopped (a message was shown or the user
     /// declined), or an error of the trial's clean-up for the copy command to report.
     struct Result {
@@ -60,7 +60,7 @@ public:
     QString TrialFolder;       // the highest folder the last trial made
     bool CreateError = false;  // the last trial failed for a reason other than a bad name
 
-private:
+  private:
     Error removeTrial();
 
     QStringList m_trialFolders;  // every folder the trial made, highest first

@@ -12,12 +12,12 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <utility>
-#include <vector>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace quillet {
 
@@ -229,7 +229,8 @@ bool DestinationFolders::liesInside(int folderFd) const
                        : QString();
     if (!real.endsWith(QLatin1Char('/')))
         real += QLatin1Char('/');
-    return real.size() >= 2 && real.startsWith(m_realRoot) && (m_realDevice.isEmpty() || !real.startsWith(m_realDevice));
+    return real.size() >= 2 && real.startsWith(m_realRoot)
+           && (m_realDevice.isEmpty() || !real.startsWith(m_realDevice));
 }
 
 Error DestinationFolders::openChecked(const QString& DestDir)
@@ -299,8 +300,8 @@ QString DestinationFolders::spelling(const QString& DestDir, const QString& name
         auto listed = m_listings.find(DestDir);
         if (listed == m_listings.end()) {
             QHash<QString, QString> byFolded;
-            const QStringList entries = QDir(DestDir).entryList(
-                QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+            const QStringList entries =
+                QDir(DestDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
             for (const QString& entry : entries)
                 if (const QString folded = nameKey(entry); !byFolded.contains(folded))
                     byFolded.insert(folded, entry);  // the first in name order wins

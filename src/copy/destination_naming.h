@@ -25,7 +25,7 @@ class ScratchRegistry;
 /// counts as not ticked): "Sort by Folders:", outermost folder first, then "Include in
 /// Filename:", in the order the parts stand in the name.
 struct NamingBoxes {
-    bool chkGenre = false;   // a genre folder, above the others
+    bool chkGenre = false;  // a genre folder, above the others
     bool chkArtist = false;
     bool chkAlbum = false;
     bool chkArtistName = false;
@@ -50,7 +50,7 @@ bool isSingleName(const QString& name);
 /// must lie inside the destination and outside the iPod. Remembers the folders it made, so that
 /// the run can remove those left empty. Owned by the copy run for one run.
 class DestinationFolders {
-public:
+  public:
     /// `DestRoot` ends in "/" and exists; `deviceRoot` is the loaded iPod's root (may be empty).
     /// Each folder made is also told to `registry` (when given), so that a clean-up from another
     /// thread can remove the empty ones when the program must end at once.
@@ -64,8 +64,8 @@ public:
     /// path, the same for every path of one folder, for the name lists) are set even when an error
     /// comes back: 52 for a folder that would lie outside the destination or inside the iPod,
     /// otherwise what mkdir met (58 when a file holds the name, 76 when a folder above is missing).
-    Error make(const QString& GenreName, const QString& ArtistName, const QString& AlbumName,
-               const NamingBoxes& boxes, QString& DestDir, QString& folderKey);
+    Error make(const QString& GenreName, const QString& ArtistName, const QString& AlbumName, const NamingBoxes& boxes,
+               QString& DestDir, QString& folderKey);
 
     /// Removes the folders this run made that are still empty, deepest first; never one that
     /// existed before the run.
@@ -100,7 +100,7 @@ public:
     /// DestRoot, O_PATH; -1 when it could not be opened.
     int rootFd() const { return m_rootFd; }
 
-private:
+  private:
     /// Opens DestRoot (O_PATH) and takes its real path and device.
     void openRoot();
     Error makeAnew(const QString& GenreName, const QString& ArtistName, const QString& AlbumName,
@@ -117,15 +117,15 @@ private:
     void closeChain();
 
     QString m_root;
-    QString m_realRoot;    // DestRoot with links resolved, ending in "/"
-    QString m_realDevice;  // the iPod's root with links resolved, ending in "/"; empty when none
+    QString m_realRoot;                   // DestRoot with links resolved, ending in "/"
+    QString m_realDevice;                 // the iPod's root with links resolved, ending in "/"; empty when none
     QHash<QString, QString> m_spellings;  // a folder path's nameKey -> the path used for it
     QStringList m_created;                // in the order made
     QSet<QString> m_createdSet;           // the same, to look up
     QHash<QString, QHash<QString, QString>> m_listings;  // a folder -> its folders, nameKey -> name
-    struct Made {                         // the last folder handed out, checked
+    struct Made {                                        // the last folder handed out, checked
         bool valid = false;
-        bool genre = false;               // the boxes and names asked for
+        bool genre = false;  // the boxes and names asked for
         bool artist = false;
         bool album = false;
         QString GenreName;
@@ -143,8 +143,8 @@ private:
         int rootFd = -1;
         int folderFd() const { return fds.empty() ? rootFd : fds.back(); }
     } m_last;
-    int m_rootFd = -1;  // DestRoot, O_PATH
-    int m_followedFd = -1;  // the folder handed out, opened through a link on the way and checked
+    int m_rootFd = -1;              // DestRoot, O_PATH
+    int m_followedFd = -1;          // the folder handed out, opened through a link on the way and checked
     std::vector<int> m_retiredFds;  // earlier descriptors of DestRoot, which others may still hold
     dev_t m_rootDevice = 0;
     ScratchRegistry* m_registry = nullptr;

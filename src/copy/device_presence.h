@@ -20,7 +20,7 @@ namespace quillet {
 /// (a sync on another computer) is another iPod as far as the run is concerned. Owned by the
 /// copy run for one run.
 class DevicePresence {
-public:
+  public:
     /// Takes the identity of the iPod at `root` as it is now.
     explicit DevicePresence(const QString& root);
 
@@ -28,7 +28,7 @@ public:
     /// not read then, any root that reads and holds an iPod_Control folder will do.
     bool present() const;
 
-private:
+  private:
     /// What the root holds, or nothing when it does not read.
     static std::optional<QByteArray> signatureOf(const QString& root);
 

@@ -55,8 +55,8 @@ CopyError DeviceSources::open(SourceFile& source, const QString& trackPath)
     // Mostly a plain path under the root, which literalTrackPath would give back as it is.
     const bool plain = !m_prefix.isEmpty() && trackPath.startsWith(m_prefix) && !trackPath.contains(QLatin1String("/."))
                        && !trackPath.contains(QLatin1String("//")) && !trackPath.endsWith(QLatin1Char('/'));
-    const std::optional<QString> literal = plain ? std::optional<QString>(trackPath)
-                                                 : literalTrackPath(m_deviceRoot, trackPath);
+    const std::optional<QString> literal =
+        plain ? std::optional<QString>(trackPath) : literalTrackPath(m_deviceRoot, trackPath);
     if (!literal)  // the path would leave the iPod
         return CopyError::at(CopySide::Source, Error::of(ErrorNumber::FileNotFound), trackPath);
     const qsizetype start = m_base.size() + 1;

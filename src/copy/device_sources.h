@@ -20,7 +20,7 @@ namespace quillet {
 /// (the path as given, then the case-tolerant search, the real path checked), which also gives
 /// the error. Owned by the copy run for one run; the descriptor it holds is its own.
 class DeviceSources {
-public:
+  public:
     /// `deviceRoot` is the iPod's root as the tracks' paths start; `realDeviceRoot` the same with
     /// every link resolved (empty: no check of real paths).
     DeviceSources(const QString& deviceRoot, const QString& realDeviceRoot);
@@ -31,9 +31,9 @@ public:
     /// Opens the file of the track whose library path is `trackPath` into `source`.
     CopyError open(SourceFile& source, const QString& trackPath);
 
-private:
+  private:
     struct Folder {
-        QByteArray onDisk;  // relative to the root, native, ending in "/" (empty for the root)
+        QByteArray onDisk;    // relative to the root, native, ending in "/" (empty for the root)
         bool asGiven = true;  // spelt on the disk as the library spells it
         QString path;         // the full path as on the disk, ending in "/", when not asGiven
     };

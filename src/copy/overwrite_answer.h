@@ -17,7 +17,7 @@ inline constexpr int Cancel = 2;
 /// The values through which the overwrite question answers the copy run. Owned by the run; the
 /// question (a window, the terminal, a test) writes them through ask() and answer().
 struct OverwriteState {
-    QString OverwritePath;     // the destination path that exists
+    QString OverwritePath;  // the destination path that exists
     int OverwriteChoice = OverwriteAnswer::Cancel;
     bool OverwriteForAll = false;  // the last Replace or Skip holds for the rest of the run
 
@@ -36,7 +36,7 @@ QString overwriteQuestionText(const QString& path);
 /// Puts the overwrite question to the user. The window shows frmOverwrite modally; the command
 /// line asks on the terminal or answers from its options; tests answer as they are told.
 class OverwriteAsker {
-public:
+  public:
     virtual ~OverwriteAsker() = default;
 
     /// Asks about state.OverwritePath and answers through state.answer() (or not at all: the

@@ -75,10 +75,9 @@ CopyError ScratchFile::create(const QString& folder, const QString& destination,
     m_ownFolderFd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_ownFolderFd < 0) {
         const int err = errno;
-        return CopyError::at(CopySide::Destination,
-                             err == ENOENT || err == ENOTDIR ? Error::of(ErrorNumber::PathNotFound)
-                                                             : errorFromErrno(err),
-                             folder);
+        return CopyError::at(
+            CopySide::Destination,
+            err == ENOENT || err == ENOTDIR ? Error::of(ErrorNumber::PathNotFound) : errorFromErrno(err), folder);
     }
     return createIn(m_ownFolderFd, folder, destination, allowUnnamed);
 }
@@ -144,9 +143,9 @@ CopyError ScratchFile::createNamed(int folderFd, const QString& folder, const QS
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = scratchFileName(folder, destination, ::getpid(), attempt);
         const QByteArray leaf = leafName(name);
-        const int fd = m_registry ? m_registry->createFile(folderFd, leaf.constData(), name)
-                                  : ::openat(folderFd, leaf.constData(),
-                                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd =
+            m_registry ? m_registry->createFile(folderFd, leaf.constData(), name)
+                       : ::openat(folderFd, leaf.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_fd = fd;
             m_named = name;

@@ -26,11 +26,15 @@ class ScratchRegistry;
 /// link under the destination name is a name taken like any other, and replacing it (only when
 /// asked to) replaces the link, never what it points to.
 class ScratchFile {
-public:
+  public:
     explicit ScratchFile(ScratchRegistry* registry = nullptr) : m_registry(registry) {}
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
-    ~ScratchFile() { discard(); closeOwnFolder(); }
+    ~ScratchFile()
+    {
+        discard();
+        closeOwnFolder();
+    }
 
     /// Creates the scratch file for `destination` in its folder `folder`, which is opened by its
     /// path (for callers that have no checked descriptor of it). `allowUnnamed` false takes the
@@ -62,7 +66,7 @@ public:
     CopyError commit(const QString& destination, bool replace);
     void discard();
 
-private:
+  private:
     /// Links the unnamed file as `name` in the folder: from its descriptor where the kernel
     /// allows it, else through /proc. Never replaces.
     int linkUnnamed(const char* name);

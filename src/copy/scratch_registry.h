@@ -17,7 +17,7 @@ namespace quillet {
 /// The named scratch files and the folders of one run, so that a clean-up from another thread
 /// (the command line's second Ctrl-C) removes exactly this run's own and nothing else.
 class ScratchRegistry {
-public:
+  public:
     /// Whether an unnamed scratch file can be given its name from its descriptor alone
     /// (linkat with AT_EMPTY_PATH, which older kernels allow only to privileged processes):
     /// learnt by the run's first commit, so that later ones take the way that works at once.
@@ -39,7 +39,7 @@ public:
     /// nothing more is made through the registry afterwards (ECANCELED).
     void removeAll(bool final = false);
 
-private:
+  private:
     bool m_closed = false;  // guarded by m_mutex
     std::atomic<EmptyPathLink> m_emptyPathLink{EmptyPathLink::Unknown};
     QMutex m_mutex;

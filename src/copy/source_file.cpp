@@ -20,7 +20,7 @@ namespace quillet {
 
 namespace {
 
-constexpr off_t kPlainReadAheadBytes = 128 * 1024;        // Linux's default read-ahead window
+constexpr off_t kPlainReadAheadBytes = 128 * 1024;  // Linux's default read-ahead window
 
 /// The real path of an open file, every link resolved: the kernel's own name for it, one call
 /// where resolving the path by hand takes one per component. Empty without /proc.
@@ -42,7 +42,8 @@ CopyError SourceFile::open(const QString& path, const QString& realRoot)
     m_path = path;
     const auto failed = [&](const Error& error) { return CopyError::at(CopySide::Source, error, path); };
     const QByteArray native = QFile::encodeName(path);
-    const Error notRegular = Error::of(ErrorNumber::PathFileAccessError, QCoreApplication::translate("Error", "Not a regular file"));
+    const Error notRegular =
+        Error::of(ErrorNumber::PathFileAccessError, QCoreApplication::translate("Error", "Not a regular file"));
     // Checked before opening, so that no device is ever opened (opening some has effects).
     struct stat info {};
     if (::stat(native.constData(), &info) != 0)

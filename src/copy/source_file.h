@@ -16,7 +16,7 @@ namespace quillet {
 
 /// An open source file of a copy and its size at the moment it was opened.
 class SourceFile {
-public:
+  public:
     SourceFile() = default;
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
@@ -47,7 +47,7 @@ public:
     /// at open and the file holds nothing more (it was cut or grew meanwhile).
     CopyError checkWhole(qint64 copied) const;
 
-private:
+  private:
     int m_fd = -1;
     qint64 m_size = 0;
     timespec m_modified{};

@@ -17,7 +17,7 @@ namespace quillet {
 /// waits for it to end before the next; the thread is started with the first job and ends with
 /// the worker.
 class TagWorker {
-public:
+  public:
     TagWorker() = default;
     ~TagWorker();
     TagWorker(const TagWorker&) = delete;
@@ -31,7 +31,7 @@ public:
     /// Waits for the job to end, however long it takes.
     void waitUntilIdle();
 
-private:
+  private:
     void serve();
 
     std::mutex m_mutex;

@@ -127,11 +127,9 @@ bool applyToMp4(TagLib::MP4::Tag& tag, const TagValues& values)
     tag.setProperties(withLibraryValues(tag.properties(), values));
     const TrackDetails* d = values.details;
     if (d && d->Rating)
-        tag.setItem(kMp4RatingAtom,
-                    TagLib::StringList(TagLib::String::number(std::clamp(*d->Rating, 0, 5) * 20)));
+        tag.setItem(kMp4RatingAtom, TagLib::StringList(TagLib::String::number(std::clamp(*d->Rating, 0, 5) * 20)));
     if (d && d->PlayCount)
-        tag.setItem(kMp4PlayCountAtom,
-                    TagLib::StringList(taglibString(QString::number(*d->PlayCount))));
+        tag.setItem(kMp4PlayCountAtom, TagLib::StringList(taglibString(QString::number(*d->PlayCount))));
     if (!values.frontCoverJpeg.isEmpty() && !tag.contains("covr")) {
         TagLib::MP4::CoverArtList covers;
         covers.append(TagLib::MP4::CoverArt(TagLib::MP4::CoverArt::JPEG, bytesOf(values.frontCoverJpeg)));
@@ -163,9 +161,7 @@ bool beginsWithMpegFrame(const TagLib::ByteVector& head)
 {
     if (head.size() < 3)
         return false;
-    const auto byte = [&head](int i) {
-        return static_cast<unsigned int>(static_cast<unsigned char>(head[i]));
-    };
+    const auto byte = [&head](int i) { return static_cast<unsigned int>(static_cast<unsigned char>(head[i])); };
     const unsigned int version = (byte(1) >> 3) & 3u;
     const unsigned int layer = (byte(1) >> 1) & 3u;
     const unsigned int bitrate = byte(2) >> 4;
@@ -185,11 +181,16 @@ bool beginsAsItsFormat(TagLib::IOStream& stream, Format format)
     stream.seek(0);
     const auto has = [&head](const char* mark, unsigned int at) { return head.containsAt(mark, at); };
     switch (format) {
-    case Format::Mpeg: return has("ID3", 0) || beginsWithMpegFrame(head);
-    case Format::Mp4: return has("ftyp", 4);
-    case Format::Wav: return has("RIFF", 0) && has("WAVE", 8);
-    case Format::Aiff: return has("FORM", 0) && (has("AIFF", 8) || has("AIFC", 8));
-    case Format::Unknown: break;
+    case Format::Mpeg:
+        return has("ID3", 0) || beginsWithMpegFrame(head);
+    case Format::Mp4:
+        return has("ftyp", 4);
+    case Format::Wav:
+        return has("RIFF", 0) && has("WAVE", 8);
+    case Format::Aiff:
+        return has("FORM", 0) && (has("AIFF", 8) || has("AIFC", 8));
+    case Format::Unknown:
+        break;
     }
     return false;
 }
@@ -244,7 +245,8 @@ TagOutcome tagStream(TagLib::IOStream& stream, Format format, const TagValues& v
         coverAdded = applyToId3v2(*file.tag(), file.tag()->properties(), values);
         return file.save(TagLib::ID3v2::v4) ? TagOutcome::Tagged : TagOutcome::SaveFailed;
     }
-    case Format::Unknown: break;
+    case Format::Unknown:
+        break;
     }
     return TagOutcome::KeptOwnTags;
 }

@@ -17,7 +17,8 @@ CopyError writeWholeFileIn(int folderFd, const QString& folder, const QString& d
     if (CopyError error = scratch.createIn(folderFd, folder, destination))
         return error;
     for (qsizetype written = 0; written < data.size();) {
-        const ssize_t put = ::write(scratch.fd(), data.constData() + written, static_cast<size_t>(data.size() - written));
+        const ssize_t put =
+            ::write(scratch.fd(), data.constData() + written, static_cast<size_t>(data.size() - written));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)

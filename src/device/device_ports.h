@@ -23,7 +23,7 @@ namespace quillet {
 /// The iPod chooser Combo1: a drop-down list without free text. Each entry has a text and the
 /// root folder of the iPod it stands for. Entries are numbered from 0; -1 means "none".
 class DeviceListPort {
-public:
+  public:
     using SelectHandler = std::function<void()>;
 
     virtual ~DeviceListPort() = default;
@@ -52,7 +52,7 @@ public:
 
 /// Getting the user's attention when a load fails while they look at another window.
 class AttentionPort {
-public:
+  public:
     virtual ~AttentionPort() = default;
     /// Whether the main window is the active window.
     virtual bool isActiveWindow() const = 0;

@@ -16,8 +16,8 @@ namespace quillet {
 /// A device that holds an iPod file system but is not mounted: the chooser offers it as
 /// "LABEL (not mounted)" and mounts it when it is chosen.
 struct UnmountedIPod {
-    QString device; // the watcher's name for it, handed back to mount()
-    QString label;  // the file system's label, else the device node's name
+    QString device;  // the watcher's name for it, handed back to mount()
+    QString label;   // the file system's label, else the device node's name
 };
 
 /// What mount() gives: the folder the device is now mounted at, or why it could not be.
@@ -52,8 +52,7 @@ class DeviceWatcher {
 
 /// The watcher for this system: UDisks2 when it answers on `bus`, else the mount table
 /// `mountInfoPath` woken by the kernel.
-std::unique_ptr<DeviceWatcher>
-makeDeviceWatcher(const QDBusConnection& bus,
-                  const QString& mountInfoPath = QStringLiteral("/proc/self/mountinfo"));
+std::unique_ptr<DeviceWatcher> makeDeviceWatcher(const QDBusConnection& bus,
+                                                 const QString& mountInfoPath = QStringLiteral("/proc/self/mountinfo"));
 
-} // namespace quillet
+}  // namespace quillet

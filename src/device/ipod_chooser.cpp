@@ -20,11 +20,11 @@ QString unmountedEntryText(const QString& label)
     return QCoreApplication::translate("IPodChooser", "%1 (not mounted)").arg(label);
 }
 
-IPodChooser::IPodChooser(const DeviceControls& controls, StatusLinePort& lblMessage,
-                         MousePointerPort& mousePointer, VolumeSource& volumes, Library& library,
-                         Browser& browser, ReaderHost& readerHost, Prompter& prompter)
-    : m_c(controls), m_lblMessage(lblMessage), m_mousePointer(mousePointer), m_volumes(volumes),
-      m_library(library), m_browser(browser), m_readerHost(readerHost), m_prompter(prompter)
+IPodChooser::IPodChooser(const DeviceControls& controls, StatusLinePort& lblMessage, MousePointerPort& mousePointer,
+                         VolumeSource& volumes, Library& library, Browser& browser, ReaderHost& readerHost,
+                         Prompter& prompter)
+    : m_c(controls), m_lblMessage(lblMessage), m_mousePointer(mousePointer), m_volumes(volumes), m_library(library),
+      m_browser(browser), m_readerHost(readerHost), m_prompter(prompter)
 {
     m_c.Combo1.setNotifications([this] { Combo1_Click(); });
 }
@@ -73,8 +73,7 @@ void IPodChooser::Combo1_DropDown()
 
     if (m_c.Combo1.count() == 0) {
         // A removal just told stays on the line while the rescan waits for the next iPod.
-        m_lblMessage.setText(m_keptStatus.isEmpty() ? translated("IPodChooser", kNoCompatibleIPod)
-                                                    : m_keptStatus);
+        m_lblMessage.setText(m_keptStatus.isEmpty() ? translated("IPodChooser", kNoCompatibleIPod) : m_keptStatus);
         m_c.timScan.setEnabled(true);
     } else {
         m_keptStatus.clear();
@@ -198,16 +197,16 @@ void IPodChooser::mountAndLoad(const IPodEntry& entry)
     // Mounted, but what it holds is no iPod the chooser can read.
     if (!m_c.window.isActiveWindow())
         m_c.window.flash();
-    m_prompter.message(translated("LibraryLoad", kErrorLoadingIPod), MessageIcon::Critical,
-                       MessageButtons::Ok, kTitleError);
+    m_prompter.message(translated("LibraryLoad", kErrorLoadingIPod), MessageIcon::Critical, MessageButtons::Ok,
+                       kTitleError);
 }
 
 void IPodChooser::loadFailure()
 {
     if (!m_c.window.isActiveWindow())
         m_c.window.flash();
-    m_prompter.message(translated("LibraryLoad", kErrorLoadingIPod), MessageIcon::Critical,
-                       MessageButtons::Ok, kTitleError);
+    m_prompter.message(translated("LibraryLoad", kErrorLoadingIPod), MessageIcon::Critical, MessageButtons::Ok,
+                       kTitleError);
     // LoadedEntry still names the vanished iPod, so the rescan does not find it and empties the view.
     Combo1_DropDown();
 }

@@ -36,12 +36,11 @@ struct Library;
 /// iPod can be ejected when the watcher knows its device. Nothing changes under a copy run: a
 /// change seen during one is taken up when the run has ended.
 class IPodChooser {
-public:
+  public:
     /// `lblMessage` and `mousePointer` are the browser's status line and pointer ports;
     /// `readerHost` shows the readers' progress and errors (the window).
     IPodChooser(const DeviceControls& controls, StatusLinePort& lblMessage, MousePointerPort& mousePointer,
-                VolumeSource& volumes, Library& library, Browser& browser, ReaderHost& readerHost,
-                Prompter& prompter);
+                VolumeSource& volumes, Library& library, Browser& browser, ReaderHost& readerHost, Prompter& prompter);
     IPodChooser(const IPodChooser&) = delete;
     IPodChooser& operator=(const IPodChooser&) = delete;
 
@@ -80,7 +79,7 @@ public:
     /// does nothing.
     bool Scanning() const { return m_scanning; }
 
-private:
+  private:
     void loadFailure();
     void mountAndLoad(const IPodEntry& entry);
     /// The loaded iPod's entry, null when none is loaded.
@@ -99,17 +98,17 @@ private:
     ReaderHost& m_readerHost;
     Prompter& m_prompter;
 
-    QString m_loadedEntry;  // LoadedEntry
+    QString m_loadedEntry;    // LoadedEntry
     bool m_scanning = false;  // Scanning
 
     DeviceWatcher* m_watcher = nullptr;
     EnableablePort* m_cmdEject = nullptr;
     std::vector<IPodEntry> m_entries;  // beside Combo1's entries, one for one
     bool m_runGoingOn = false;
-    bool m_loading = false;  // a load is running (the window may handle its events meanwhile)
+    bool m_loading = false;        // a load is running (the window may handle its events meanwhile)
     bool m_changePending = false;  // a change came while busy
     QString m_keptStatus;          // a removal told on the status line, until an iPod is listed
-    bool m_fromFiles = false;  // setReadFromFiles
+    bool m_fromFiles = false;      // setReadFromFiles
 };
 
 /// The status line while the list is empty.

@@ -3,7 +3,6 @@
 
 #include "device/library_load.h"
 
-#include "library/translated.h"
 #include "library/caseless_key.h"
 #include "library/device_path.h"
 #include "library/file_song_tree.h"
@@ -18,6 +17,7 @@
 #include "library/reader_host.h"
 #include "library/sqlite_private_copy.h"
 #include "library/sqlite_reader.h"
+#include "library/translated.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -92,8 +92,8 @@ QString withoutTrailingSlashes(const QString& root)
 
 /// The songs of the files of `scan`, read with the load's progress on `host`: the bar and
 /// "Loading music... N%" move with the files read, and the host pumps its events meanwhile.
-std::vector<FileSong> readSongs(const QString& root, const MediaFileScan& scan, Library& library,
-                                ReaderHost& host, const LoadRequest& request)
+std::vector<FileSong> readSongs(const QString& root, const MediaFileScan& scan, Library& library, ReaderHost& host,
+                                const LoadRequest& request)
 {
     if (scan.Files.empty())
         return {};
@@ -229,8 +229,8 @@ void loadShuffle(const QString& root, const ShuffleDatabase& shuffle, Library& l
             song.TrackNumber = entry.trackNumber;
         if (!song.Details.DiscNumber && entry.discNumber > 0)
             song.Details.DiscNumber = static_cast<qint32>(entry.discNumber);
-        if (entry.fileType == ShuffleFileType::Mp3 || entry.fileType == ShuffleFileType::Aac ||
-            entry.fileType == ShuffleFileType::Wav)
+        if (entry.fileType == ShuffleFileType::Mp3 || entry.fileType == ShuffleFileType::Aac
+            || entry.fileType == ShuffleFileType::Wav)
             song.Kind = 1;
     }
     library.TrackCount = 0;
@@ -266,7 +266,7 @@ LibraryLoadResult readDatabase(const QString& base, Library& library, ReaderHost
     return LibraryLoadResult::ITunesDB;
 }
 
-} // namespace
+}  // namespace
 
 QString alsoFoundNotice(qint32 unlisted)
 {
@@ -306,8 +306,8 @@ bool isIPod(const QString& root)
 
 bool hasTrackDatabase(const QString& root)
 {
-    return !root.isEmpty() &&
-           (nonEmptyITunesDB(root) || deviceFileExists(root, kITunesCDBRelative) || hasSQLiteLibrary(root));
+    return !root.isEmpty()
+           && (nonEmptyITunesDB(root) || deviceFileExists(root, kITunesCDBRelative) || hasSQLiteLibrary(root));
 }
 
 bool hasSQLiteLibrary(const QString& root)
@@ -327,8 +327,7 @@ LibraryLoadResult loadLibrary(const QString& root, Library& library, ReaderHost&
     return loadIPodLibrary(root, library, host, request).result;
 }
 
-LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderHost& host,
-                                  const LoadRequest& request)
+LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderHost& host, const LoadRequest& request)
 {
     LibraryLoadReport report;
     const bool details = request.scope == LoadScope::Everything;
@@ -355,8 +354,7 @@ LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderH
                 dropLastTrackWithoutFile(library, base);
             const qint32 listed = library.TrackCount;
             report.listedSongs = listed;
-            std::vector<FileSong> unlisted =
-                readSongs(base, unlistedFiles(base, library), library, host, request);
+            std::vector<FileSong> unlisted = readSongs(base, unlistedFiles(base, library), library, host, request);
             report.fileSongs = static_cast<qint32>(unlisted.size());
             addFileSongs(library, base, std::move(unlisted), details);
             if (report.fileSongs > 0)
@@ -387,15 +385,14 @@ LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderH
             report.notice = translated("LibraryLoad", kReadFromFiles);
             if (report.damaged || request.unlisted) {
                 const qint32 listed = library.TrackCount;
-                std::vector<FileSong> unlisted =
-                    readSongs(base, unlistedFiles(base, library), library, host, request);
+                std::vector<FileSong> unlisted = readSongs(base, unlistedFiles(base, library), library, host, request);
                 report.fileSongs = static_cast<qint32>(unlisted.size());
                 addFileSongs(library, base, std::move(unlisted), details);
                 if (report.fileSongs > 0) {
                     report.firstUnlisted = listed;
                     report.notice = report.damaged ? readInPartNotice(listed, report.fileSongs)
-                                                   : translated("LibraryLoad", kReadFromFiles) + QLatin1Char(' ') +
-                                                         alsoFoundNotice(report.fileSongs);
+                                                   : translated("LibraryLoad", kReadFromFiles) + QLatin1Char(' ')
+                                                         + alsoFoundNotice(report.fileSongs);
                 }
             }
             return report;

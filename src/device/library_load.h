@@ -13,17 +13,16 @@ class ReaderHost;
 
 /// Where a load took its list of songs from, or that there was nothing to read.
 enum class LibraryLoadResult {
-    MissingDatabase, // nothing at all: no track database, no iTunesSD, no media file ("Error loading iPod.")
-    ITunesDB,        // LoadITunesDB ran
-    ITunesCDB,       // LoadITunesCDB ran (the compressed database of the later nanos)
-    SQLite,          // LoadSQLiteLibrary ran (the iPod has iTunes Library.itlp/Library.itdb)
-    ITunesSD,        // a shuffle's iTunesSD listed the songs; their names came from their files
-    Files,           // every song was read from its file: no database could be used, or none was wanted
+    MissingDatabase,  // nothing at all: no track database, no iTunesSD, no media file ("Error loading iPod.")
+    ITunesDB,         // LoadITunesDB ran
+    ITunesCDB,        // LoadITunesCDB ran (the compressed database of the later nanos)
+    SQLite,           // LoadSQLiteLibrary ran (the iPod has iTunes Library.itlp/Library.itdb)
+    ITunesSD,         // a shuffle's iTunesSD listed the songs; their names came from their files
+    Files,            // every song was read from its file: no database could be used, or none was wanted
 };
 
 /// The message shown when an iPod's track database is missing.
-inline const QString kErrorLoadingIPod =
-    QStringLiteral(QT_TRANSLATE_NOOP("LibraryLoad", "Error loading iPod."));
+inline const QString kErrorLoadingIPod = QStringLiteral(QT_TRANSLATE_NOOP("LibraryLoad", "Error loading iPod."));
 
 /// Whether `root` is an iPod: iPod_Control/iTunes/ holds a non-empty iTunesDB, an iTunesCDB or
 /// the SQLite library (iTunes Library.itlp/Library.itdb), letter case tolerated. The one test
@@ -105,7 +104,6 @@ QString readInPartNotice(qint32 fromDatabase, qint32 fromFiles);
 /// the songs in its order with their playlists, else the media files of the Music folders give
 /// them, named by their tags. Reading the files tells its progress through `host` (the bar, the
 /// status line) and lets it pump its events. Never writes to the iPod.
-LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderHost& host,
-                                  const LoadRequest& request);
+LibraryLoadReport loadIPodLibrary(const QString& root, Library& library, ReaderHost& host, const LoadRequest& request);
 
 }  // namespace quillet

@@ -33,7 +33,7 @@ MountInfoWatcher::MountInfoWatcher(const QString& mountInfoPath)
 
 MountInfoWatcher::~MountInfoWatcher()
 {
-    m_notifier.reset(); // before its descriptor goes
+    m_notifier.reset();  // before its descriptor goes
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -53,4 +53,4 @@ Error MountInfoWatcher::eject(const QString& device)
     return noDeviceServiceError(device);
 }
 
-} // namespace quillet
+}  // namespace quillet

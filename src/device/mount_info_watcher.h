@@ -40,4 +40,4 @@ class MountInfoWatcher : public DeviceWatcher {
 /// The error of a mount or eject asked of a device no device service knows.
 Error noDeviceServiceError(const QString& device);
 
-} // namespace quillet
+}  // namespace quillet

@@ -120,8 +120,7 @@ bool isRemovableBlockDevice(const QString& deviceId, const QString& sysRoot)
 }
 
 SystemVolumeSource::SystemVolumeSource(QStringList namedFolders, QString mountInfoPath, QString sysRoot)
-    : m_namedFolders(std::move(namedFolders)), m_mountInfoPath(std::move(mountInfoPath)),
-      m_sysRoot(std::move(sysRoot))
+    : m_namedFolders(std::move(namedFolders)), m_mountInfoPath(std::move(mountInfoPath)), m_sysRoot(std::move(sysRoot))
 {
 }
 
@@ -164,8 +163,7 @@ std::vector<Volume> SystemVolumeSource::volumes()
 
     // The iPods are offered in the order of their roots, as drive letters would be; the mount
     // table's order is the order of plugging in, which changes from one day to the next.
-    std::stable_sort(result.begin(), result.end(),
-                     [](const Volume& a, const Volume& b) { return a.root < b.root; });
+    std::stable_sort(result.begin(), result.end(), [](const Volume& a, const Volume& b) { return a.root < b.root; });
     byRoot.clear();
     for (qsizetype i = 0; i < static_cast<qsizetype>(result.size()); ++i)
         byRoot.insert(result[static_cast<size_t>(i)].root, i);

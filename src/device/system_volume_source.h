@@ -12,11 +12,11 @@ namespace quillet {
 
 /// The Linux volume source: the mounts of this process (/proc/self/mountinfo) ordered by their
 /// root paths, each marked removable when sysfs says its disk is removable or sits on the USB
-/// bus, then the folders named with --device that are not mounts themselves. Labels are read (QStorageInfo) only for volumes that are iPod
-/// candidates, so a hung network mount elsewhere never stalls the once-a-second rescan.
-/// Without a readable mount table it falls back to QStorageInfo::mountedVolumes().
+/// bus, then the folders named with --device that are not mounts themselves. Labels are read (QStorageInfo) only for
+/// volumes that are iPod candidates, so a hung network mount elsewhere never stalls the once-a-second rescan. Without a
+/// readable mount table it falls back to QStorageInfo::mountedVolumes().
 class SystemVolumeSource : public VolumeSource {
-public:
+  public:
     /// `namedFolders`: the --device folders, in command-line order. `mountInfoPath` and
     /// `sysRoot` point elsewhere only in tests.
     explicit SystemVolumeSource(QStringList namedFolders = {},
@@ -29,7 +29,7 @@ public:
 
     std::vector<Volume> volumes() override;
 
-private:
+  private:
     QStringList m_namedFolders;
     QString m_mountInfoPath;
     QString m_sysRoot;

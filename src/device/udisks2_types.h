@@ -32,4 +32,4 @@ using ByteArrayList = QList<QByteArray>;
 /// Registers the types above with Qt D-Bus; safe to call again.
 void registerTypes();
 
-} // namespace quillet::udisks2
+}  // namespace quillet::udisks2

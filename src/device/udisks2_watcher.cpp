@@ -26,7 +26,7 @@ void registerTypes()
     qDBusRegisterMetaType<ObjectMap>();
 }
 
-} // namespace udisks2
+}  // namespace udisks2
 
 namespace {
 
@@ -55,7 +55,7 @@ QVariantMap askingOptions()
     return {{QStringLiteral("auth.no_user_interaction"), false}};
 }
 
-} // namespace
+}  // namespace
 
 Error errorFromDBus(const QDBusError& error)
 {
@@ -106,8 +106,8 @@ void UDisks2Watcher::somethingChanged()
 
 bool UDisks2Watcher::refresh()
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kManagerPath, kObjectManager,
-                                                       QStringLiteral("GetManagedObjects"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kManagerPath, kObjectManager, QStringLiteral("GetManagedObjects"));
     const QDBusMessage reply = m_bus.call(call, QDBus::Block);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         m_blocks.clear();
@@ -165,8 +165,8 @@ bool UDisks2Watcher::looksLikeIPod(const Block& block, const Drive* drive)
         return false;
     if (!drive->removable && !drive->mediaRemovable && drive->connectionBus != QLatin1String("usb"))
         return false;
-    return drive->vendor.contains(QLatin1String("Apple"), Qt::CaseInsensitive) ||
-           drive->model.contains(QLatin1String("iPod"), Qt::CaseInsensitive);
+    return drive->vendor.contains(QLatin1String("Apple"), Qt::CaseInsensitive)
+           || drive->model.contains(QLatin1String("iPod"), Qt::CaseInsensitive);
 }
 
 std::vector<UnmountedIPod> UDisks2Watcher::unmountedIPods()
@@ -179,9 +179,7 @@ std::vector<UnmountedIPod> UDisks2Watcher::unmountedIPods()
         if (!looksLikeIPod(b, drive == m_drives.cend() ? nullptr : &*drive))
             continue;
         const QString name = QFileInfo(b.deviceNode).fileName();
-        result.push_back(UnmountedIPod{b.path, !b.label.isEmpty() ? b.label
-                                               : !name.isEmpty()  ? name
-                                                                  : b.path});
+        result.push_back(UnmountedIPod{b.path, !b.label.isEmpty() ? b.label : !name.isEmpty() ? name : b.path});
     }
     return result;
 }
@@ -197,13 +195,12 @@ QString UDisks2Watcher::deviceAt(const QString& root)
 
 MountResult UDisks2Watcher::mount(const QString& device)
 {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, device, kFilesystem, QStringLiteral("Mount"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, device, kFilesystem, QStringLiteral("Mount"));
     call << askingOptions();
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, kAskingTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return {QString(), errorFromDBus(QDBusError(reply))};
-    refresh(); // the chooser asks for the new mount point's device at once
+    refresh();  // the chooser asks for the new mount point's device at once
     const QString root = reply.arguments().isEmpty() ? QString() : reply.arguments().constFirst().toString();
     return {cleanRoot(root), Error{}};
 }
@@ -216,8 +213,7 @@ Error UDisks2Watcher::eject(const QString& device)
                          QCoreApplication::translate("DeviceWatcher", "The iPod is no longer connected."));
     const QString drivePath = b->drive;
 
-    QDBusMessage unmount =
-        QDBusMessage::createMethodCall(kService, device, kFilesystem, QStringLiteral("Unmount"));
+    QDBusMessage unmount = QDBusMessage::createMethodCall(kService, device, kFilesystem, QStringLiteral("Unmount"));
     unmount << askingOptions();
     const QDBusMessage unmounted = m_bus.call(unmount, QDBus::Block, kAskingTimeoutMs);
     if (unmounted.type() != QDBusMessage::ReplyMessage)
@@ -225,8 +221,7 @@ Error UDisks2Watcher::eject(const QString& device)
 
     const auto drive = m_drives.constFind(drivePath);
     if (drive != m_drives.cend() && drive->canPowerOff) {
-        QDBusMessage powerOff =
-            QDBusMessage::createMethodCall(kService, drivePath, kDrive, QStringLiteral("PowerOff"));
+        QDBusMessage powerOff = QDBusMessage::createMethodCall(kService, drivePath, kDrive, QStringLiteral("PowerOff"));
         powerOff << askingOptions();
         const QDBusMessage done = m_bus.call(powerOff, QDBus::Block, kAskingTimeoutMs);
         if (done.type() != QDBusMessage::ReplyMessage) {
@@ -248,4 +243,4 @@ std::unique_ptr<DeviceWatcher> makeDeviceWatcher(const QDBusConnection& bus, con
     return std::make_unique<MountInfoWatcher>(mountInfoPath);
 }
 
-} // namespace quillet
+}  // namespace quillet

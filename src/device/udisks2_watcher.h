@@ -37,11 +37,11 @@ class UDisks2Watcher : public QObject, public DeviceWatcher {
 
     /// What the watcher knows of one block device with a file system.
     struct Block {
-        QString path;   // its object path
-        QString idType; // "vfat", "hfsplus", ...
+        QString path;    // its object path
+        QString idType;  // "vfat", "hfsplus", ...
         QString label;
-        QString deviceNode; // "/dev/sdb2"
-        QString drive;      // the drive's object path, "/" when none
+        QString deviceNode;  // "/dev/sdb2"
+        QString drive;       // the drive's object path, "/" when none
         QStringList mountPoints;
     };
     /// What the watcher knows of one drive.
@@ -79,4 +79,4 @@ class UDisks2Watcher : public QObject, public DeviceWatcher {
 /// refused and as an access error otherwise.
 Error errorFromDBus(const QDBusError& error);
 
-} // namespace quillet
+}  // namespace quillet

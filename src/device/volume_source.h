@@ -11,10 +11,10 @@ namespace quillet {
 
 /// One place an iPod may be: a mounted volume, or a folder the user named with --device PATH.
 struct Volume {
-    QString root;             // mount point or named folder: absolute, clean, no trailing "/"
-    QString label;            // the file system's label, else the root's last folder name
-    bool removable = false;   // its disk is removable or attached by USB
-    bool named = false;       // named with --device: looked at whatever kind of volume holds it
+    QString root;            // mount point or named folder: absolute, clean, no trailing "/"
+    QString label;           // the file system's label, else the root's last folder name
+    bool removable = false;  // its disk is removable or attached by USB
+    bool named = false;      // named with --device: looked at whatever kind of volume holds it
 };
 
 /// Answers which mounted volumes exist, with root, label and whether removable, plus the folders
@@ -22,7 +22,7 @@ struct Volume {
 /// tests fake it. Asked again at every rescan, once a second while no iPod is present, so it
 /// must be cheap and must not touch the contents of volumes that are not iPod candidates.
 class VolumeSource {
-public:
+  public:
     virtual ~VolumeSource() = default;
 
     /// The mounted volumes ordered by root path, then the named folders in the order given.
@@ -38,9 +38,9 @@ bool isIPodCandidate(const Volume& volume);
 /// kept beside the text so that a label or root with parentheses never confuses the two.
 struct IPodEntry {
     QString text;
-    QString root;          // empty for a device that is not mounted
-    QString device;        // the device watcher's name for the device, empty when it knows none
-    bool mounted = true;   // false: offered as "LABEL (not mounted)", mounted when chosen
+    QString root;         // empty for a device that is not mounted
+    QString device;       // the device watcher's name for the device, empty when it knows none
+    bool mounted = true;  // false: offered as "LABEL (not mounted)", mounted when chosen
 };
 
 /// The chooser's text for a volume: "(" + root + ") " + label.

@@ -14,7 +14,7 @@ namespace quillet {
 
 /// A check-box list held in memory, raising its notifications as the window's list does.
 class HeadlessCheckList : public CheckListPort {
-public:
+  public:
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     bool isEnabled() const override { return m_enabled; }
     void setNotifications(ClickHandler onClick, ItemCheckHandler onItemCheck) override;
@@ -33,7 +33,7 @@ public:
 
     bool isVisible() const { return m_visible; }
 
-private:
+  private:
     ClickHandler m_onClick;
     ItemCheckHandler m_onItemCheck;
     QStringList m_texts;

@@ -7,15 +7,14 @@ namespace quillet {
 
 BrowserControls HeadlessControls::browserControls()
 {
-    return BrowserControls{lstArtists, lstAlbums, lstSongs,    tbsFilter,   txtSearch,    cmdSearch, cmdClear,
-                           cmdCopy,    Picture2,  lblMessage,  prgCopy,     lblFullName,  mousePointer, eventPump};
+    return BrowserControls{lstArtists, lstAlbums, lstSongs,   tbsFilter, txtSearch,   cmdSearch,    cmdClear,
+                           cmdCopy,    Picture2,  lblMessage, prgCopy,   lblFullName, mousePointer, eventPump};
 }
 
-CopyControls HeadlessControls::copyControls(Prompter& prompter, OverwriteAsker& overwrite,
-                                            VolumeSpacePort* volumeSpace)
+CopyControls HeadlessControls::copyControls(Prompter& prompter, OverwriteAsker& overwrite, VolumeSpacePort* volumeSpace)
 {
-    return CopyControls{window,    txtDestination, lblMessage, prgCopy, eventPump,
-                        prompter, overwrite,      volumeSpace ? *volumeSpace : volumes};
+    return CopyControls{window,    txtDestination, lblMessage, prgCopy,
+                        eventPump, prompter,       overwrite,  volumeSpace ? *volumeSpace : volumes};
 }
 
 }  // namespace quillet

@@ -12,7 +12,7 @@ namespace quillet {
 
 /// The copy run's window held in memory: the iPod's root, the caption, the Copy button.
 class HeadlessCopyWindow : public CopyWindowPort {
-public:
+  public:
     QString copyButtonCaption() const override { return m_buttonCaption; }
     void setCopyButtonCaption(const QString& caption) override { m_buttonCaption = caption; }
     void setCopyControlsEnabled(bool enabled) override { m_controlsEnabled = enabled; }
@@ -33,7 +33,7 @@ public:
     int flashes = 0;
     bool unloaded = false;
 
-private:
+  private:
     QString m_buttonCaption = kCopyCaption;
     QString m_caption = QStringLiteral("Quillet");
     bool m_controlsEnabled = true;

@@ -11,7 +11,7 @@ namespace quillet {
 
 /// The destination box held in memory, wide enough for any path.
 class HeadlessDestinationBox : public DestinationBox {
-public:
+  public:
     QString text() const override { return m_text; }
     void setText(const QString& text) override { m_text = text; }
     void setFocus() override {}
@@ -20,7 +20,7 @@ public:
     int boxWidth() const override { return 1 << 20; }
     void setToolTip(const QString&) override {}
 
-private:
+  private:
     QString m_text;
 };
 

@@ -16,33 +16,33 @@ namespace quillet {
 
 /// The status line held in memory; `onText` (when set) sees every text.
 class HeadlessStatusLine : public StatusLinePort {
-public:
+  public:
     void setText(const QString& text) override;
     QString text() const override { return m_text; }
     void repaintNow() override {}
     std::function<void(const QString&)> onText;
 
-private:
+  private:
     QString m_text;
 };
 
 /// The progress bar held in memory; `onValue` (when set) sees every value.
 class HeadlessProgressBar : public ProgressBarPort {
-public:
+  public:
     void setMaximum(float maximum) override { m_maximum = maximum; }
     void setValue(float value) override;
     float maximum() const { return m_maximum; }
     float value() const { return m_value; }
     std::function<void(float value, float maximum)> onValue;
 
-private:
+  private:
     float m_maximum = 0;
     float m_value = 0;
 };
 
 /// The event pump: `onProcessEvents` (when set) stands for the input that arrives meanwhile.
 class HeadlessEventPump : public EventPumpPort {
-public:
+  public:
     void processEvents() override
     {
         if (onProcessEvents)

@@ -11,7 +11,7 @@ namespace quillet {
 
 /// The type filter's tab strip held in memory: "All Files", "Audio", "Video".
 class HeadlessTabStrip : public TabStripPort {
-public:
+  public:
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     bool isEnabled() const override { return m_enabled; }
     void setNotifications(ClickHandler onClick) override { m_onClick = std::move(onClick); }
@@ -20,7 +20,7 @@ public:
     /// Selects the tab with `caption`, as a click on it does.
     void select(const QString& caption);
 
-private:
+  private:
     ClickHandler m_onClick;
     QString m_caption = QStringLiteral("All Files");
     bool m_enabled = true;
@@ -28,7 +28,7 @@ private:
 
 /// The search box held in memory.
 class HeadlessSearchBox : public SearchBoxPort {
-public:
+  public:
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     bool isEnabled() const override { return m_enabled; }
     void setNotifications(Handler onChange, Handler onGotFocus, Handler onLostFocus) override;
@@ -37,7 +37,7 @@ public:
     void selectAll() override {}
     void setFocus() override;
 
-private:
+  private:
     Handler m_onChange;
     Handler m_onGotFocus;
     Handler m_onLostFocus;

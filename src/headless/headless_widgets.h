@@ -13,27 +13,27 @@
 namespace quillet {
 
 class HeadlessButton : public ButtonPort {
-public:
+  public:
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     bool isEnabled() const override { return m_enabled; }
     void setDefault(bool) override {}
 
-private:
+  private:
     bool m_enabled = true;
 };
 
 class HeadlessFrame : public EnableablePort {
-public:
+  public:
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     bool isEnabled() const override { return m_enabled; }
 
-private:
+  private:
     bool m_enabled = true;
 };
 
 /// Wide enough for any name: nothing is ever cut short.
 class HeadlessFullNameLabel : public FullNameLabelPort {
-public:
+  public:
     void setCaption(const QString&) override {}
     void setToolTip(const QString&) override {}
     int width() const override { return 1 << 20; }
@@ -41,7 +41,7 @@ public:
 };
 
 class HeadlessMousePointer : public MousePointerPort {
-public:
+  public:
     void setBusy(bool) override {}
 };
 

@@ -30,7 +30,7 @@ constexpr quint32 kPixelFormatRgb565LE = 0x4C353635u;
 
 /// Bounds-checked little-endian reads from one buffer. Every read says whether it fitted.
 class Bytes {
-public:
+  public:
     explicit Bytes(const QByteArray& bytes) : m_data(bytes.constData()), m_size(bytes.size()) {}
 
     qsizetype size() const { return m_size; }
@@ -78,7 +78,7 @@ public:
 
     const char* at(qsizetype pos) const { return m_data + pos; }
 
-private:
+  private:
     quint32 byte(qsizetype pos) const { return static_cast<quint8>(m_data[pos]); }
 
     const char* m_data;
@@ -96,8 +96,8 @@ struct Extent {
 /// covers its header, and which ends by `limit`. Nothing when any of that does not hold.
 enum class Length { Total, None, TotalOrToLimit };
 
-std::optional<Extent> recordAt(const Bytes& b, qsizetype pos, qsizetype limit, const char (&tag)[5],
-                               quint32 minHeader, Length length = Length::Total)
+std::optional<Extent> recordAt(const Bytes& b, qsizetype pos, qsizetype limit, const char (&tag)[5], quint32 minHeader,
+                               Length length = Length::Total)
 {
     if (!b.tagAt(pos, tag))
         return std::nullopt;
@@ -299,9 +299,8 @@ std::optional<QString> ithmbName(const QString& stored)
     QString name = stored;
     while (name.startsWith(QLatin1Char(':')))
         name.remove(0, 1);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char(':')) || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QChar(0)))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char(':'))
+        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
         return std::nullopt;
     return name;
 }
@@ -373,9 +372,8 @@ const std::vector<ArtworkFormat>& builtInArtworkFormats()
             quint32 id;
             qint32 side;
         } square[] = {
-            {1016, 140}, {1017, 56},  {1027, 100}, {1028, 100}, {1029, 200}, {1031, 42},
-            {1055, 128}, {1056, 128}, {1060, 320}, {1061, 56},  {1068, 128}, {1071, 240},
-            {1073, 240}, {1074, 50},  {1078, 80},  {1084, 240},
+            {1016, 140}, {1017, 56}, {1027, 100}, {1028, 100}, {1029, 200}, {1031, 42}, {1055, 128}, {1056, 128},
+            {1060, 320}, {1061, 56}, {1068, 128}, {1071, 240}, {1073, 240}, {1074, 50}, {1078, 80},  {1084, 240},
         };
         std::vector<ArtworkFormat> list;
         for (const auto& s : square)
@@ -392,8 +390,8 @@ bool withinThumbnailLimits(const ArtworkThumbnail& thumb, const ArtworkFormat& f
     const qint64 frameBytes =
         static_cast<qint64>(format.frameWidth) * static_cast<qint64>(format.frameHeight) * kBytesPerPixel;
     return format.frameWidth <= kMaxThumbnailSide && format.frameHeight <= kMaxThumbnailSide
-           && thumb.width <= kMaxThumbnailSide && thumb.height <= kMaxThumbnailSide
-           && frameBytes <= kMaxThumbnailBytes && static_cast<qint64>(thumb.byteSize) <= kMaxThumbnailBytes;
+           && thumb.width <= kMaxThumbnailSide && thumb.height <= kMaxThumbnailSide && frameBytes <= kMaxThumbnailBytes
+           && static_cast<qint64>(thumb.byteSize) <= kMaxThumbnailBytes;
 }
 
 namespace {
@@ -409,8 +407,8 @@ bool decodable(const ArtworkThumbnail& thumb, const ArtworkFormat& format, const
     if (frameW <= 0 || frameH <= 0 || static_cast<qint64>(thumb.byteSize) != frameW * frameH * 2
         || pixels.size() != static_cast<qsizetype>(thumb.byteSize))
         return false;
-    return thumb.horizontalPadding >= 0 && thumb.verticalPadding >= 0 && thumb.width <= frameW
-           && thumb.height <= frameH && thumb.horizontalPadding < thumb.width && thumb.verticalPadding < thumb.height;
+    return thumb.horizontalPadding >= 0 && thumb.verticalPadding >= 0 && thumb.width <= frameW && thumb.height <= frameH
+           && thumb.horizontalPadding < thumb.width && thumb.verticalPadding < thumb.height;
 }
 
 }  // namespace

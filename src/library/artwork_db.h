@@ -113,7 +113,7 @@ struct StoredThumbnail {
 /// first use, not when the library loads. Owned by whoever shows or copies covers; one instance
 /// per iPod root. Reads only; every file is opened read-only. Safe to use from several threads.
 class ArtworkDB {
-public:
+  public:
     explicit ArtworkDB(QString root);
     ~ArtworkDB();
     ArtworkDB(const ArtworkDB&) = delete;
@@ -137,7 +137,7 @@ public:
     /// Whether the database has been read yet (it is read by the first question above).
     bool isRead() const;
 
-private:
+  private:
     struct State;
     const State& state() const;
 
@@ -151,14 +151,14 @@ private:
 /// for the root last asked about; another root, or an ArtworkDB file that changed since (the iPod
 /// was synced again), starts a fresh one. Not thread-safe: one instance per user.
 class TrackCovers {
-public:
+  public:
     /// The cover of `track` of `library` (through the image id its details hold) on the iPod at
     /// `root`, or nothing.
     std::optional<CoverImage> cover(const Library& library, const TrackRecord& track, const QString& root);
     /// The same as stored, not decoded yet (see ArtworkDB::storedCover).
     std::optional<StoredThumbnail> storedCover(const Library& library, const TrackRecord& track, const QString& root);
 
-private:
+  private:
     std::unique_ptr<ArtworkDB> m_artwork;
     qint64 m_size = -1;
     QDateTime m_modified;

@@ -19,7 +19,7 @@ inline constexpr qint64 kMacEpochToUnix = Q_INT64_C(2082844800);
 /// offsets are looked up once per load, so that converting a full iPod's dates costs nothing
 /// worth measuring.
 class DeviceClock {
-public:
+  public:
     DeviceClock();
 
     /// The date `macSeconds` (seconds since 1904-01-01 on the wall clock) as seconds since
@@ -36,7 +36,7 @@ public:
         return wall - offsetAt(wall - guess);
     }
 
-private:
+  private:
     int offsetAt(qint64 utcSeconds) const
     {
         if (utcSeconds >= m_lastFrom && utcSeconds < m_lastTo)
@@ -58,6 +58,5 @@ private:
     mutable qint64 m_lastTo = 0;  // empty until the first look-up
     mutable int m_lastOffset = 0;
 };
-
 
 }  // namespace quillet

@@ -44,7 +44,7 @@ bool FdTagStream::readAt(char* data, size_t length, off_t at, size_t& got)
             return false;
         }
         if (n == 0)
-            break; // the end of the file
+            break;  // the end of the file
         got += static_cast<size_t>(n);
     }
     return true;
@@ -73,8 +73,7 @@ TagLib::ByteVector FdTagStream::readBlock(unsigned long length)
     // Never a buffer larger than what is left of the file: a damaged header may ask for gigabytes.
     const long size = this->length();
     const unsigned long left = size > m_position ? static_cast<unsigned long>(size - m_position) : 0;
-    const auto want =
-        static_cast<unsigned int>(std::min({length, left, static_cast<unsigned long>(UINT_MAX)}));
+    const auto want = static_cast<unsigned int>(std::min({length, left, static_cast<unsigned long>(UINT_MAX)}));
     TagLib::ByteVector buffer(want);
     size_t got = 0;
     readAt(buffer.data(), want, m_position, got);
@@ -132,4 +131,4 @@ long FdTagStream::length()
     return statSize(size) ? size : 0;
 }
 
-} // namespace quillet
+}  // namespace quillet

@@ -60,4 +60,4 @@ class FdTagStream : public TagLib::IOStream {
     int m_failure = 0;
 };
 
-} // namespace quillet
+}  // namespace quillet

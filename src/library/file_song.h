@@ -21,7 +21,7 @@ struct FileSong {
     QString Artist;  // kUnknown when the tags give none
     QString Album;   // kUnknown when the tags give none
     qint64 FileSize = 0;
-    qint64 ModifiedNs = 0;  // the file's modification time, nanoseconds since 1970-01-01 UTC
+    qint64 ModifiedNs = 0;   // the file's modification time, nanoseconds since 1970-01-01 UTC
     qint32 TrackNumber = 0;  // 0: none
     qint16 Kind = 1;         // 1 audio, 2 video (a container that holds a video track)
     TrackDetails Details;    // Genre, Composer, AlbumArtist, DurationMs, Year, DiscNumber,

@@ -37,16 +37,14 @@ quint32 checksum(const QByteArray& bytes)
     return static_cast<quint32>(crc);
 }
 
-template <typename T>
-void writeOptional(QDataStream& out, const std::optional<T>& value)
+template <typename T> void writeOptional(QDataStream& out, const std::optional<T>& value)
 {
     out << value.has_value() << (value ? *value : T());
 }
 
 /// Reads what writeOptional wrote; false when it cannot be such a value (an OptionalNumber never
 /// holds its type's lowest value).
-template <typename T>
-bool readOptional(QDataStream& in, std::optional<T>& value, bool number)
+template <typename T> bool readOptional(QDataStream& in, std::optional<T>& value, bool number)
 {
     bool has = false;
     T raw{};
@@ -57,8 +55,7 @@ bool readOptional(QDataStream& in, std::optional<T>& value, bool number)
     return true;
 }
 
-template <typename T>
-bool readNumber(QDataStream& in, OptionalNumber<T>& number)
+template <typename T> bool readNumber(QDataStream& in, OptionalNumber<T>& number)
 {
     std::optional<T> value;
     if (!readOptional(in, value, true))
@@ -86,15 +83,15 @@ bool readSong(QDataStream& in, FileSong& s)
 {
     TrackDetails& d = s.Details;
     QString genre, composer, albumArtist;
-    in >> s.Path >> s.Title >> s.Artist >> s.Album >> s.FileSize >> s.ModifiedNs >> s.TrackNumber >> s.Kind
-        >> genre >> composer >> albumArtist;
+    in >> s.Path >> s.Title >> s.Artist >> s.Album >> s.FileSize >> s.ModifiedNs >> s.TrackNumber >> s.Kind >> genre
+        >> composer >> albumArtist;
     d.Genre = genre;
     d.Composer = composer;
     d.AlbumArtist = albumArtist;
     return readNumber(in, d.DurationMs) && readNumber(in, d.Year) && readNumber(in, d.DiscNumber)
-        && readNumber(in, d.DiscCount) && readNumber(in, d.TrackCount) && readNumber(in, d.Rating)
-        && readOptional(in, d.PlayCount, false) && readOptional(in, d.Compilation, false)
-        && in.status() == QDataStream::Ok;
+           && readNumber(in, d.DiscCount) && readNumber(in, d.TrackCount) && readNumber(in, d.Rating)
+           && readOptional(in, d.PlayCount, false) && readOptional(in, d.Compilation, false)
+           && in.status() == QDataStream::Ok;
 }
 
 void prepare(QDataStream& stream)

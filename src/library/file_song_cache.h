@@ -19,7 +19,7 @@ namespace quillet {
 /// damaged, of another format version or of another iPod loads as an empty cache, never as an
 /// error. Owns its songs.
 class FileSongCache {
-public:
+  public:
     /// The format version; a cache written by another is ignored (and rewritten).
     static constexpr quint32 kVersion = 1;
 
@@ -41,7 +41,7 @@ public:
     const FileSong* find(const QString& path, qint64 size, qint64 modifiedNs) const;
     qsizetype size() const { return static_cast<qsizetype>(m_songs.size()); }
 
-private:
+  private:
     std::vector<FileSong> m_songs;
     QHash<QString, qsizetype> m_byPath;
 };

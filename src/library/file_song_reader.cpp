@@ -197,7 +197,8 @@ bool isPlayCountItem(const TagLib::String& key)
         return false;
     const QString name = toQString(key).section(QLatin1Char(':'), -1);
     return name.compare(u"PLAY_COUNTER", Qt::CaseInsensitive) == 0
-        || name.compare(u"PLAY_COUNT", Qt::CaseInsensitive) == 0 || name.compare(u"PLAYCOUNT", Qt::CaseInsensitive) == 0;
+           || name.compare(u"PLAY_COUNT", Qt::CaseInsensitive) == 0
+           || name.compare(u"PLAYCOUNT", Qt::CaseInsensitive) == 0;
 }
 
 /// The rating and play count of an MP4 tag, where present: the "rate" atom (0 to 100, as the
@@ -282,8 +283,7 @@ int starsFromPopularimeter(int rating)
     return 5;
 }
 
-Error readFileSong(const RegularFile& file, const QString& relativePath, FileSong& song,
-                   const std::atomic<bool>* stop)
+Error readFileSong(const RegularFile& file, const QString& relativePath, FileSong& song, const std::atomic<bool>* stop)
 {
     song = FileSong();
     song.Path = relativePath;

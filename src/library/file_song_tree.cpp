@@ -48,4 +48,4 @@ void addFileSongs(Library& library, const QString& root, std::vector<FileSong>&&
     }
 }
 
-} // namespace quillet
+}  // namespace quillet

@@ -20,4 +20,4 @@ struct Library;
 /// root, without a trailing "/"; each track's Path is root + "/" + the song's Path.
 void addFileSongs(Library& library, const QString& root, std::vector<FileSong>&& songs, bool details);
 
-} // namespace quillet
+}  // namespace quillet

@@ -28,7 +28,7 @@ namespace {
 /// time and never through a link, as the walk that found them did. The files come in path order,
 /// so the folder of the last one is kept open for the next. Owns its descriptors.
 class FolderOpener {
-public:
+  public:
     explicit FolderOpener(int root) : m_root(root) {}
     ~FolderOpener() { closeLast(); }
     FolderOpener(const FolderOpener&) = delete;
@@ -44,7 +44,8 @@ public:
         for (const QByteArray& part : path.split('/')) {
             if (fd < 0)
                 break;
-            const int inner = ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+            const int inner =
+                ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
             ::close(fd);
             fd = inner;
         }
@@ -53,7 +54,7 @@ public:
         return m_fd;
     }
 
-private:
+  private:
     void closeLast()
     {
         if (m_fd >= 0)
@@ -123,9 +124,8 @@ FileSongsResult readFileSongs(const QString& root, const MediaFileScan& scan, co
     std::vector<size_t> toRead;
     for (size_t i = 0; i < scan.Files.size(); ++i) {
         const FoundMediaFile& file = scan.Files[i];
-        const FileSong* cached = options.useCache
-            ? cache.find(QFile::decodeName(file.RelativePath), file.Size, file.ModifiedNs)
-            : nullptr;
+        const FileSong* cached =
+            options.useCache ? cache.find(QFile::decodeName(file.RelativePath), file.Size, file.ModifiedNs) : nullptr;
         if (cached) {
             songs[i] = *cached;
             outcomes[i].done = true;

@@ -55,7 +55,6 @@ FileSongsResult readFileSongs(const QString& root, const FileSongsOptions& optio
 /// readFileSongs for the files of `scan` only (findMediaFiles' result, or a part of it in the
 /// same order): for a caller that has already walked the Music folders and wants the songs of
 /// some of their files, such as those the database does not list.
-FileSongsResult readFileSongs(const QString& root, const MediaFileScan& scan,
-                              const FileSongsOptions& options);
+FileSongsResult readFileSongs(const QString& root, const MediaFileScan& scan, const FileSongsOptions& options);
 
 }  // namespace quillet

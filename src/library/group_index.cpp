@@ -62,4 +62,4 @@ void GroupIndex::clear()
     m_albumOfKey.clear();
 }
 
-} // namespace quillet
+}  // namespace quillet

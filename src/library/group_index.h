@@ -33,8 +33,8 @@ class GroupIndex {
 
   private:
     ArtistList& m_artists;
-    QHash<QString, size_t> m_artistOfKey;             // caseless key -> first artist with it
-    std::vector<QHash<QString, size_t>> m_albumOfKey; // per artist: caseless key -> first album
+    QHash<QString, size_t> m_artistOfKey;              // caseless key -> first artist with it
+    std::vector<QHash<QString, size_t>> m_albumOfKey;  // per artist: caseless key -> first album
 };
 
-} // namespace quillet
+}  // namespace quillet

@@ -49,7 +49,7 @@ constexpr quint32 kAudiobookPlaylist = 4;
 /// is checked against the end first, in 64-bit arithmetic, so no offset or count of the file
 /// can lead a read outside it, and every loop is bounded by the file's size.
 class ITunesSDParser {
-public:
+  public:
     ITunesSDParser(const QByteArray& bytes, const QString& path)
         : m_data(bytes.constData()), m_size(bytes.size()), m_path(path)
     {
@@ -66,11 +66,8 @@ public:
         return std::move(m_result);
     }
 
-private:
-    bool holds(qint64 at, qint64 count) const
-    {
-        return at >= 0 && count >= 0 && at <= m_size && count <= m_size - at;
-    }
+  private:
+    bool holds(qint64 at, qint64 count) const { return at >= 0 && count >= 0 && at <= m_size && count <= m_size - at; }
     bool signatureAt(qint64 at, const char (&name)[5]) const
     {
         return holds(at, 4) && std::memcmp(m_data + at, name, 4) == 0;
@@ -104,7 +101,8 @@ private:
         for (quint32 i = 0; i < count; ++i) {
             const qint64 at = kFixedHeaderLength + qint64{i} * kFixedEntryLength;
             if (!holds(at, kFixedEntryLength))
-                return cut(QStringLiteral("ends before the end of song %1 of the %2 it announces").arg(i + 1).arg(count));
+                return cut(
+                    QStringLiteral("ends before the end of song %1 of the %2 it announces").arg(i + 1).arg(count));
             if (const quint32 length = u24be(at); length != kFixedEntryLength)
                 return bad(QStringLiteral("song %1 gives its entry's length as %2, not %3")
                                .arg(i + 1)
@@ -145,7 +143,9 @@ private:
         for (quint32 i = 0; i < count; ++i) {
             const qint64 slot = at + kSongListOffsets + 4 * qint64{i};
             if (!holds(slot, 4)) {
-                cut(QStringLiteral("ends inside its song list, after %1 of the %2 songs it announces").arg(i).arg(count));
+                cut(QStringLiteral("ends inside its song list, after %1 of the %2 songs it announces")
+                        .arg(i)
+                        .arg(count));
                 return false;
             }
             if (i >= most) {
@@ -254,7 +254,10 @@ private:
         for (quint32 k = 0; k < count; ++k) {
             const qint64 slot = at + kPlaylistSongs + 4 * qint64{k};
             if (!holds(slot, 4)) {
-                cut(QStringLiteral("ends inside %1, after %2 of the %3 songs it announces").arg(what).arg(k).arg(count));
+                cut(QStringLiteral("ends inside %1, after %2 of the %3 songs it announces")
+                        .arg(what)
+                        .arg(k)
+                        .arg(count));
                 whole = false;
                 break;
             }
@@ -348,9 +351,9 @@ ShuffleDatabase readITunesSD(const QString& path)
         return failed;
     }
     if (file.size() > kLargestShuffleDatabase) {
-        failed.error = unreadableDatabase(ErrorNumber::TypeMismatch, path,
-                                          QStringLiteral("holds %1 bytes, more than a shuffle's song list could")
-                                              .arg(file.size()));
+        failed.error = unreadableDatabase(
+            ErrorNumber::TypeMismatch, path,
+            QStringLiteral("holds %1 bytes, more than a shuffle's song list could").arg(file.size()));
         return failed;
     }
     QByteArray bytes;

@@ -46,7 +46,7 @@ bool DatabaseFile::fill(qint64 from, qint64 to)
         m_size = 0;
     }
     while (to >= end()) {
-        dropBefore(from);  // also while skipping far ahead: only a block is ever held
+        dropBefore(from);               // also while skipping far ahead: only a block is ever held
         reserve(m_size + m_block + 1);  // + 1: room for the 0 byte after the file
         const qsizetype got = m_stream->read(m_bytes.get() + m_size, m_block);
         if (got < 0) {

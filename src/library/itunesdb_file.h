@@ -21,7 +21,7 @@ namespace quillet {
 /// walk has passed is let go: the walk never goes back, so a 160 GB iPod's 50 MB database costs
 /// a megabyte or two instead of a copy of itself, and a compressed one is never inflated whole.
 class DatabaseFile {
-public:
+  public:
     DatabaseFile(std::unique_ptr<ITunesDBStream> stream, qsizetype blockSize)
         : m_stream(std::move(stream)), m_block(qMax<qsizetype>(1, blockSize))
     {
@@ -68,7 +68,7 @@ public:
     /// Back to position 0, for a second pass over the file.
     bool rewind();
 
-private:
+  private:
     static constexpr qint64 kLongestWindow = qint64{64} << 20;
 
     void dropBefore(qint64 from);

@@ -12,10 +12,7 @@
 
 namespace quillet {
 
-ITunesDBPlaylists::ITunesDBPlaylists(DatabaseFile& file, const std::vector<quint32>& ids)
-    : m_file(file), m_ids(ids)
-{
-}
+ITunesDBPlaylists::ITunesDBPlaylists(DatabaseFile& file, const std::vector<quint32>& ids) : m_file(file), m_ids(ids) {}
 
 Error ITunesDBPlaylists::pastEnd() const
 {
@@ -149,8 +146,7 @@ void ITunesDBPlaylists::addTrackOf(quint32 id, PlaylistRecord& playlist)
         for (size_t i = 0; i < m_ids.size(); ++i)
             m_byId.emplace_back(m_ids[i], static_cast<qint32>(i));
         // Stable: of two tracks with one id, the first is the one named.
-        std::stable_sort(m_byId.begin(), m_byId.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::stable_sort(m_byId.begin(), m_byId.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     }
     const auto found = std::lower_bound(m_byId.begin(), m_byId.end(), id,
                                         [](const auto& entry, quint32 key) { return entry.first < key; });

@@ -19,7 +19,7 @@ struct PlaylistRecord;
 /// walk hands it the file where the track list ended and the unique ids of the tracks it stored;
 /// it owns only the look-up from id to track, made on the first item that needs it.
 class ITunesDBPlaylists {
-public:
+  public:
     /// `ids`: the unique id of each stored track, in load order; it must outlive this.
     ITunesDBPlaylists(DatabaseFile& file, const std::vector<quint32>& ids);
 
@@ -27,7 +27,7 @@ public:
     /// else the first of type 2. After an error `playlists` holds what stands of them.
     Error read(qint64 q, std::vector<PlaylistRecord>& playlists);
 
-private:
+  private:
     Error readPlaylistSet(qint64 r, qint64 end, std::vector<PlaylistRecord>& out);
     Error pastEnd() const;
     void addTrackOf(quint32 id, PlaylistRecord& playlist);
@@ -35,8 +35,8 @@ private:
     DatabaseFile& m_file;
     const std::vector<quint32>& m_ids;
     std::vector<std::pair<quint32, qint32>> m_byId;  // (id, load index), sorted; made when needed
-    bool m_idsIndexed = false;            // m_byDenseId has been made (or found not to fit)
-    std::vector<qint32> m_byDenseId;      // load index by id - m_lowestId, -1 for none
+    bool m_idsIndexed = false;                       // m_byDenseId has been made (or found not to fit)
+    std::vector<qint32> m_byDenseId;                 // load index by id - m_lowestId, -1 for none
     quint32 m_lowestId = 0;
 };
 

@@ -63,7 +63,7 @@ QByteArray headOf(int fd)
 }
 
 class PlainStream : public ITunesDBStream {
-public:
+  public:
     explicit PlainStream(int fd) : m_fd(fd)
     {
         struct stat info {};
@@ -98,7 +98,7 @@ public:
     qint64 knownSize() const override { return m_size; }
     bool compressed() const override { return false; }
 
-private:
+  private:
     int m_fd;
     qint64 m_size = -1;
 };
@@ -107,7 +107,7 @@ private:
 /// reader asks for bytes: only a block of compressed input and the reader's own window are ever
 /// held, never the inflated database.
 class InflatingStream : public ITunesDBStream {
-public:
+  public:
     InflatingStream(int fd, QByteArray header, qint64 limit)
         : m_fd(fd), m_header(std::move(header)), m_limit(limit), m_input(static_cast<size_t>(kCompressedBlock))
     {
@@ -219,7 +219,7 @@ public:
     qint64 knownSize() const override { return -1; }
     bool compressed() const override { return true; }
 
-private:
+  private:
     int m_fd;
     QByteArray m_header;
     qsizetype m_headerGiven = 0;

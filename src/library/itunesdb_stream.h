@@ -16,7 +16,7 @@ namespace quillet {
 /// for a compressed database, its plain header followed by its body inflated on the fly. The
 /// reader asks for the next bytes in order and never sees the difference. Owns the file.
 class ITunesDBStream {
-public:
+  public:
     virtual ~ITunesDBStream() = default;
 
     /// Up to `max` next bytes into `into`: how many, 0 at the end, -1 on a failure (error()).
@@ -35,7 +35,7 @@ public:
 
     const Error& error() const { return m_error; }
 
-protected:
+  protected:
     Error m_error;
 };
 

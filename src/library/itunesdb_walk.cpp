@@ -57,8 +57,8 @@ struct ArtistIndex {
         qint64 namedBy = -1;  // the spelling the album's Name was made from
         qint32 tracks = 0;    // tracks placed in it so far
     };
-    qint64 nameSpelling = -1;            // the spelling the artist's Name was made from
-    std::vector<Album> albumState;       // per album
+    qint64 nameSpelling = -1;       // the spelling the artist's Name was made from
+    std::vector<Album> albumState;  // per album
 };
 
 /// One raw UTF-16LE text of the pending track: the bytes where they lie in the file's window,
@@ -66,7 +66,7 @@ struct ArtistIndex {
 /// track to track). Nearly every track is stored before the window moves, and its texts are then
 /// never copied before they are built into the strings the tree keeps.
 class RawText {
-public:
+  public:
     void assign(const char* bytes, size_t size)
     {
         m_view = {bytes, size};
@@ -91,7 +91,7 @@ public:
     bool empty() const { return m_view.empty(); }
     operator std::string_view() const { return m_view; }
 
-private:
+  private:
     // Empty, but not null: the bytes are handed to memcmp and memcpy, which take no null.
     static constexpr std::string_view kNothing{""};
 
@@ -114,9 +114,9 @@ struct PendingTrack {
     qint64 fileSize = 0;
     qint32 trackNumber = 0;
     qint16 kind = 0;
-    quint32 id = 0;         // the track's unique id, by which playlists name it
-    qint64 end = 0;         // where the track's header says its objects end
-    TrackDetails details;   // the numbers of the header; the texts are added at the store
+    quint32 id = 0;        // the track's unique id, by which playlists name it
+    qint64 end = 0;        // where the track's header says its objects end
+    TrackDetails details;  // the numbers of the header; the texts are added at the store
 
     /// Copies the texts out of the file's window before it moves.
     void keepTexts()
@@ -210,9 +210,9 @@ constexpr quint32 kLongestTrackHeaderRead = 356;
 
 /// Walks one iTunesDB file and stores its tracks into the library.
 class ITunesDBWalk {
-public:
-    ITunesDBWalk(DatabaseFile& file, const QString& root, Library& library, ReaderHost& host,
-                 const DeviceClock& clock, bool details)
+  public:
+    ITunesDBWalk(DatabaseFile& file, const QString& root, Library& library, ReaderHost& host, const DeviceClock& clock,
+                 bool details)
         : m_file(file), m_library(library), m_host(host), m_root(withoutTrailingSlashes(root)), m_paths(m_root),
           m_clock(clock), m_details(details)
     {
@@ -227,7 +227,7 @@ public:
         return error;
     }
 
-private:
+  private:
     Error walk();
     void moveStagedTracks();
     void keepOwnSpellings();
@@ -276,18 +276,18 @@ private:
         return root;
     }
 
-    QString m_root;  // without a trailing "/": locations begin with their own ":" separator
-    TrackPathMaker m_paths;  // the stored tracks' paths, all beginning with m_root
+    QString m_root;                    // without a trailing "/": locations begin with their own ":" separator
+    TrackPathMaker m_paths;            // the stored tracks' paths, all beginning with m_root
     std::vector<char16_t> m_location;  // a location read as a path, before it is packed
 
-    std::optional<qint32> m_announced;  // N, when a track list was found
+    std::optional<qint32> m_announced;        // N, when a track list was found
     std::optional<quint32> m_declaredLength;  // the length the database header gives the file
-    qint64 m_lastTrackEnd = 0;  // where the last stored track's header says it ends
+    qint64 m_lastTrackEnd = 0;                // where the last stored track's header says it ends
     const DeviceClock& m_clock;
-    bool m_details;  // whether Library::Details is filled
+    bool m_details;              // whether Library::Details is filled
     std::vector<quint32> m_ids;  // unique id of each stored track, in load order
-    StringArena m_arena;  // Title of the stored tracks
-    SharedTextPool m_texts;  // the detail texts: one copy of each
+    StringArena m_arena;         // Title of the stored tracks
+    SharedTextPool m_texts;      // the detail texts: one copy of each
     LastText m_lastGenre;
     LastText m_lastComposer;
     LastText m_lastAlbumArtist;
@@ -311,7 +311,7 @@ private:
     std::vector<TrackRecord> m_staged;
     std::vector<qint32> m_stagedPlacement;
 
-    qint64 m_lastShown = -1;  // the percentage showProgress showed last
+    qint64 m_lastShown = -1;     // the percentage showProgress showed last
     qint64 m_nextPercentAt = 0;  // the lowest track count whose percentage differs from it
 
     std::string m_kindRaw;  // the last kind text met and its code
@@ -548,14 +548,14 @@ Error ITunesDBWalk::storePending()
     } else {
         track.Path = m_paths.rootOnly();
     }
-    track.Title = m_pending.title.empty() ? kUnknown
-                                          : textFrom(m_arena, m_pending.title.data(),
-                                                     static_cast<qsizetype>(m_pending.title.size() / 2));
+    track.Title = m_pending.title.empty()
+                      ? kUnknown
+                      : textFrom(m_arena, m_pending.title.data(), static_cast<qsizetype>(m_pending.title.size() / 2));
     track.TrackNumber = m_pending.trackNumber;
     track.FileSize = m_pending.fileSize;
     // A kind text in another language says nothing: the media type, then the extension decide.
-    track.Kind = m_pending.kind != 0 ? m_pending.kind
-                                     : ResolveKind({}, m_pending.details.MediaType, track.Path.toString());
+    track.Kind =
+        m_pending.kind != 0 ? m_pending.kind : ResolveKind({}, m_pending.details.MediaType, track.Path.toString());
     track.DetailIndex = m_library.TrackCount;
     m_library.TotalSize += m_pending.fileSize;
 
@@ -656,8 +656,7 @@ Placement ITunesDBWalk::placeByName()
     if (albumSpelling >= 0) {
         b = m_spellings.indexOf(albumSpelling);
     } else {
-        b = static_cast<qsizetype>(
-            m_groups.albumOf(static_cast<size_t>(a), nameFrom(m_pending.album), &newAlbum));
+        b = static_cast<qsizetype>(m_groups.albumOf(static_cast<size_t>(a), nameFrom(m_pending.album), &newAlbum));
         if (newAlbum)
             index.albumState.emplace_back();
         albumSpelling = m_spellings.insert(albumHash, a, m_pending.album, b);

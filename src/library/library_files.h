@@ -10,8 +10,7 @@ namespace quillet {
 /// Where an iPod keeps its databases, relative to its root.
 inline const QString kITunesDBRelative = QStringLiteral("iPod_Control/iTunes/iTunesDB");
 inline const QString kITunesCDBRelative = QStringLiteral("iPod_Control/iTunes/iTunesCDB");
-inline const QString kITunesSDRelative =
-    QStringLiteral("iPod_Control/iTunes/iTunesSD"); // a shuffle's song list
+inline const QString kITunesSDRelative = QStringLiteral("iPod_Control/iTunes/iTunesSD");  // a shuffle's song list
 inline const QString kSQLiteFolderRelative = QStringLiteral("iPod_Control/iTunes/iTunes Library.itlp");
 inline const QString kLibraryItdb = QStringLiteral("Library.itdb");
 inline const QString kLocationsItdb = QStringLiteral("Locations.itdb");

@@ -13,8 +13,8 @@ namespace quillet {
 
 Error unreadableDatabase(int number, const QString& path, const QString& reason)
 {
-    return Error::of(number, translated("Loading", kDatabaseUnreadable) + QLatin1Char(' ') + path
-                                 + QStringLiteral(": ") + reason);
+    return Error::of(number, translated("Loading", kDatabaseUnreadable) + QLatin1Char(' ') + path + QStringLiteral(": ")
+                                 + reason);
 }
 
 void beginLoading(Library& library, ReaderHost& host)

@@ -13,9 +13,12 @@ qint16 KindCode(const QString& KindName)
 {
     // Exact comparison, letter case included: the iPod writes these texts itself.
     static const QString audio[] = {
-        QStringLiteral("MPEG audio file"),      QStringLiteral("AAC audio file"),
-        QStringLiteral("WAV audio file"),       QStringLiteral("AIFF audio file"),
-        QStringLiteral("Apple Lossless audio file"), QStringLiteral("Purchased AAC audio file"),
+        QStringLiteral("MPEG audio file"),
+        QStringLiteral("AAC audio file"),
+        QStringLiteral("WAV audio file"),
+        QStringLiteral("AIFF audio file"),
+        QStringLiteral("Apple Lossless audio file"),
+        QStringLiteral("Purchased AAC audio file"),
         QStringLiteral("Protected AAC audio file"),
     };
     static const QString video[] = {
@@ -73,9 +76,9 @@ namespace {
 const OwnSpelling* ownSpellingOf(const Library& library, const TrackRecord& track)
 {
     const std::vector<OwnSpelling>& spellings = library.OwnSpellings;
-    const auto found = std::lower_bound(
-        spellings.begin(), spellings.end(), track.DetailIndex,
-        [](const OwnSpelling& spelling, qint32 index) { return spelling.DetailIndex < index; });
+    const auto found =
+        std::lower_bound(spellings.begin(), spellings.end(), track.DetailIndex,
+                         [](const OwnSpelling& spelling, qint32 index) { return spelling.DetailIndex < index; });
     return found != spellings.end() && found->DetailIndex == track.DetailIndex ? &*found : nullptr;
 }
 

@@ -19,13 +19,13 @@ namespace quillet {
 /// One media file of an album. Owned by its AlbumRecord. The fields are ordered so that
 /// nothing is padded: a full iPod holds 40 000 of these, and every filtered view copies them.
 struct TrackRecord {
-    TrackPath Path;        // the file on the iPod, root + "/" + its place under the root
-    QString Title;         // "UNKNOWN" when the library has no title
-    qint64 FileSize = 0;   // bytes; 64-bit so that 2-4 GiB videos are sized right
+    TrackPath Path;       // the file on the iPod, root + "/" + its place under the root
+    QString Title;        // "UNKNOWN" when the library has no title
+    qint64 FileSize = 0;  // bytes; 64-bit so that 2-4 GiB videos are sized right
     qint32 TrackNumber = 0;
-    qint32 SourceIndex = 0;  // in a filtered tree: index of this track in its album of the full tree
+    qint32 SourceIndex = 0;   // in a filtered tree: index of this track in its album of the full tree
     qint32 DetailIndex = -1;  // this track's entry in Library::Details (its place in load order)
-    qint16 Kind = 0;       // 1 audio, 2 video, 0 anything else
+    qint16 Kind = 0;          // 1 audio, 2 video, 0 anything else
     bool Checked = false;
 };
 
@@ -33,12 +33,11 @@ struct TrackRecord {
 /// gives for any detail (counts, years and discs are positive, dates lie within a few centuries
 /// of 1970), stands for "none". Reads and compares like std::optional<T>; a std::optional<T>
 /// converts to it and back. Half the size of std::optional<T>, which pads its flag to T's width.
-template <typename T>
-class OptionalNumber {
+template <typename T> class OptionalNumber {
     static_assert(std::is_integral_v<T> && std::is_signed_v<T>);
     static constexpr T kNone = std::numeric_limits<T>::min();
 
-public:
+  public:
     constexpr OptionalNumber() = default;
     constexpr OptionalNumber(std::nullopt_t) {}
     constexpr OptionalNumber(T value) : m_value(value) { Q_ASSERT(value != kNone); }
@@ -56,8 +55,7 @@ public:
 
     friend constexpr bool operator==(OptionalNumber a, OptionalNumber b) { return a.m_value == b.m_value; }
     friend constexpr bool operator==(OptionalNumber a, std::nullopt_t) { return !a.has_value(); }
-    template <typename U>
-    friend constexpr bool operator==(OptionalNumber a, const std::optional<U>& b)
+    template <typename U> friend constexpr bool operator==(OptionalNumber a, const std::optional<U>& b)
     {
         return a.has_value() == b.has_value() && (!b || a.m_value == *b);
     }
@@ -67,7 +65,7 @@ public:
         return a.has_value() && a.m_value == b;
     }
 
-private:
+  private:
     T m_value = kNone;
 };
 
@@ -138,13 +136,13 @@ struct PlaylistRecord {
 /// the program (window or command line) and handed by reference to whoever reads it. Only a
 /// load replaces its tree; a view that shows part of it is a copy of its own (the browser's).
 struct Library {
-    ArtistList Artists;      // the whole library as loaded, with the user's ticks
-    qint32 TrackCount = 0;   // tracks added by the last load; 0 means "no music"
-    bool Loading = false;    // a reader is running
-    qint64 TotalSize = 0;    // sum of FileSize over the last load, in bytes
-    std::vector<TrackDetails> Details;       // by TrackRecord::DetailIndex; may be empty
-    std::vector<PlaylistRecord> Playlists;   // user playlists (not the master), database order
-    std::vector<OwnSpelling> OwnSpellings;   // by DetailIndex, ascending; read through trackArtist
+    ArtistList Artists;                     // the whole library as loaded, with the user's ticks
+    qint32 TrackCount = 0;                  // tracks added by the last load; 0 means "no music"
+    bool Loading = false;                   // a reader is running
+    qint64 TotalSize = 0;                   // sum of FileSize over the last load, in bytes
+    std::vector<TrackDetails> Details;      // by TrackRecord::DetailIndex; may be empty
+    std::vector<PlaylistRecord> Playlists;  // user playlists (not the master), database order
+    std::vector<OwnSpelling> OwnSpellings;  // by DetailIndex, ascending; read through trackArtist
 };
 
 /// Number of ticked tracks of `artists` (whatever their albums' and artists' ticks).

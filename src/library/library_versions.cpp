@@ -12,10 +12,8 @@ std::vector<LibraryVersion> libraryVersions()
 {
     // TagLib 1.x has no run-time version call: the version of its headers is the one built on.
     return {
-        {QStringLiteral("TagLib"), QStringLiteral("%1.%2.%3")
-                                       .arg(TAGLIB_MAJOR_VERSION)
-                                       .arg(TAGLIB_MINOR_VERSION)
-                                       .arg(TAGLIB_PATCH_VERSION)},
+        {QStringLiteral("TagLib"),
+         QStringLiteral("%1.%2.%3").arg(TAGLIB_MAJOR_VERSION).arg(TAGLIB_MINOR_VERSION).arg(TAGLIB_PATCH_VERSION)},
         {QStringLiteral("SQLite"), QString::fromLatin1(sqlite3_libversion())},
         {QStringLiteral("zlib"), QString::fromLatin1(zlibVersion())},
     };

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <strings.h>
 #include <functional>
+#include <strings.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -46,7 +46,7 @@ qint64 modifiedNs(const struct stat& info)
 
 /// An open folder read entry by entry; owns its descriptor.
 class Folder {
-public:
+  public:
     /// The folder `name` of the folder open as `parent`, never through a link.
     Folder(int parent, const char* name)
     {
@@ -84,14 +84,14 @@ public:
         }
     }
 
-private:
+  private:
     DIR* m_dir = nullptr;
 };
 
 /// The walk behind findMediaFiles and hasMediaFile. `take` is given each media file found and
 /// says whether to go on.
 class MusicWalk {
-public:
+  public:
     using Take = std::function<bool(FoundMediaFile&&)>;
 
     MusicWalk(MediaFileScan& counts, const std::atomic<bool>* stop, Take take)
@@ -108,21 +108,20 @@ public:
         }
         // iPod_Control, then Music, then the F-folders: only the entries of those names are
         // looked at on the way down, in any letter case.
-        eachNamed(top, QByteArray(), [](const char* name) { return equalsAsciiCaseless(name, "iPod_Control"); },
-                  [this](Folder& control, const QByteArray& controlPath) {
-                      eachNamed(control, controlPath, [](const char* name) { return equalsAsciiCaseless(name, "Music"); },
-                                [this](Folder& music, const QByteArray& musicPath) {
-                                    eachNamed(music, musicPath, isMusicFolderName,
-                                              [this](Folder& folder, const QByteArray& path) { walk(folder, path, 0); });
-                                });
-                  });
+        eachNamed(
+            top, QByteArray(), [](const char* name) { return equalsAsciiCaseless(name, "iPod_Control"); },
+            [this](Folder& control, const QByteArray& controlPath) {
+                eachNamed(
+                    control, controlPath, [](const char* name) { return equalsAsciiCaseless(name, "Music"); },
+                    [this](Folder& music, const QByteArray& musicPath) {
+                        eachNamed(music, musicPath, isMusicFolderName,
+                                  [this](Folder& folder, const QByteArray& path) { walk(folder, path, 0); });
+                    });
+            });
     }
 
-private:
-    bool going() const
-    {
-        return !m_done && !(m_stop && m_stop->load(std::memory_order_relaxed));
-    }
+  private:
+    bool going() const { return !m_done && !(m_stop && m_stop->load(std::memory_order_relaxed)); }
 
     static QByteArray joined(const QByteArray& path, const char* name)
     {
@@ -135,14 +134,22 @@ private:
     {
         examined = false;
         switch (entry.d_type) {
-        case DT_DIR: return S_IFDIR;
-        case DT_LNK: return S_IFLNK;
-        case DT_FIFO: return S_IFIFO;
-        case DT_SOCK: return S_IFSOCK;
-        case DT_CHR: return S_IFCHR;
-        case DT_BLK: return S_IFBLK;
-        case DT_REG: return S_IFREG;
-        default: break;
+        case DT_DIR:
+            return S_IFDIR;
+        case DT_LNK:
+            return S_IFLNK;
+        case DT_FIFO:
+            return S_IFIFO;
+        case DT_SOCK:
+            return S_IFSOCK;
+        case DT_CHR:
+            return S_IFCHR;
+        case DT_BLK:
+            return S_IFBLK;
+        case DT_REG:
+            return S_IFREG;
+        default:
+            break;
         }
         return examine(folder, entry.d_name, info, examined);
     }
@@ -268,8 +275,7 @@ bool isMediaFileName(QByteArrayView name)
     const QByteArrayView extension = name.sliced(dot + 1);
     return std::any_of(std::begin(extensions), std::end(extensions), [&](const char* wanted) {
         const auto length = static_cast<qsizetype>(std::strlen(wanted));
-        return extension.size() == length
-            && ::strncasecmp(extension.data(), wanted, static_cast<size_t>(length)) == 0;
+        return extension.size() == length && ::strncasecmp(extension.data(), wanted, static_cast<size_t>(length)) == 0;
     });
 }
 

@@ -49,7 +49,7 @@ std::uint64_t bigEndian(const unsigned char* bytes, int count)
 
 /// Walks the boxes between `begin` and `end`, one level, counting each against `budget`.
 class BoxWalk {
-public:
+  public:
     BoxWalk(int fd, std::int64_t begin, std::int64_t end, int& budget)
         : m_fd(fd), m_at(begin), m_end(end), m_budget(budget)
     {
@@ -91,7 +91,7 @@ public:
         return false;
     }
 
-private:
+  private:
     int m_fd;
     std::int64_t m_at;
     std::int64_t m_end;

@@ -19,8 +19,8 @@ struct TrackDetails;
 /// iPod_Control/iTunes/Play Counts: one entry per track, in the iTunesDB's track order. The
 /// older, shorter entries have no rating or skips.
 struct PlayCountsEntry {
-    quint32 plays = 0;       // plays since the sync
-    quint32 lastPlayed = 0;  // device date (seconds since 1904), 0 for none
+    quint32 plays = 0;              // plays since the sync
+    quint32 lastPlayed = 0;         // device date (seconds since 1904), 0 for none
     std::optional<quint32> rating;  // stars x 20, as the device now shows it
     std::optional<quint32> skips;   // skips since the sync
 };

@@ -21,7 +21,7 @@ inline const QString kTitleError = QStringLiteral(QT_TRANSLATE_NOOP("Prompter", 
 /// Asks the user a question or tells them something, and returns their answer.
 /// The window shows a modal message box; tests and the command line answer themselves.
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
 
     virtual MessageResult message(const QString& text, MessageIcon icon, MessageButtons buttons,

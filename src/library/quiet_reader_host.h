@@ -11,7 +11,7 @@ namespace quillet {
 /// it) and has no progress bar, repaint or caption. Hosts without a window (the command line,
 /// the benchmarks) derive from it and decide what becomes of the status text and the errors.
 class QuietReaderHost : public ReaderHost {
-public:
+  public:
     QString statusText() const override { return m_status; }
     void setStatusText(const QString& text) override { m_status = text; }
     void setProgressMaximum(qint64) override {}
@@ -21,7 +21,7 @@ public:
     bool isMinimized() const override { return false; }
     void setWindowCaption(const QString&) override {}
 
-protected:
+  protected:
     QString m_status;
 };
 

@@ -14,7 +14,7 @@ namespace quillet {
 /// file whose reading failed is not taken for a file without tags. Once `stop` is set the file
 /// looks empty, and TagLib's reading ends within one piece of reading.
 class ReadOnlyTagStream : public FdTagStream {
-public:
+  public:
     /// `name` is only what TagLib's messages call the file; `stop` (not owned), when given, is
     /// the flag that gives the reading up.
     explicit ReadOnlyTagStream(int fd, const QByteArray& name = {}, const std::atomic<bool>* stop = nullptr);
@@ -26,7 +26,7 @@ public:
     long length() override;
     void truncate(long length) override;
 
-private:
+  private:
     off_t m_length = -1;  // the size, asked once: a file of the iPod does not grow while it is read
 };
 

@@ -12,15 +12,15 @@ namespace quillet {
 /// bar, repaints, the minimised caption and the error box. The window, the command line and the
 /// tests each implement it.
 class ReaderHost {
-public:
+  public:
     virtual ~ReaderHost() = default;
 
-    virtual QString statusText() const = 0;            // lblMessage's caption
+    virtual QString statusText() const = 0;  // lblMessage's caption
     virtual void setStatusText(const QString& text) = 0;
     virtual void setProgressMaximum(qint64 maximum) = 0;  // prgCopy
     virtual void setProgressValue(qint64 value) = 0;
-    virtual void repaintWindow() = 0;                   // an immediate repaint
-    virtual void repaintDeviceList() = 0;               // Combo1
+    virtual void repaintWindow() = 0;      // an immediate repaint
+    virtual void repaintDeviceList() = 0;  // Combo1
     virtual bool isMinimized() const = 0;
     virtual void setWindowCaption(const QString& caption) = 0;
 

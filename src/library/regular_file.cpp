@@ -85,8 +85,8 @@ Error RegularFile::readAt(qint64 offset, qint64 count, QByteArray& into) const
     into.resize(static_cast<qsizetype>(count));
     qint64 have = 0;
     while (have < count) {
-        const ssize_t got = ::pread(m_fd, into.data() + have, static_cast<size_t>(count - have),
-                                    static_cast<off_t>(offset + have));
+        const ssize_t got =
+            ::pread(m_fd, into.data() + have, static_cast<size_t>(count - have), static_cast<off_t>(offset + have));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {

@@ -21,7 +21,7 @@ inline const QString kNotARegularFile = QStringLiteral(QT_TRANSLATE_NOOP("Error"
 /// anything. It is opened with O_NONBLOCK, checked with fstat, and given back blocking reads.
 /// Every reader of the iPod's own files opens them this way. Owns the descriptor.
 class RegularFile {
-public:
+  public:
     RegularFile() = default;
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
@@ -47,7 +47,7 @@ public:
     /// Up to `count` bytes from `offset` (fewer where the file ends); the error of a failed read.
     Error readAt(qint64 offset, qint64 count, QByteArray& into) const;
 
-private:
+  private:
     Error openWith(int folder, const char* name, int extraFlags);
 
     int m_fd = -1;

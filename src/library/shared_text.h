@@ -15,7 +15,7 @@ namespace quillet {
 /// gives equal texts of one load one copy (SharedTextPool). Reads as a const QString; a QString
 /// is assigned to it like to a QString.
 class SharedText {
-public:
+  public:
     SharedText() = default;
     explicit SharedText(const QString& text) { *this = text; }
 
@@ -37,7 +37,7 @@ public:
     friend bool operator==(const SharedText& a, const SharedText& b) { return a.text() == b.text(); }
     friend bool operator==(const SharedText& a, const QString& b) { return a.text() == b; }
 
-private:
+  private:
     struct Data : QSharedData {
         QString text;
     };
@@ -53,7 +53,7 @@ private:
 
 /// Hands out one SharedText per distinct text during a load.
 class SharedTextPool {
-public:
+  public:
     SharedText get(const QString& text)
     {
         if (text.isEmpty())
@@ -64,7 +64,7 @@ public:
         return *m_texts.insert(text, SharedText(text));
     }
 
-private:
+  private:
     QHash<QString, SharedText> m_texts;
 };
 

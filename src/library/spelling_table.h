@@ -20,7 +20,7 @@ namespace quillet {
 /// Open addressing over a flat array, the texts side by side in one arena; the hash is seeded
 /// per load, so no crafted database can make it collide at will.
 class SpellingTable {
-public:
+  public:
     explicit SpellingTable(quint64 seed) : m_seed(seed) {}
 
     /// The hash of a spelling: the text `raw`, or the two texts `raw` and `more` one after the
@@ -53,7 +53,8 @@ public:
             const Entry& entry = m_entries[static_cast<size_t>(slot.entry)];
             if (slot.hash == h && entry.owner == owner && entry.length == raw.size() + more.size()
                 && std::memcmp(m_arena.data() + entry.offset, raw.data(), raw.size()) == 0
-                && (more.empty() || std::memcmp(m_arena.data() + entry.offset + raw.size(), more.data(), more.size()) == 0))
+                && (more.empty()
+                    || std::memcmp(m_arena.data() + entry.offset + raw.size(), more.data(), more.size()) == 0))
                 return slot.entry;
         }
     }
@@ -81,7 +82,7 @@ public:
 
     void clear();
 
-private:
+  private:
     struct Slot {
         quint64 hash = 0;
         qint64 entry = -1;

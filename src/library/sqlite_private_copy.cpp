@@ -165,8 +165,8 @@ Error SqlitePrivateCopy::make(const QStringList& databases, const QString& devic
     // file of their own beside it.
     m_dir = std::make_unique<QTemporaryDir>(canonicalBase + folderPrefix(::getpid()) + QStringLiteral("XXXXXX"));
     if (!m_dir->isValid())
-        return Error::of(ErrorNumber::PathNotFound, QStringLiteral("cannot create a temporary folder: %1")
-                                                        .arg(m_dir->errorString()));
+        return Error::of(ErrorNumber::PathNotFound,
+                         QStringLiteral("cannot create a temporary folder: %1").arg(m_dir->errorString()));
     for (const QString& database : databases) {
         if (!QFileInfo::exists(database))
             continue;

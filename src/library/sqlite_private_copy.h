@@ -22,7 +22,7 @@ namespace quillet {
 /// folder of our own instead. Owns that folder, removed with it. The folder's name carries the
 /// process id, so that a later load can remove the folder of a process that died meanwhile.
 class SqlitePrivateCopy {
-public:
+  public:
     SqlitePrivateCopy();
     ~SqlitePrivateCopy();
     SqlitePrivateCopy(const SqlitePrivateCopy&) = delete;
@@ -56,7 +56,7 @@ public:
     /// thread of its own, while a load may still be running.
     static void removeOwn();
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_copied;  // the originals that have a copy
 };

@@ -42,9 +42,26 @@ constexpr char kTrackQuery[] =
     "item.pid Order By item.artist, item.album";
 // The track query's columns, in the order of its select list: the tree's, then the details'.
 enum TrackColumn : int {
-    Title, Artist, Album, TrackNumber, FileSize, Location, KindId,
-    Pid, Year, DiscNumber, DiscCount, TrackCount, DurationMs, Compilation, AlbumArtist, Composer,
-    GenreId, MediaKind, ArtworkCacheId, DateCreated,
+    Title,
+    Artist,
+    Album,
+    TrackNumber,
+    FileSize,
+    Location,
+    KindId,
+    Pid,
+    Year,
+    DiscNumber,
+    DiscCount,
+    TrackCount,
+    DurationMs,
+    Compilation,
+    AlbumArtist,
+    Composer,
+    GenreId,
+    MediaKind,
+    ArtworkCacheId,
+    DateCreated,
 };
 // The detail columns spliced into the track query's select list (%1), from Pid on. Databases
 // written by other tools may lack any of them: a missing one is selected as NULL.
@@ -53,10 +70,18 @@ struct DetailColumn {
     const char* column;
 };
 constexpr DetailColumn kDetailColumns[] = {
-    {"item", "pid"},          {"item", "year"},           {"item", "disc_number"},
-    {"item", "disc_count"},   {"item", "track_count"},    {"item", "total_time_ms"},
-    {"item", "is_compilation"}, {"item", "album_artist"}, {"item", "composer"},
-    {"item", "genre_id"},     {"item", "media_kind"},     {"item", "artwork_cache_id"},
+    {"item", "pid"},
+    {"item", "year"},
+    {"item", "disc_number"},
+    {"item", "disc_count"},
+    {"item", "track_count"},
+    {"item", "total_time_ms"},
+    {"item", "is_compilation"},
+    {"item", "album_artist"},
+    {"item", "composer"},
+    {"item", "genre_id"},
+    {"item", "media_kind"},
+    {"item", "artwork_cache_id"},
     {"location", "date_created"},
 };
 static_assert(std::size(kDetailColumns) == DateCreated - Pid + 1);
@@ -78,8 +103,7 @@ QByteArray readOnlyUri(const QString& path)
     const QByteArray local = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     // Everything but unreserved characters and "/" is escaped: "?", "#" and "%" in a folder
     // name would otherwise end the path or be decoded.
-    return QByteArrayLiteral("file://") + local.toPercentEncoding("/")
-           + QByteArrayLiteral("?mode=ro&immutable=1");
+    return QByteArrayLiteral("file://") + local.toPercentEncoding("/") + QByteArrayLiteral("?mode=ro&immutable=1");
 }
 
 /// "file:" URI of a private copy: opened normally, so that SQLite recovers it.
@@ -101,7 +125,7 @@ QString textOf(sqlite3_stmt* statement, int column)
 /// One load of the SQLite pair. Owns the connection and the statements, which are finalized
 /// and closed when it goes, whichever way the load ends.
 class SQLiteLibraryReader {
-public:
+  public:
     SQLiteLibraryReader(const QString& root, Library& library, ReaderHost& host)
         : m_root(root), m_library(library), m_host(host)
     {
@@ -118,12 +142,9 @@ public:
         return m_damage ? m_damage : error;
     }
 
-private:
+  private:
     /// Whether SQLite's `error` says that a file is damaged or is no database at all.
-    static bool isDamage(const Error& error)
-    {
-        return error.number == SQLITE_CORRUPT || error.number == SQLITE_NOTADB;
-    }
+    static bool isDamage(const Error& error) { return error.number == SQLITE_CORRUPT || error.number == SQLITE_NOTADB; }
 
     /// After a damaged page met while reading: the attached files passed SQLite's check when
     /// they were opened, so the library file, which is not checked up front (see quickCheck), is
@@ -255,8 +276,7 @@ private:
         } else if (Error error = m_copy.make(files, m_root)) {
             return error;
         }
-        if (Error error = openAndAttach(*libraryPath, *locationsPath, haveDynamic ? *dynamicPath : QString(),
-                                        inPlace))
+        if (Error error = openAndAttach(*libraryPath, *locationsPath, haveDynamic ? *dynamicPath : QString(), inPlace))
             return m_damage ? m_damage : error;  // a file cut inside its header is no database to SQLite
 
         // Attaching read every schema, which rolled a hot journal of a private copy back: the
@@ -278,8 +298,8 @@ private:
     {
         sqlite3* raw = nullptr;
         const QByteArray libraryUri = uriOf(m_copy.pathOf(libraryPath), libraryPath, inPlace);
-        const int flags = (inPlace ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
-                          | SQLITE_OPEN_NOMUTEX;
+        const int flags =
+            (inPlace ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
         const int rc = sqlite3_open_v2(libraryUri.constData(), &raw, flags, nullptr);
         m_db.reset(raw);
         if (!m_db)
@@ -358,9 +378,9 @@ private:
         // SQLite's verdict may take several lines; the message stays on one.
         const QString verdict = textOf(check.get(), 0).replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (verdict != QLatin1String("ok"))
-            m_damage = Error::of(SQLITE_CORRUPT, QStringLiteral("%1: %2: %3")
-                                                     .arg(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)),
-                                                          original, verdict));
+            m_damage = Error::of(
+                SQLITE_CORRUPT,
+                QStringLiteral("%1: %2: %3").arg(QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)), original, verdict));
     }
 
     Error readKindNames()
@@ -494,11 +514,10 @@ private:
         const QSet<QByteArray> columns = columnsOf("item_stats", "dynamic");
         if (!columns.contains("item_pid"))
             return;
-        const QByteArray sql = "Select item_pid, " + optionalColumn(columns, "s", "user_rating") + ", "
-                               + optionalColumn(columns, "s", "play_count_user") + ", "
-                               + optionalColumn(columns, "s", "skip_count_user") + ", "
-                               + optionalColumn(columns, "s", "date_played")
-                               + " From dynamic.item_stats As s Order By item_pid";
+        const QByteArray sql =
+            "Select item_pid, " + optionalColumn(columns, "s", "user_rating") + ", "
+            + optionalColumn(columns, "s", "play_count_user") + ", " + optionalColumn(columns, "s", "skip_count_user")
+            + ", " + optionalColumn(columns, "s", "date_played") + " From dynamic.item_stats As s Order By item_pid";
         SqliteStatement query;
         if (prepare(sql, query))
             return;
@@ -571,9 +590,9 @@ private:
         const QSet<QByteArray> locationColumns = columnsOf("location");
         QByteArray list;
         for (const DetailColumn& c : kDetailColumns)
-            list += ", "
-                    + optionalColumn(std::strcmp(c.table, "item") == 0 ? itemColumns : locationColumns, c.table,
-                                     c.column);
+            list +=
+                ", "
+                + optionalColumn(std::strcmp(c.table, "item") == 0 ? itemColumns : locationColumns, c.table, c.column);
         return list;
     }
 
@@ -659,8 +678,8 @@ private:
             const int titleLength = sqlite3_column_bytes(row, Title);
             const auto* locationText = reinterpret_cast<const char*>(sqlite3_column_text(row, Location));
             const int locationLength = sqlite3_column_bytes(row, Location);
-            if (textLost(row, Artist, artistText) || textLost(row, Album, albumText)
-                || textLost(row, Title, titleText) || textLost(row, Location, locationText)) {
+            if (textLost(row, Artist, artistText) || textLost(row, Album, albumText) || textLost(row, Title, titleText)
+                || textLost(row, Location, locationText)) {
                 failure = sqliteError();
                 continue;
             }
@@ -671,8 +690,7 @@ private:
             const bool sameArtist =
                 repeatsPrevious(artistText, artistLength, previousArtist, previousArtistNull) && stored > 0;
             if (!sameArtist) {
-                const QString name =
-                    artistLength > 0 ? QString::fromUtf8(artistText, artistLength) : kUnknown;
+                const QString name = artistLength > 0 ? QString::fromUtf8(artistText, artistLength) : kUnknown;
                 bool made = false;
                 a = groups.artistOf(name, &made);
                 ownArtist = made || name == artists[a].Name ? SharedText() : m_texts.get(name);
@@ -813,19 +831,19 @@ private:
     QString m_libraryPath;  // Library.itdb on the iPod, once found
     Library& m_library;
     ReaderHost& m_host;
-    QString m_basePath;              // root + "/" + the base location + "/"
-    std::optional<TrackPathMaker> m_paths;  // the tracks' paths, all beginning with m_basePath
-    QString m_location;              // the current row's location, decoded
-    QHash<qint64, qint16> m_kindCodes;  // kind id -> KindCode of its kind text
-    QHash<qint64, QString> m_kindNames;  // kind id -> its kind text
-    QHash<qint64, SharedText> m_genres;  // genre_map id -> genre
-    SharedTextPool m_texts;              // the detail texts: one copy of each
-    std::vector<qint64> m_pids;          // item pid of each track, by DetailIndex, while loading
-    std::vector<std::pair<qint64, qint32>> m_pidIndex;  // (item pid, DetailIndex) by pid
-    bool m_haveStats = false;            // Dynamic.itdb is attached as "dynamic"
+    QString m_basePath;                                      // root + "/" + the base location + "/"
+    std::optional<TrackPathMaker> m_paths;                   // the tracks' paths, all beginning with m_basePath
+    QString m_location;                                      // the current row's location, decoded
+    QHash<qint64, qint16> m_kindCodes;                       // kind id -> KindCode of its kind text
+    QHash<qint64, QString> m_kindNames;                      // kind id -> its kind text
+    QHash<qint64, SharedText> m_genres;                      // genre_map id -> genre
+    SharedTextPool m_texts;                                  // the detail texts: one copy of each
+    std::vector<qint64> m_pids;                              // item pid of each track, by DetailIndex, while loading
+    std::vector<std::pair<qint64, qint32>> m_pidIndex;       // (item pid, DetailIndex) by pid
+    bool m_haveStats = false;                                // Dynamic.itdb is attached as "dynamic"
     std::vector<std::pair<QByteArray, QString>> m_uriPaths;  // URIs opened -> the paths shown
-    SqlitePrivateCopy m_copy;            // the library's private copy, when one is needed
-    Error m_damage;                      // the first damaged file found, told at the end
+    SqlitePrivateCopy m_copy;                                // the library's private copy, when one is needed
+    Error m_damage;                                          // the first damaged file found, told at the end
     QStringDecoder m_utf8{QStringDecoder::Utf8,
                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom};
     SqliteDatabase m_db;  // the statements live in the member functions and end before it

@@ -17,7 +17,7 @@ namespace quillet {
 /// copied before it is ever changed, so no string can write into another's units. A block is
 /// freed when the last string in it goes.
 class StringArena {
-public:
+  public:
     /// A string of `size` units, closing 0 included, whose units the caller then writes.
     QString::DataPointer take(qsizetype size)
     {
@@ -42,7 +42,7 @@ public:
         return slice;
     }
 
-private:
+  private:
     static constexpr qsizetype kBlockUnits = 16 * 1024;
 
     QString::DataPointer m_block;

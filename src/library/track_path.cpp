@@ -119,7 +119,9 @@ TrackPath TrackPathMaker::make(const char16_t* units, qsizetype count)
         const auto stemOf = [&] {
             const qsizetype size = m_block->stem.size();
             return size > 0 && size <= count
-                           && std::memcmp(units, m_block->stem.constData(), sizeof(char16_t) * static_cast<size_t>(size)) == 0
+                           && std::memcmp(units, m_block->stem.constData(),
+                                          sizeof(char16_t) * static_cast<size_t>(size))
+                                  == 0
                        ? size
                        : 0;
         };
@@ -147,8 +149,8 @@ TrackPath TrackPathMaker::make(const char16_t* units, qsizetype count)
     } else {
         std::memcpy(out, rest, bytes);
     }
-    path.m_units = static_cast<quint32>(restCount) | (narrow ? 0u : TrackPath::kWide)
-                   | (stem > 0 ? TrackPath::kStemmed : 0u);
+    path.m_units =
+        static_cast<quint32>(restCount) | (narrow ? 0u : TrackPath::kWide) | (stem > 0 ? TrackPath::kStemmed : 0u);
     return path;
 }
 

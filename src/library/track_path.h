@@ -33,7 +33,7 @@ struct TrackPathBlock : QSharedData {
 /// and the places of many tracks in one byte per character, and toString() builds the whole text
 /// when it is needed. A value type: copies share the block.
 class TrackPath {
-public:
+  public:
     TrackPath() = default;
     /// A path given whole (by a tool or a test): kept as its own root, with nothing after it.
     explicit TrackPath(const QString& whole);
@@ -50,10 +50,10 @@ public:
     friend bool operator==(const TrackPath& a, const TrackPath& b) { return a.toString() == b.toString(); }
     friend bool operator==(const TrackPath& a, const QString& b);
 
-private:
+  private:
     friend class TrackPathMaker;
 
-    static constexpr quint32 kWide = 0x80000000u;  // in m_units: the place is kept in UTF-16
+    static constexpr quint32 kWide = 0x80000000u;     // in m_units: the place is kept in UTF-16
     static constexpr quint32 kStemmed = 0x40000000u;  // in m_units: the block's stem comes first
 
     qsizetype placeUnits() const { return static_cast<qsizetype>(m_units & ~(kWide | kStemmed)); }
@@ -66,7 +66,7 @@ private:
 /// Makes the paths of one load: every path begins with `root`; the places are packed into
 /// blocks of a few tens of kilobytes, each freed when the last path in it goes.
 class TrackPathMaker {
-public:
+  public:
     explicit TrackPathMaker(const QString& root);
 
     /// The root alone (a track without a location).
@@ -74,7 +74,7 @@ public:
     /// Root followed by the `count` UTF-16 code units at `units`.
     TrackPath make(const char16_t* units, qsizetype count);
 
-private:
+  private:
     void newBlock(const char16_t* units, qsizetype count);
 
     QString m_root;

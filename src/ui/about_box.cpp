@@ -27,21 +27,17 @@ QString aboutHtml(const std::vector<LibraryVersion>& libraries)
     const auto text = [](const char* source) { return QCoreApplication::translate("AboutBox", source); };
     return QStringLiteral("<h3>Quillet %1</h3>").arg(QStringLiteral(QUILLET_VERSION).toHtmlEscaped())
            + QStringLiteral("<p>%1</p>")
-                 .arg(text(QT_TRANSLATE_NOOP("AboutBox",
-                                             "Copies music and video off an iPod onto this computer, "
-                                             "without ever writing to the iPod.")))
+                 .arg(text(QT_TRANSLATE_NOOP("AboutBox", "Copies music and video off an iPod onto this computer, "
+                                                         "without ever writing to the iPod.")))
            + QStringLiteral("<p>%1</p>")
-                 .arg(text(QT_TRANSLATE_NOOP("AboutBox",
-                                             "Quillet is free software: you can redistribute it and "
-                                             "modify it under the terms of the GNU General Public "
-                                             "License, version 3 or (at your option) any later "
-                                             "version (GPL-3.0-or-later).")))
+                 .arg(text(QT_TRANSLATE_NOOP("AboutBox", "Quillet is free software: you can redistribute it and "
+                                                         "modify it under the terms of the GNU General Public "
+                                                         "License, version 3 or (at your option) any later "
+                                                         "version (GPL-3.0-or-later).")))
            + QStringLiteral("<p>%1</p>")
-                 .arg(
-                     text(QT_TRANSLATE_NOOP("AboutBox", "It comes with ABSOLUTELY NO WARRANTY, to the extent "
-                                                        "permitted by law.")))
-           + QStringLiteral("<p>%1</p><ul>%2</ul>")
-                 .arg(text(QT_TRANSLATE_NOOP("AboutBox", "Built on:")), list);
+                 .arg(text(QT_TRANSLATE_NOOP("AboutBox", "It comes with ABSOLUTELY NO WARRANTY, to the extent "
+                                                         "permitted by law.")))
+           + QStringLiteral("<p>%1</p><ul>%2</ul>").arg(text(QT_TRANSLATE_NOOP("AboutBox", "Built on:")), list);
 }
 
 }  // namespace quillet

@@ -38,7 +38,7 @@ bool makingQtListInterface = false;
 /// The chooser: named by its accessible name, valued by its current text. Its one child is the
 /// list that pops up, as in Qt's own interface.
 class StableComboAccessible : public QAccessibleWidget {
-public:
+  public:
     explicit StableComboAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
 
     QString text(QAccessible::Text t) const override
@@ -79,13 +79,13 @@ public:
         QAccessibleWidget::doAction(actionName);
     }
 
-private:
+  private:
     QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
 };
 
 /// One tab of the strip, a child without an object of its own.
 class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
-public:
+  public:
     TabAccessible(QTabBar* tabs, int index) : m_tabs(tabs), m_index(index) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override
@@ -141,7 +141,7 @@ public:
     int index() const { return m_index; }
     const QTabBar* tabs() const { return m_tabs.data(); }
 
-private:
+  private:
     // The strip once, or null when it is gone or has lost this tab. Each use of the QPointer
     // reads it again, so a member function takes it once and works on that one pointer.
     QTabBar* validTabs() const
@@ -156,7 +156,7 @@ private:
 
 /// The type strip: named by its accessible name, valued by the selected tab, the tabs as children.
 class StableTabBarAccessible : public QAccessibleWidget {
-public:
+  public:
     explicit StableTabBarAccessible(QTabBar* tabs) : QAccessibleWidget(tabs, QAccessible::PageTabList) {}
     ~StableTabBarAccessible() override
     {
@@ -196,7 +196,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     QTabBar* tabs() const { return static_cast<QTabBar*>(widget()); }
     mutable QHash<int, QAccessible::Id> m_children;
 };

@@ -7,7 +7,13 @@
 
 namespace quillet {
 
-bool AttentionAdapter::isActiveWindow() const { return QApplication::activeWindow() == &m_window; }
-void AttentionAdapter::flash() { QApplication::alert(&m_window); }
+bool AttentionAdapter::isActiveWindow() const
+{
+    return QApplication::activeWindow() == &m_window;
+}
+void AttentionAdapter::flash()
+{
+    QApplication::alert(&m_window);
+}
 
 }  // namespace quillet

@@ -11,12 +11,12 @@ namespace quillet {
 
 /// The main window as the chooser's AttentionPort: whether it is active, and its flash.
 class AttentionAdapter : public AttentionPort {
-public:
+  public:
     explicit AttentionAdapter(QWidget& window) : m_window(window) {}
     bool isActiveWindow() const override;
     void flash() override;
 
-private:
+  private:
     QWidget& m_window;
 };
 

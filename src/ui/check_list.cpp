@@ -7,9 +7,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
-#include <QTreeView>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTreeView>
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "browser/browser_ports.h"
 #include "browser/tick_share.h"
 
-#include <QAbstractTableModel>
 #include <QAbstractItemView>
+#include <QAbstractTableModel>
 #include <QItemSelectionModel>
 
 #include <functional>
@@ -22,7 +22,7 @@ namespace quillet {
 /// of the texts.
 class CheckListModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -59,7 +59,7 @@ public:
     /// ticked, else the row's own tick.
     Qt::CheckState drawnTick(int row) const;
 
-private:
+  private:
     QModelIndex rowIndex(int row) const { return index(row, 0); }
 
     QStringList m_columnTitles;
@@ -76,7 +76,7 @@ private:
 /// window.
 class CheckListAdapter : public QObject, public CheckListPort {
     Q_OBJECT
-public:
+  public:
     explicit CheckListAdapter(QAbstractItemView& view);
 
     void setNotifications(ClickHandler onClick, ItemCheckHandler onItemCheck) override;
@@ -101,7 +101,7 @@ public:
     /// by the program: the window repaints the other lists, whose partial ticks may follow.
     std::function<void()> onTicksChanged;
 
-private:
+  private:
     void viewCurrentChanged(const QModelIndex& current);
     void syncViewCurrent();
     QItemSelectionModel::SelectionFlags rowsFlag() const;

@@ -12,7 +12,7 @@ namespace quillet {
 /// disables during a run, the caption, flash and close of the window, and the desktop's file
 /// manager and notifications at the end of a run. Owned by the window.
 class Form1::CopyWindowAdapter : public CopyWindowPort {
-public:
+  public:
     explicit CopyWindowAdapter(Form1& w) : m_w(w) {}
     QString copyButtonCaption() const override;
     void setCopyButtonCaption(const QString& caption) override;
@@ -29,7 +29,7 @@ public:
     void notifyDesktop(const QString& text) override;
     void waitForAWhile(int milliseconds) override;
 
-private:
+  private:
     Form1& m_w;
     QString m_caption;  // the run's English caption of the button, shown translated; empty: the window's own
 };

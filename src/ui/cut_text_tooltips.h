@@ -12,7 +12,7 @@ namespace quillet {
 /// Rows that fit show none. Owned by its view.
 class CutTextToolTipDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -16,7 +16,7 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 // it as the program's.
 const QString kDesktopEntry = QStringLiteral("org.quillet.Quillet");
 
-} // namespace
+}  // namespace
 
 DesktopNotifier::DesktopNotifier() = default;
 
@@ -59,4 +59,4 @@ void DesktopNotifier::notify(const QString& title, const QString& body)
     bus.send(call);
 }
 
-} // namespace quillet
+}  // namespace quillet

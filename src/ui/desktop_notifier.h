@@ -28,8 +28,8 @@ class DesktopNotifier {
   private:
     void disconnect();
 
-    std::optional<QString> m_address; // none: the session bus
-    QString m_connectionName;         // of the bus at m_address, once connected
+    std::optional<QString> m_address;  // none: the session bus
+    QString m_connectionName;          // of the bus at m_address, once connected
 };
 
-} // namespace quillet
+}  // namespace quillet

@@ -10,7 +10,7 @@ namespace quillet {
 /// manager, the help window, the About box. SystemDesktop does it for real; tests give the
 /// window a recording one, as they do for the Prompter.
 class DesktopPort {
-public:
+  public:
     virtual ~DesktopPort() = default;
 
     /// Opens `folder` (an existing one) in the desktop's file manager; false when the desktop

@@ -11,7 +11,7 @@ namespace quillet {
 
 /// The destination box txtDestination as the copy run's DestinationBox. The window owns the box.
 class DestinationBoxAdapter : public DestinationBox {
-public:
+  public:
     explicit DestinationBoxAdapter(QLineEdit& box) : m_box(box) {}
     QString text() const override;
     void setText(const QString& text) override;
@@ -21,7 +21,7 @@ public:
     int boxWidth() const override;
     void setToolTip(const QString& text) override;
 
-private:
+  private:
     QLineEdit& m_box;
 };
 

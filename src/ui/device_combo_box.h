@@ -12,7 +12,7 @@ namespace quillet {
 /// Combo1: a drop-down list that asks to be rescanned just before its list pops up.
 class DeviceComboBox : public QComboBox {
     Q_OBJECT
-public:
+  public:
     using QComboBox::QComboBox;
     std::function<void()> onDropDown;
     void showPopup() override;

@@ -33,10 +33,22 @@ void DeviceListAdapter::addEntry(const QString& text, const QString& root)
         m_combo.setCurrentIndex(before);
 }
 
-int DeviceListAdapter::count() const { return m_combo.count(); }
-QString DeviceListAdapter::entryText(int index) const { return m_combo.itemText(index); }
-QString DeviceListAdapter::entryRoot(int index) const { return m_combo.itemData(index).toString(); }
-int DeviceListAdapter::currentIndex() const { return m_combo.currentIndex(); }
+int DeviceListAdapter::count() const
+{
+    return m_combo.count();
+}
+QString DeviceListAdapter::entryText(int index) const
+{
+    return m_combo.itemText(index);
+}
+QString DeviceListAdapter::entryRoot(int index) const
+{
+    return m_combo.itemData(index).toString();
+}
+int DeviceListAdapter::currentIndex() const
+{
+    return m_combo.currentIndex();
+}
 
 void DeviceListAdapter::setCurrentIndex(int index)
 {
@@ -47,6 +59,9 @@ void DeviceListAdapter::setCurrentIndex(int index)
         m_onSelect();
 }
 
-void DeviceListAdapter::repaintNow() { m_combo.repaint(); }
+void DeviceListAdapter::repaintNow()
+{
+    m_combo.repaint();
+}
 
 }  // namespace quillet

@@ -17,7 +17,7 @@ namespace quillet {
 /// beside its text, and the user's choices and the program's own changes raise the selection
 /// notification. Owned by the window, a child of the combo box.
 class DeviceListAdapter : public QObject, public DeviceListPort {
-public:
+  public:
     explicit DeviceListAdapter(QComboBox& combo);
     void setNotifications(SelectHandler onSelect) override { m_onSelect = std::move(onSelect); }
     void clear() override;
@@ -29,7 +29,7 @@ public:
     void setCurrentIndex(int index) override;
     void repaintNow() override;
 
-private:
+  private:
     QComboBox& m_combo;
     SelectHandler m_onSelect;
 };

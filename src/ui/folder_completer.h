@@ -11,7 +11,7 @@ namespace quillet {
 /// folder it offers nothing: the list would only repeat the text, and while it is open it takes
 /// the next click for itself. A path ending in "/" still lists the folders inside.
 class FolderCompleter : public QCompleter {
-public:
+  public:
     using QCompleter::QCompleter;
 
     QStringList splitPath(const QString& path) const override;

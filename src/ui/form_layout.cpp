@@ -35,8 +35,8 @@ std::array<int, 3> roundWidths(const ListWidths& w)
 
 bool listsWideEnough(const FormGeometry& g)
 {
-    return g.lstArtists.width() >= kMinListWidth && g.lstAlbums.width() >= kMinListWidth &&
-           g.lstSongs.width() >= kMinListWidth;
+    return g.lstArtists.width() >= kMinListWidth && g.lstAlbums.width() >= kMinListWidth
+           && g.lstSongs.width() >= kMinListWidth;
 }
 
 // Raises list `i` of `w` to the minimum width and lets the other two give the shortfall back:
@@ -98,7 +98,7 @@ bool moveHandle1(FormGeometry& g, int p)
     const int songsRight = rightOf(songs);
     if (p >= rightOf(albums)) {
         if (p <= songs.x())
-            return false; // still inside the gap
+            return false;  // still inside the gap
         if (p <= songsRight - (kMinListWidth + 1)) {
             albums.setWidth(p - albums.x() - kHandleWidth);
             songs.setLeft(p);
@@ -127,7 +127,7 @@ bool moveHandle0(FormGeometry& g, int p)
     const int songsLeft = g.lstSongs.x();
     if (p >= rightOf(artists)) {
         if (p <= albums.x())
-            return false; // still inside the gap
+            return false;  // still inside the gap
         // At least kMinListWidth of albums stays: albums' right edge - p is their new width.
         if (p <= rightOf(albums) - kMinListWidth) {
             artists.setWidth(p - artists.x() - kHandleWidth);
@@ -165,7 +165,7 @@ int centred(int screenStart, int screenLength, int length)
     return screenStart + screenLength / 2 - length / 2;
 }
 
-} // namespace
+}  // namespace
 
 Margins captureMargins(const FormGeometry& d)
 {
@@ -215,8 +215,7 @@ FormGeometry layOutListsBetweenHandles(const FormGeometry& g, const Margins& m)
     return r;
 }
 
-FormGeometry restoreSplitters(const FormGeometry& g, const Margins& m, const QString& handle1,
-                              const QString& handle2)
+FormGeometry restoreSplitters(const FormGeometry& g, const Margins& m, const QString& handle1, const QString& handle2)
 {
     const int default0 = g.Handle[0].x();
     const int default1 = g.Handle[1].x();
@@ -257,8 +256,7 @@ QString fullNameToRefit(const QString& caption)
     return text.replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
-ResizeResult resize(const FormGeometry& current, const Margins& m, const ResizeInput& in,
-                    const ListWidths& previous)
+ResizeResult resize(const FormGeometry& current, const Margins& m, const ResizeInput& in, const ListWidths& previous)
 {
     ResizeResult result;
     result.caption = captionFor(in.state, in.copying, in.loading, in.statusText);
@@ -361,8 +359,8 @@ bool listTakesFocus(bool windowActive, FocusOwner focused, FocusOwner underPoint
     const auto isList = [](FocusOwner f) {
         return f == FocusOwner::Artists || f == FocusOwner::Albums || f == FocusOwner::Songs;
     };
-    return windowActive && isList(underPointer) && focused != underPointer &&
-           (isList(focused) || focused == FocusOwner::TabStrip);
+    return windowActive && isList(underPointer) && focused != underPointer
+           && (isList(focused) || focused == FocusOwner::TabStrip);
 }
 
 std::optional<int> parseStoredNumber(const QString& text)
@@ -401,15 +399,14 @@ Placement resolvePlacement(const StoredPlacement& stored, QSize design, QSize mi
     const int centreY = centred(primary.y(), primary.height(), height);
     const std::optional<int> left = parseStoredNumber(stored.Left);
     const std::optional<int> top = parseStoredNumber(stored.Top);
-    QRect window(left && *left < rightOf(desktop) ? *left : centreX,
-                 top && *top < bottomOf(desktop) ? *top : centreY, width, height);
+    QRect window(left && *left < rightOf(desktop) ? *left : centreX, top && *top < bottomOf(desktop) ? *top : centreY,
+                 width, height);
 
-    const bool visible =
-        std::any_of(all.cbegin(), all.cend(), [&](const QRect& s) { return grabbableOn(window, s); });
+    const bool visible = std::any_of(all.cbegin(), all.cend(), [&](const QRect& s) { return grabbableOn(window, s); });
     if (!visible)
         window.moveTo(centreX, centreY);
 
     return {window, stored.WindowState.trimmed() == QLatin1String("1")};
 }
 
-} // namespace quillet::layout
+}  // namespace quillet::layout

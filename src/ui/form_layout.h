@@ -47,14 +47,14 @@ inline const QString kCaption = QStringLiteral("Quillet");
 /// The geometry of every control the layout moves, read from the widgets and written back.
 /// Names are the controls' object names.
 struct FormGeometry {
-    QSize outer;  ///< window size (see the file comment: QWidget::size())
-    QSize client; ///< drawable area (QWidget::size() as well)
+    QSize outer;   ///< window size (see the file comment: QWidget::size())
+    QSize client;  ///< drawable area (QWidget::size() as well)
 
     QRect tbsFilter;
     QRect lstArtists;
     QRect lstAlbums;
     QRect lstSongs;
-    std::array<QRect, 2> Handle; ///< 0 between artists and albums, 1 between albums and songs
+    std::array<QRect, 2> Handle;  ///< 0 between artists and albums, 1 between albums and songs
     QRect txtSearch;
     QRect lblSearch;
     QRect cmdClear;
@@ -63,30 +63,30 @@ struct FormGeometry {
     QRect frmDP;
     QRect frmTN;
     QRect frmDestination;
-    QRect pctDestination; ///< inside frmDestination
-    QRect txtDestination; ///< inside pctDestination
-    QRect cmdBrowse;      ///< inside pctDestination
+    QRect pctDestination;  ///< inside frmDestination
+    QRect txtDestination;  ///< inside pctDestination
+    QRect cmdBrowse;       ///< inside pctDestination
     QRect prgCopy;
     QRect lblMessage;
     QRect lblFullName;
     QLine Divider;
-    QRect cmdEject; ///< beside the chooser (ejectBesideChooser); the resize leaves it where it is
+    QRect cmdEject;  ///< beside the chooser (ejectBesideChooser); the resize leaves it where it is
 
     bool operator==(const FormGeometry&) const = default;
 };
 
 /// The ten anchoring distances, captured once from the design layout and never changed.
 struct Margins {
-    int TabRight = 0;          ///< right edge of the tab strip
-    int TabRightMargin = 0;    ///< outer width - TabRight
-    int StatusBottom = 0;      ///< outer height - status line top
-    int FramesGap = 0;         ///< frames top - lists bottom
-    int TabBottomMargin = 0;   ///< outer height - tab strip bottom
-    int ListsRightMargin = 0;  ///< outer width - songs right edge
-    int CopyGap = 0;           ///< Copy button top - lists bottom
-    int ListsBottomMargin = 0; ///< outer height - lists bottom
-    int DestRightMargin = 0;   ///< outer width - destination frame right edge
-    int DestInnerMargin = 0;   ///< destination frame width - pctDestination right edge
+    int TabRight = 0;           ///< right edge of the tab strip
+    int TabRightMargin = 0;     ///< outer width - TabRight
+    int StatusBottom = 0;       ///< outer height - status line top
+    int FramesGap = 0;          ///< frames top - lists bottom
+    int TabBottomMargin = 0;    ///< outer height - tab strip bottom
+    int ListsRightMargin = 0;   ///< outer width - songs right edge
+    int CopyGap = 0;            ///< Copy button top - lists bottom
+    int ListsBottomMargin = 0;  ///< outer height - lists bottom
+    int DestRightMargin = 0;    ///< outer width - destination frame right edge
+    int DestInnerMargin = 0;    ///< destination frame width - pctDestination right edge
 
     bool operator==(const Margins&) const = default;
 };
@@ -123,8 +123,7 @@ FormGeometry layOutListsBetweenHandles(const FormGeometry& g, const Margins& m);
 /// number, or that would leave a list narrower than kMinListWidth is replaced by the handle's
 /// current position (its default), so a stored layout from a wider window cannot squeeze a list
 /// away.
-FormGeometry restoreSplitters(const FormGeometry& g, const Margins& m, const QString& handle1,
-                              const QString& handle2);
+FormGeometry restoreSplitters(const FormGeometry& g, const Margins& m, const QString& handle1, const QString& handle2);
 
 /// The three list widths before rounding to pixels. Kept by the window between resizes so that
 /// many small resizes do not make the proportions drift; stale values (they no longer round to
@@ -140,9 +139,9 @@ enum class WindowState { Normal, Minimised, Maximised };
 /// What the resize needs to know besides the geometry.
 struct ResizeInput {
     WindowState state = WindowState::Normal;
-    bool copying = false; ///< a copy run is in progress
-    bool loading = false; ///< a library is being read
-    QString statusText;   ///< current text of lblMessage
+    bool copying = false;  ///< a copy run is in progress
+    bool loading = false;  ///< a library is being read
+    QString statusText;    ///< current text of lblMessage
 };
 
 /// What the window does after a resize.
@@ -176,8 +175,7 @@ struct ResizeResult {
 /// tab strip, the three list widths in proportion (each at least kMinListWidth), handles, search
 /// row, Copy button, destination frame, heights, progress bar (on the bottom edge, as wide as
 /// the window), frames, status line, full-name label, divider.
-ResizeResult resize(const FormGeometry& g, const Margins& m, const ResizeInput& in,
-                    const ListWidths& previous = {});
+ResizeResult resize(const FormGeometry& g, const Margins& m, const ResizeInput& in, const ListWidths& previous = {});
 
 /// The caption rule on its own, for status changes while minimised: the status text while
 /// minimised during a load or a copy, nothing while minimised otherwise, "Quillet" when shown.
@@ -190,8 +188,8 @@ QString fullNameToRefit(const QString& caption);
 
 /// Colour of a splitter handle.
 enum class HandleColour {
-    ButtonFace, ///< QPalette::Button: at rest
-    DarkShadow, ///< QPalette::Shadow: while it is being dragged
+    ButtonFace,  ///< QPalette::Button: at rest
+    DarkShadow,  ///< QPalette::Shadow: while it is being dragged
 };
 
 /// The two splitter handles: press, move, release. Holds only the Dragging flag.
@@ -233,7 +231,7 @@ struct StoredPlacement {
 
 /// Where the window opens.
 struct Placement {
-    QRect geometry; ///< left, top, width, height of the window (QWidget::setGeometry)
+    QRect geometry;  ///< left, top, width, height of the window (QWidget::setGeometry)
     bool maximised = false;
 };
 
@@ -254,4 +252,4 @@ std::optional<int> parseStoredNumber(const QString& text);
 Placement resolvePlacement(const StoredPlacement& stored, QSize design, QSize minimum, const QRect& primary,
                            const QList<QRect>& screens);
 
-} // namespace quillet::layout
+}  // namespace quillet::layout

@@ -17,7 +17,7 @@ QString helpHtml();
 /// in a browser that follows its links. Owned by its parent, the main window.
 class HelpWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit HelpWindow(QWidget* parent);
 
     void setHtml(const QString& html);

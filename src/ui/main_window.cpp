@@ -17,13 +17,13 @@
 #include "ui/accessible_names.h"
 #include "ui/attention_adapter.h"
 #include "ui/copy_window_adapter.h"
+#include "ui/cut_text_tooltips.h"
 #include "ui/desktop_notifier.h"
 #include "ui/destination_box_adapter.h"
 #include "ui/device_list_adapter.h"
 #include "ui/filter_tab_bar.h"
-#include "ui/help_window.h"
 #include "ui/folder_completer.h"
-#include "ui/cut_text_tooltips.h"
+#include "ui/help_window.h"
 #include "ui/overwrite_dialog.h"
 #include "ui/preview.h"
 #include "ui/reader_host_adapter.h"
@@ -115,8 +115,7 @@ QCheckBox* makeCheck(const QString& name, const QString& caption, QWidget* paren
     return box;
 }
 
-template <typename View = QListView>
-View* makeList(const QString& name, const QString& accessibleName, QWidget* parent)
+template <typename View = QListView> View* makeList(const QString& name, const QString& accessibleName, QWidget* parent)
 {
     auto* list = new View(parent);
     list->setObjectName(name);
@@ -131,14 +130,10 @@ View* makeList(const QString& name, const QString& accessibleName, QWidget* pare
 
 // ---------------------------------------------------------------------------------------------
 
-Form1::Form1(VolumeSource& volumes, Prompter* prompter, OverwriteAsker* overwriteAsker,
-             const QLocale& systemLocale, DesktopPort* desktop)
-    : QWidget(nullptr),
-      m_ownPrompter(this),
-      m_prompter(prompter ? *prompter : m_ownPrompter),
-      m_volumes(volumes),
-      m_overwriteAsker(overwriteAsker),
-      m_desktop(desktop)
+Form1::Form1(VolumeSource& volumes, Prompter* prompter, OverwriteAsker* overwriteAsker, const QLocale& systemLocale,
+             DesktopPort* desktop)
+    : QWidget(nullptr), m_ownPrompter(this), m_prompter(prompter ? *prompter : m_ownPrompter), m_volumes(volumes),
+      m_overwriteAsker(overwriteAsker), m_desktop(desktop)
 {
     if (!m_overwriteAsker) {
         m_ownOverwriteAsker = std::make_unique<OverwriteDialogAsker>(this);
@@ -235,8 +230,7 @@ void Form1::createControls()
     chkArtist = makeCheck(QStringLiteral("chkArtist"), tr("Artist"), frmDP);
     chkAlbum = makeCheck(QStringLiteral("chkAlbum"), tr("Album"), frmDP);
     chkGenre = makeCheck(QStringLiteral("chkGenre"), tr("Genre"), frmDP);
-    chkGenre->setToolTip(
-        tr("Puts each song under a folder named after its genre, above the artist and album folders"));
+    chkGenre->setToolTip(tr("Puts each song under a folder named after its genre, above the artist and album folders"));
 
     frmTN = new QGroupBox(tr("Include in Filename:"), this);
     frmTN->setObjectName(QStringLiteral("frmTN"));
@@ -305,8 +299,8 @@ void Form1::createControls()
 
     // The menu bar on top; the design below it, as it was without one. The window starts with
     // the design's client area under the bar.
-    m_menus = new WindowMenuBar(*this, {cmdCopy, cmdEject, txtDestination, txtSearch,
-                                        [this] { return m_copy && m_copy->Copying; }});
+    m_menus = new WindowMenuBar(
+        *this, {cmdCopy, cmdEject, txtDestination, txtSearch, [this] { return m_copy && m_copy->Copying; }});
     m_menuHeight = m_menus->height();
     resize(kDesignSize.width(), kDesignSize.height() + m_menuHeight);
     m_menus->bar->setGeometry(0, 0, width(), m_menuHeight);
@@ -344,9 +338,10 @@ void Form1::createControls()
     applyGeometry(g);
 
     // Keyboard order: chooser, search row, tabs, lists, options, destination, Copy.
-    QWidget* order[] = {Combo1, cmdEject, txtSearch, cmdSearch, cmdClear, tbsFilter, lstArtists, lstAlbums,
-                        lstSongs, chkArtist, chkAlbum, chkGenre, chkArtistName, chkAlbumName,
-                        chkTrackNum, txtDestination, cmdBrowse, chkSavePlaylists, chkWriteTags, cmdCopy};
+    QWidget* order[] = {Combo1,         cmdEject,   txtSearch,        cmdSearch,    cmdClear,
+                        tbsFilter,      lstArtists, lstAlbums,        lstSongs,     chkArtist,
+                        chkAlbum,       chkGenre,   chkArtistName,    chkAlbumName, chkTrackNum,
+                        txtDestination, cmdBrowse,  chkSavePlaylists, chkWriteTags, cmdCopy};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
@@ -424,19 +419,18 @@ void Form1::createSubsystems()
     m_timer = std::make_unique<TimerAdapter>(*timScan);
     m_attention = std::make_unique<AttentionAdapter>(*this);
 
-    BrowserControls controls{*m_artists, *m_albums, *m_songs, *m_tabs, *m_search, *m_cmdSearch,
-                             *m_cmdClear, *m_cmdCopy, *m_picture2, *m_status, *m_progress,
-                             *m_fullName, m_pointer, m_browserPump};
+    BrowserControls controls{*m_artists, *m_albums,   *m_songs,  *m_tabs,     *m_search,   *m_cmdSearch, *m_cmdClear,
+                             *m_cmdCopy, *m_picture2, *m_status, *m_progress, *m_fullName, m_pointer,    m_browserPump};
     m_browser = std::make_unique<Browser>(m_library, controls, m_collationLocale);
     connectListDrawing();
-    m_songColumns = new SongColumns(*lstSongs);  // once the song list has its columns
+    m_songColumns = new SongColumns(*lstSongs);    // once the song list has its columns
     m_songColumns->addActions(*m_menus->mnuView);  // the View menu holds the song list's columns
     connect(cmdSearch, &QPushButton::clicked, this, [this] { m_browser->cmdSearch_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { m_browser->cmdClear_Click(); });
 
     DeviceControls devices{*m_deviceList, *m_timer, *m_attention};
-    m_chooser = std::make_unique<IPodChooser>(devices, *m_status, m_pointer, m_volumes, m_library,
-                                              *m_browser, *m_readerHost, m_prompter);
+    m_chooser = std::make_unique<IPodChooser>(devices, *m_status, m_pointer, m_volumes, m_library, *m_browser,
+                                              *m_readerHost, m_prompter);
     Combo1->onDropDown = [this] { m_chooser->Combo1_DropDown(); };
     // After the chooser's own handler (connected first, by the adapter), which has loaded it.
     connect(Combo1, &QComboBox::activated, this, [this] { rememberChosenIPod(); });
@@ -445,8 +439,8 @@ void Form1::createSubsystems()
     m_copyWindow = std::make_unique<CopyWindowAdapter>(*this);
     m_notifier = std::make_unique<DesktopNotifier>();
     m_volumeSpace = std::make_unique<StorageInfoVolumeSpace>();
-    CopyControls copy{*m_copyWindow, *m_destination, *m_status, *m_runProgress, m_pump,
-                      m_prompter, *m_overwriteAsker, *m_volumeSpace};
+    CopyControls copy{*m_copyWindow, *m_destination, *m_status,         *m_runProgress,
+                      m_pump,        m_prompter,     *m_overwriteAsker, *m_volumeSpace};
     m_copy = std::make_unique<CopyRun>(m_library, *m_browser, copy);
     connect(cmdCopy, &QPushButton::clicked, this, [this] {
         // The click that starts a run returns when the run has ended; one during the run cancels it.
@@ -548,9 +542,7 @@ void Form1::openSettingsStore(const std::function<void(QSettings&)>& use) const
 void Form1::Form_Load()
 {
     StoredSettings stored;
-    openSettingsStore([&](QSettings& store) {
-        stored = readStoredSettings(store, defaultDestination());
-    });
+    openSettingsStore([&](QSettings& store) { stored = readStoredSettings(store, defaultDestination()); });
     m_lastIPod = stored.LastIPod;
     m_songColumns->applySettingValue(stored.SongColumns);
     // 1. The option boxes: a set bit ticks its box, a clear one leaves it as created (unticked).
@@ -571,8 +563,8 @@ void Form1::Form_Load()
     for (const QScreen* s : QGuiApplication::screens())
         screens << s->availableGeometry();
     const QRect primaryRect = primary ? primary->availableGeometry() : QRect(QPoint(0, 0), kDesignSize);
-    const layout::Placement placement = layout::resolvePlacement(
-        stored.placement, kDesignSize, minimumSize(), primaryRect, screens);
+    const layout::Placement placement =
+        layout::resolvePlacement(stored.placement, kDesignSize, minimumSize(), primaryRect, screens);
     setGeometry(placement.geometry);
     m_loaded = true;
     Form_Resize();
@@ -600,7 +592,8 @@ void Form1::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     // The load starts after this paint has reached the screen, not inside it.
     if (m_startUpLoadPending)
-        QMetaObject::invokeMethod(this, [this] { startUpLoad(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { startUpLoad(); }, Qt::QueuedConnection);
 }
 
 void Form1::startUpLoad()
@@ -653,7 +646,7 @@ void Form1::Form_Resize()
     if (!m_loaded || m_inResize)
         return;
     layout::ResizeInput in;
-    in.state = isMinimized() ? layout::WindowState::Minimised
+    in.state = isMinimized()   ? layout::WindowState::Minimised
                : isMaximized() ? layout::WindowState::Maximised
                                : layout::WindowState::Normal;
     in.copying = m_copy->Copying;
@@ -701,8 +694,8 @@ void Form1::restoreMaximisedSplitters()
         m_maximisedSplitters.reset();
         return;
     }
-    applyGeometry(layout::restoreSplitters(readGeometry(), m_margins, m_maximisedSplitters->first,
-                                           m_maximisedSplitters->second));
+    applyGeometry(
+        layout::restoreSplitters(readGeometry(), m_margins, m_maximisedSplitters->first, m_maximisedSplitters->second));
     m_maximisedSplitters.reset();
     m_listWidths = {};  // the next resize starts from the restored widths, not the proportions before
 }
@@ -728,14 +721,17 @@ void Form1::changeEvent(QEvent* event)
     // carried out: on restoring, the normal size arrives after this notification.
     const bool restored = (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMaximized)
                           && windowState() == Qt::WindowNoState;
-    QMetaObject::invokeMethod(this, [this, restored] {
-        // A window maximised on a screen smaller than its minimum size comes back from some
-        // window systems at the clipped size; it is given its normal placement back.
-        if (restored && m_normalGeometry.isValid() && windowState() == Qt::WindowNoState
-            && geometry() != m_normalGeometry)
-            setGeometry(m_normalGeometry);
-        Form_Resize();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, restored] {
+            // A window maximised on a screen smaller than its minimum size comes back from some
+            // window systems at the clipped size; it is given its normal placement back.
+            if (restored && m_normalGeometry.isValid() && windowState() == Qt::WindowNoState
+                && geometry() != m_normalGeometry)
+                setGeometry(m_normalGeometry);
+            Form_Resize();
+        },
+        Qt::QueuedConnection);
 }
 
 void Form1::handleMoved(int index, int pointerX)
@@ -757,8 +753,7 @@ void Form1::focusFollowsPointer(QAbstractItemView* list)
             return layout::FocusOwner::TabStrip;
         return layout::FocusOwner::Other;
     };
-    if (layout::listTakesFocus(QApplication::activeWindow() == this, owner(QApplication::focusWidget()),
-                               owner(list)))
+    if (layout::listTakesFocus(QApplication::activeWindow() == this, owner(QApplication::focusWidget()), owner(list)))
         list->setFocus(Qt::MouseFocusReason);
 }
 
@@ -871,8 +866,8 @@ void Form1::mnuPreview_Click()
     }
     m_pointer.setBusy(false);
     if (!m_preview)
-        m_prompter.message(tr("The preview cannot start: %1").arg(error), MessageIcon::Critical,
-                           MessageButtons::Ok, kTitleError);
+        m_prompter.message(tr("The preview cannot start: %1").arg(error), MessageIcon::Critical, MessageButtons::Ok,
+                           kTitleError);
 }
 
 PreviewWindow* Form1::previewWindow() const

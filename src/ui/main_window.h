@@ -68,14 +68,13 @@ class WindowMenuBar;
 /// of form_layout.h; object names are the controls' names.
 class Form1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     /// `volumes` lists the iPod candidates; `prompter` answers the message boxes (the window's
     /// own QMessageBox prompter when null); `overwriteAsker` the overwrite question (frmOverwrite
     /// when null). Both are kept by reference and must outlive the window. `systemLocale` is the
     /// locale the user runs under; it chooses the artist list's collation (collationLocale).
     /// `desktop` opens folders, the help and the About box (the window's own when null).
-    explicit Form1(VolumeSource& volumes, Prompter* prompter = nullptr,
-                   OverwriteAsker* overwriteAsker = nullptr,
+    explicit Form1(VolumeSource& volumes, Prompter* prompter = nullptr, OverwriteAsker* overwriteAsker = nullptr,
                    const QLocale& systemLocale = QLocale::system(), DesktopPort* desktop = nullptr);
     ~Form1() override;
 
@@ -158,7 +157,7 @@ public:
     QAction* mnuPreview;
     SongColumns* songColumns() const { return m_songColumns; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -167,7 +166,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     class ReaderHostAdapter;
     class CopyWindowAdapter;
 
@@ -210,8 +209,8 @@ private:
     std::unique_ptr<ProgressBarAdapter> m_runProgress;  // the same bar for loads and copy runs
     std::unique_ptr<FullNameLabelAdapter> m_fullName;
     MousePointerAdapter m_pointer;
-    EventPumpAdapter m_pump;               // the copy run's: every yield is a real one
-    EventPumpAdapter m_browserPump{10};    // the search pass's: at most one real pass per 10 ms
+    EventPumpAdapter m_pump;             // the copy run's: every yield is a real one
+    EventPumpAdapter m_browserPump{10};  // the search pass's: at most one real pass per 10 ms
     std::unique_ptr<ReaderHostAdapter> m_readerHost;
     std::unique_ptr<DestinationBoxAdapter> m_destination;
     std::unique_ptr<DeviceListAdapter> m_deviceList;
@@ -225,8 +224,8 @@ private:
     std::unique_ptr<IPodChooser> m_chooser;
     std::unique_ptr<CopyRun> m_copy;
     SongColumns* m_songColumns = nullptr;  // a child of lstSongs
-    Preview* m_preview = nullptr;  // made on the first preview
-    TrackCovers m_covers;  // the preview's covers, read off the iPod when first shown
+    Preview* m_preview = nullptr;          // made on the first preview
+    TrackCovers m_covers;                  // the preview's covers, read off the iPod when first shown
 
     WindowMenuBar* m_menus = nullptr;
     int m_menuHeight = 0;  // the menu bar's: the layout's client area starts below it
@@ -236,12 +235,12 @@ private:
     layout::Margins m_margins;
     layout::Splitters m_splitters;
     layout::ListWidths m_listWidths;
-    bool m_loaded = false;      // Form_Load has run: resizes are laid out
-    bool m_maximized = false;   // Maximized: the last resize that was not minimised found it maximised
+    bool m_loaded = false;     // Form_Load has run: resizes are laid out
+    bool m_maximized = false;  // Maximized: the last resize that was not minimised found it maximised
     bool m_inResize = false;
     bool m_startUpLoadPending = false;  // Form_Load has shown the window; the first load waits for its paint
     QLocale m_collationLocale;
-    QRect m_normalGeometry;     // the last placement seen while neither maximised nor minimised
+    QRect m_normalGeometry;  // the last placement seen while neither maximised nor minimised
     // "Handle1" and "Handle2" of a window that starts maximised, until the maximised layout exists.
     std::optional<std::pair<QString, QString>> m_maximisedSplitters;
 };

@@ -15,11 +15,16 @@ namespace {
 QMessageBox::Icon toQt(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Critical: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Exclamation: return QMessageBox::Warning;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::None: break;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -27,13 +32,18 @@ QMessageBox::Icon toQt(MessageIcon icon)
 QMessageBox::StandardButtons toQt(MessageButtons buttons)
 {
     switch (buttons) {
-    case MessageButtons::Ok: return QMessageBox::Ok;
-    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
     case MessageButtons::AbortRetryIgnore:
         return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -43,12 +53,16 @@ QMessageBox::StandardButtons toQt(MessageButtons buttons)
 MessageResult escapeAnswer(MessageButtons buttons)
 {
     switch (buttons) {
-    case MessageButtons::Ok: return MessageResult::Ok;
+    case MessageButtons::Ok:
+        return MessageResult::Ok;
     case MessageButtons::OkCancel:
     case MessageButtons::YesNoCancel:
-    case MessageButtons::RetryCancel: return MessageResult::Cancel;
-    case MessageButtons::AbortRetryIgnore: return MessageResult::Abort;
-    case MessageButtons::YesNo: return MessageResult::No;
+    case MessageButtons::RetryCancel:
+        return MessageResult::Cancel;
+    case MessageButtons::AbortRetryIgnore:
+        return MessageResult::Abort;
+    case MessageButtons::YesNo:
+        return MessageResult::No;
     }
     return MessageResult::Cancel;
 }
@@ -58,11 +72,14 @@ MessageResult defaultAnswer(MessageButtons buttons)
 {
     switch (buttons) {
     case MessageButtons::Ok:
-    case MessageButtons::OkCancel: return MessageResult::Ok;
+    case MessageButtons::OkCancel:
+        return MessageResult::Ok;
     case MessageButtons::AbortRetryIgnore:
-    case MessageButtons::RetryCancel: return MessageResult::Retry;
+    case MessageButtons::RetryCancel:
+        return MessageResult::Retry;
     case MessageButtons::YesNoCancel:
-    case MessageButtons::YesNo: return MessageResult::Yes;
+    case MessageButtons::YesNo:
+        return MessageResult::Yes;
     }
     return MessageResult::Ok;
 }
@@ -70,14 +87,22 @@ MessageResult defaultAnswer(MessageButtons buttons)
 QMessageBox::StandardButton standardButton(MessageResult result)
 {
     switch (result) {
-    case MessageResult::Ok: return QMessageBox::Ok;
-    case MessageResult::Cancel: return QMessageBox::Cancel;
-    case MessageResult::Abort: return QMessageBox::Abort;
-    case MessageResult::Retry: return QMessageBox::Retry;
-    case MessageResult::Ignore: return QMessageBox::Ignore;
-    case MessageResult::Yes: return QMessageBox::Yes;
-    case MessageResult::No: return QMessageBox::No;
-    case MessageResult::Offered: break;
+    case MessageResult::Ok:
+        return QMessageBox::Ok;
+    case MessageResult::Cancel:
+        return QMessageBox::Cancel;
+    case MessageResult::Abort:
+        return QMessageBox::Abort;
+    case MessageResult::Retry:
+        return QMessageBox::Retry;
+    case MessageResult::Ignore:
+        return QMessageBox::Ignore;
+    case MessageResult::Yes:
+        return QMessageBox::Yes;
+    case MessageResult::No:
+        return QMessageBox::No;
+    case MessageResult::Offered:
+        break;
     }
     return QMessageBox::NoButton;
 }
@@ -85,21 +110,29 @@ QMessageBox::StandardButton standardButton(MessageResult result)
 MessageResult fromQt(int button, MessageButtons buttons)
 {
     switch (button) {
-    case QMessageBox::Ok: return MessageResult::Ok;
-    case QMessageBox::Cancel: return MessageResult::Cancel;
-    case QMessageBox::Abort: return MessageResult::Abort;
-    case QMessageBox::Retry: return MessageResult::Retry;
-    case QMessageBox::Ignore: return MessageResult::Ignore;
-    case QMessageBox::Yes: return MessageResult::Yes;
-    case QMessageBox::No: return MessageResult::No;
-    default: return escapeAnswer(buttons);
+    case QMessageBox::Ok:
+        return MessageResult::Ok;
+    case QMessageBox::Cancel:
+        return MessageResult::Cancel;
+    case QMessageBox::Abort:
+        return MessageResult::Abort;
+    case QMessageBox::Retry:
+        return MessageResult::Retry;
+    case QMessageBox::Ignore:
+        return MessageResult::Ignore;
+    case QMessageBox::Yes:
+        return MessageResult::Yes;
+    case QMessageBox::No:
+        return MessageResult::No;
+    default:
+        return escapeAnswer(buttons);
     }
 }
 
 }  // namespace
 
-MessageResult MessageBoxPrompter::message(const QString& text, MessageIcon icon,
-                                          MessageButtons buttons, const QString& title)
+MessageResult MessageBoxPrompter::message(const QString& text, MessageIcon icon, MessageButtons buttons,
+                                          const QString& title)
 {
     return detailedMessage(text, QString(), icon, buttons, title);
 }
@@ -141,8 +174,7 @@ MessageResult MessageBoxPrompter::offeringMessage(const QString& offer, const QS
 std::optional<QString> MessageBoxPrompter::browseForFolder(const QString& start)
 {
     const QString folder = QFileDialog::getExistingDirectory(
-        m_parent, translated("MessageBoxPrompter", kSelectDestinationFolder), start,
-        QFileDialog::ShowDirsOnly);
+        m_parent, translated("MessageBoxPrompter", kSelectDestinationFolder), start, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return std::nullopt;
     return folder;

@@ -13,22 +13,21 @@ namespace quillet {
 /// the folder chooser QFileDialog::getExistingDirectory. Tests give the window a prompter of
 /// their own instead.
 class MessageBoxPrompter : public Prompter {
-public:
+  public:
     explicit MessageBoxPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
 
-    MessageResult message(const QString& text, MessageIcon icon, MessageButtons buttons,
-                          const QString& title) override;
+    MessageResult message(const QString& text, MessageIcon icon, MessageButtons buttons, const QString& title) override;
     /// The box with `details` behind its "Show Details..." button (QMessageBox::setDetailedText).
-    MessageResult detailedMessage(const QString& text, const QString& details, MessageIcon icon,
-                                  MessageButtons buttons, const QString& title) override;
+    MessageResult detailedMessage(const QString& text, const QString& details, MessageIcon icon, MessageButtons buttons,
+                                  const QString& title) override;
     /// The box with a push button captioned `offer` after the standard ones; Enter and Escape
     /// keep answering with the standard buttons.
-    MessageResult offeringMessage(const QString& offer, const QString& text, const QString& details,
-                                  MessageIcon icon, MessageButtons buttons, const QString& title) override;
+    MessageResult offeringMessage(const QString& offer, const QString& text, const QString& details, MessageIcon icon,
+                                  MessageButtons buttons, const QString& title) override;
     std::optional<QString> browseForFolder(const QString& start) override;
 
-private:
+  private:
     QWidget* m_parent;
 };
 

@@ -22,8 +22,8 @@ namespace {
 // the three buttons in a row at the left.
 constexpr int kLeft = 8;
 constexpr int kMessageTop = 8;
-constexpr int kDesignWidth = 275;        // the window before the message is set
-constexpr int kDesignLabelWidth = 257;   // the label as designed
+constexpr int kDesignWidth = 275;       // the window before the message is set
+constexpr int kDesignLabelWidth = 257;  // the label as designed
 constexpr int kCheckTop = 40;
 constexpr int kButtonTop = 68;
 constexpr int kButtonWidth = 81;
@@ -119,8 +119,8 @@ OverwriteDialog::OverwriteDialog(const QString& path, QWidget* parent) : QDialog
     const int below = labelHeight - lineHeight;  // what the wrapped lines push down
     chkSame->move(kLeft, kCheckTop + below);
     for (int i = 0; i < 3; ++i)
-        cmdOverwrite[static_cast<size_t>(i)]->setGeometry(kLeft + i * kButtonStep, kButtonTop + below,
-                                                          kButtonWidth, kButtonHeight);
+        cmdOverwrite[static_cast<size_t>(i)]->setGeometry(kLeft + i * kButtonStep, kButtonTop + below, kButtonWidth,
+                                                          kButtonHeight);
     m_heightWithoutDetails = kHeight + below;
     if (cmdDetails) {
         cmdDetails->move(kLeft + 3 * kButtonStep, kButtonTop + below);
@@ -130,11 +130,9 @@ OverwriteDialog::OverwriteDialog(const QString& path, QWidget* parent) : QDialog
         txtDetails->setReadOnly(true);
         txtDetails->setWordWrapMode(QTextOption::WrapAnywhere);
         txtDetails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const int frame =
-            2 * txtDetails->frameWidth() + 2 * static_cast<int>(txtDetails->document()->documentMargin());
+        const int frame = 2 * txtDetails->frameWidth() + 2 * static_cast<int>(txtDetails->document()->documentMargin());
         const QRect room(0, 0, labelWidth - frame, INT_MAX / 2);
-        const int lines =
-            metrics.boundingRect(room, Qt::TextWrapAnywhere, path).height() / metrics.lineSpacing();
+        const int lines = metrics.boundingRect(room, Qt::TextWrapAnywhere, path).height() / metrics.lineSpacing();
         txtDetails->setGeometry(kLeft, m_heightWithoutDetails, labelWidth,
                                 std::clamp(lines + 1, 2, kMostDetailsLines) * metrics.lineSpacing() + frame);
         txtDetails->hide();

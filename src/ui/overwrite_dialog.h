@@ -24,7 +24,7 @@ namespace quillet {
 /// wraps, and the whole path is in the message's tool-tip and behind "Show Details...".
 class OverwriteDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     /// The question about the existing file `path`.
     explicit OverwriteDialog(const QString& path, QWidget* parent = nullptr);
 
@@ -40,7 +40,7 @@ public:
     QPushButton* cmdDetails = nullptr;
     QPlainTextEdit* txtDetails = nullptr;
 
-private:
+  private:
     void cmdOverwrite_Click(int Index);
     void showDetails(bool shown);
     int m_pressed = -1;
@@ -50,11 +50,11 @@ private:
 /// The copy run's OverwriteAsker in the window: shows an OverwriteDialog owned by `parent` and
 /// waits for it to close.
 class OverwriteDialogAsker : public OverwriteAsker {
-public:
+  public:
     explicit OverwriteDialogAsker(QWidget* parent) : m_parent(parent) {}
     void askOverwrite(OverwriteState& state) override;
 
-private:
+  private:
     QWidget* m_parent;
 };
 

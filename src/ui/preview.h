@@ -19,7 +19,7 @@ struct CoverImage;
 /// preview: the player's libraries (sound server, codecs) are not loaded, and take no memory,
 /// in a session that never previews. Owned by the QWidget it was made for.
 class Preview {
-public:
+  public:
     virtual ~Preview() = default;
     /// Plays `file` in the window, captioned `caption` (PreviewWindow::play).
     virtual void play(const QString& file, const QString& caption) = 0;

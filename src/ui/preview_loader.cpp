@@ -48,8 +48,9 @@ Preview* makePreview(Prompter& prompter, QWidget* owner, QString* error)
         }
         if (!make) {
             if (error)
-                *error = reasons.isEmpty() ? QStringLiteral("%1 not found").arg(QStringLiteral(QUILLET_PREVIEW_MODULE_NAME))
-                                           : reasons.trimmed();
+                *error = reasons.isEmpty()
+                             ? QStringLiteral("%1 not found").arg(QStringLiteral(QUILLET_PREVIEW_MODULE_NAME))
+                             : reasons.trimmed();
             return nullptr;
         }
     }

@@ -37,8 +37,7 @@ QString clockText(qint64 ms)
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(Prompter& prompter, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_prompter(prompter)
+PreviewWindow::PreviewWindow(Prompter& prompter, QWidget* owner) : QWidget(owner, Qt::Window), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("frmPreview"));
     setAccessibleName(tr("Preview"));
@@ -172,8 +171,8 @@ void PreviewWindow::setCover(const std::optional<CoverImage>& cover)
     if (cover && !cover->isNull()
         && cover->rgb.size() == static_cast<size_t>(cover->width) * static_cast<size_t>(cover->height) * 3) {
         const QImage image(cover->rgb.data(), cover->width, cover->height, cover->width * 3, QImage::Format_RGB888);
-        m_coverPixmap = QPixmap::fromImage(
-            image.scaled(kCoverSide, kCoverSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_coverPixmap =
+            QPixmap::fromImage(image.scaled(kCoverSide, kCoverSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     m_cover->setPixmap(m_coverPixmap);
     fitAroundPlayer();
@@ -193,8 +192,8 @@ void PreviewWindow::playerError(QMediaPlayer::Error error, const QString& descri
     // The file cannot be played: the window does not stay up with an empty player.
     m_player->setSource(QUrl());
     hide();
-    m_prompter.message(tr("Error %1: %2").arg(static_cast<int>(error)).arg(description),
-                       MessageIcon::Critical, MessageButtons::Ok, kTitleError);
+    m_prompter.message(tr("Error %1: %2").arg(static_cast<int>(error)).arg(description), MessageIcon::Critical,
+                       MessageButtons::Ok, kTitleError);
 }
 
 void PreviewWindow::closeForGood()

@@ -29,7 +29,7 @@ struct CoverImage;
 /// quillet_preview module, which the main window loads on the first preview (makePreview).
 class PreviewWindow : public QWidget, public Preview {
     Q_OBJECT
-public:
+  public:
     PreviewWindow(Prompter& prompter, QWidget* owner);
     ~PreviewWindow() override;
 
@@ -51,10 +51,10 @@ public:
     QMediaPlayer& player() { return *m_player; }
     QVideoWidget& videoWidget() { return *QTControl; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void freshPlayer();
     void playerError(QMediaPlayer::Error error, const QString& description);
     void fitAroundPlayer();
@@ -69,7 +69,7 @@ private:
     QSlider* m_position;
     QLabel* m_time;
     QLabel* m_cover;
-    QPixmap m_coverPixmap;  // already scaled; null without a cover
+    QPixmap m_coverPixmap;      // already scaled; null without a cover
     bool m_playerUsed = false;  // m_player has been given a file
     bool m_closingForGood = false;
 };

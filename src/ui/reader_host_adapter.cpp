@@ -14,7 +14,10 @@
 
 namespace quillet {
 
-QString Form1::ReaderHostAdapter::statusText() const { return m_w.lblMessage->text(); }
+QString Form1::ReaderHostAdapter::statusText() const
+{
+    return m_w.lblMessage->text();
+}
 
 void Form1::ReaderHostAdapter::setStatusText(const QString& text)
 {
@@ -45,9 +48,18 @@ void Form1::ReaderHostAdapter::repaintWindow()
     m_w.repaint(QRegion(m_w.lblMessage->geometry()) + m_w.prgCopy->geometry());
 }
 
-void Form1::ReaderHostAdapter::repaintDeviceList() { m_w.Combo1->repaint(); }
-bool Form1::ReaderHostAdapter::isMinimized() const { return m_w.isMinimized(); }
-void Form1::ReaderHostAdapter::setWindowCaption(const QString& caption) { m_w.setWindowTitle(caption); }
+void Form1::ReaderHostAdapter::repaintDeviceList()
+{
+    m_w.Combo1->repaint();
+}
+bool Form1::ReaderHostAdapter::isMinimized() const
+{
+    return m_w.isMinimized();
+}
+void Form1::ReaderHostAdapter::setWindowCaption(const QString& caption)
+{
+    m_w.setWindowTitle(caption);
+}
 
 void Form1::ReaderHostAdapter::showReaderError(const QString& text)
 {
@@ -65,4 +77,4 @@ void Form1::ReaderHostAdapter::pumpEvents()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-} // namespace quillet
+}  // namespace quillet

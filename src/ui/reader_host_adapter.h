@@ -13,7 +13,7 @@ namespace quillet {
 /// The window as the readers' ReaderHost: the status line, the progress bar and the caption
 /// show a load's progress, and a reader's error is a message box. Owned by the window.
 class Form1::ReaderHostAdapter : public ReaderHost {
-public:
+  public:
     explicit ReaderHostAdapter(Form1& w) : m_w(w) {}
     QString statusText() const override;
     void setStatusText(const QString& text) override;

@@ -25,26 +25,22 @@ int readSmallInteger(const QSettings& store, const QString& key, int fallback)
 
 }  // namespace
 
-template <>
-QString Setting<QString>::read(const QSettings& store, const QString& fallback) const
+template <> QString Setting<QString>::read(const QSettings& store, const QString& fallback) const
 {
     return store.value(m_key, fallback).toString();
 }
 
-template <>
-void Setting<QString>::write(QSettings& store, const QString& value) const
+template <> void Setting<QString>::write(QSettings& store, const QString& value) const
 {
     store.setValue(m_key, value);
 }
 
-template <>
-bool Setting<bool>::read(const QSettings& store, const bool& fallback) const
+template <> bool Setting<bool>::read(const QSettings& store, const bool& fallback) const
 {
     return readSmallInteger(store, m_key, fallback ? 1 : 0) == 1;
 }
 
-template <>
-void Setting<bool>::write(QSettings& store, const bool& value) const
+template <> void Setting<bool>::write(QSettings& store, const bool& value) const
 {
     store.setValue(m_key, QString::number(value ? 1 : 0));
 }

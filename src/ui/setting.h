@@ -17,9 +17,8 @@ namespace quillet::settings {
 /// One key of the window's settings: its name, its type T and its default, and the one way a
 /// value of it is read from and written to the store (every value as a string, as the window has
 /// always written them). Used on the store's current group.
-template <typename T>
-class Setting {
-public:
+template <typename T> class Setting {
+  public:
     Setting(QString key, T defaultValue) : m_key(std::move(key)), m_default(std::move(defaultValue)) {}
 
     const QString& key() const { return m_key; }
@@ -29,26 +28,22 @@ public:
     T read(const QSettings& store) const { return read(store, m_default); }
     void write(QSettings& store, const T& value) const;
 
-private:
+  private:
     QString m_key;
     T m_default;
 };
 
 /// Texts are kept as they are; a missing one is the default.
-template <>
-QString Setting<QString>::read(const QSettings& store, const QString& fallback) const;
-template <>
-void Setting<QString>::write(QSettings& store, const QString& value) const;
+template <> QString Setting<QString>::read(const QSettings& store, const QString& fallback) const;
+template <> void Setting<QString>::write(QSettings& store, const QString& value) const;
 /// "1" ticked, "0" not; a number other than 1 reads as not ticked, anything else as the default.
-template <>
-bool Setting<bool>::read(const QSettings& store, const bool& fallback) const;
-template <>
-void Setting<bool>::write(QSettings& store, const bool& value) const;
+template <> bool Setting<bool>::read(const QSettings& store, const bool& fallback) const;
+template <> void Setting<bool>::write(QSettings& store, const bool& value) const;
 
 /// Three naming boxes kept as one whole number: bit 1 the first box, 2 the second, 4 the third.
 /// A value that is not a whole number of 16 bits reads as the default.
 class BoxesSetting {
-public:
+  public:
     using Box = bool NamingBoxes::*;
     BoxesSetting(QString key, std::array<Box, 3> boxes, int defaultBits)
         : m_key(std::move(key)), m_boxes(boxes), m_defaultBits(defaultBits)
@@ -60,7 +55,7 @@ public:
     void read(const QSettings& store, NamingBoxes& boxes) const;
     void write(QSettings& store, const NamingBoxes& boxes) const;
 
-private:
+  private:
     QString m_key;
     std::array<Box, 3> m_boxes;
     int m_defaultBits;

@@ -36,8 +36,10 @@ inline const Setting<QString> kHandle1{QStringLiteral("Handle1"), QString()};  /
 inline const Setting<QString> kHandle2{QStringLiteral("Handle2"), QString()};  // left edge of Handle(1)
 inline const Setting<bool> kSavePlaylists{QStringLiteral("SavePlaylists"), false};
 inline const Setting<bool> kWriteTags{QStringLiteral("WriteTags"), false};
-inline const Setting<QString> kSongColumns{QStringLiteral("SongColumns"), QStringLiteral("Number,Duration,Size")};  // details shown beside the titles
-inline const Setting<QString> kLastIPod{QStringLiteral("LastIPod"), QString()};  // deviceIdentity of the iPod chosen last
+inline const Setting<QString> kSongColumns{QStringLiteral("SongColumns"),
+                                           QStringLiteral("Number,Duration,Size")};  // details shown beside the titles
+inline const Setting<QString> kLastIPod{QStringLiteral("LastIPod"),
+                                        QString()};  // deviceIdentity of the iPod chosen last
 
 inline const QString kWindowStateMaximized = QStringLiteral("1");
 

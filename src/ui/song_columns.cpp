@@ -27,8 +27,8 @@ constexpr std::array<DetailColumn, 3> kColumns{{
      QT_TRANSLATE_NOOP("quillet::SongColumns", "&Track Number"), "000"},
     {"Duration", QT_TRANSLATE_NOOP("quillet::SongColumns", "Time"),
      QT_TRANSLATE_NOOP("quillet::SongColumns", "&Duration"), "0:00:00"},
-    {"Size", QT_TRANSLATE_NOOP("quillet::SongColumns", "Size"),
-     QT_TRANSLATE_NOOP("quillet::SongColumns", "&Size"), "000.0 MB"},
+    {"Size", QT_TRANSLATE_NOOP("quillet::SongColumns", "Size"), QT_TRANSLATE_NOOP("quillet::SongColumns", "&Size"),
+     "000.0 MB"},
 }};
 
 const DetailColumn& columnOf(SongDetail detail)

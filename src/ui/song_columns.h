@@ -23,7 +23,7 @@ namespace quillet {
 /// view outlives it.
 class SongColumns : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SongColumns(QTreeView& view);
 
     /// The header's titles: the title column's, then each detail's.
@@ -44,7 +44,7 @@ public:
     /// The header's context menu, at `pos` of the header.
     void showHeaderMenu(const QPoint& pos);
 
-private:
+  private:
     QTreeView& m_view;
     std::array<QAction*, 3> m_actions{};
 };

@@ -11,9 +11,8 @@ namespace quillet {
 SplitterHandle::SplitterHandle(int index, QWidget* parent) : QWidget(parent), m_index(index)
 {
     setObjectName(QStringLiteral("Handle%1").arg(index));
-    setAccessibleName(
-        index == 0 ? QCoreApplication::translate("SplitterHandle", "Boundary between artists and albums")
-                   : QCoreApplication::translate("SplitterHandle", "Boundary between albums and songs"));
+    setAccessibleName(index == 0 ? QCoreApplication::translate("SplitterHandle", "Boundary between artists and albums")
+                                 : QCoreApplication::translate("SplitterHandle", "Boundary between albums and songs"));
     setCursor(Qt::SizeHorCursor);
     setAutoFillBackground(true);
     setColour(layout::HandleColour::ButtonFace);
@@ -22,9 +21,8 @@ SplitterHandle::SplitterHandle(int index, QWidget* parent) : QWidget(parent), m_
 void SplitterHandle::setColour(layout::HandleColour colour)
 {
     QPalette p = palette();
-    p.setColor(QPalette::Window, colour == layout::HandleColour::DarkShadow
-                                     ? p.color(QPalette::Shadow)
-                                     : p.color(QPalette::Button));
+    p.setColor(QPalette::Window,
+               colour == layout::HandleColour::DarkShadow ? p.color(QPalette::Shadow) : p.color(QPalette::Button));
     setPalette(p);
 }
 

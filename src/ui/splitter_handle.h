@@ -14,19 +14,19 @@ namespace quillet {
 /// One splitter handle between two lists: a 3-px strip that reports press, move and release.
 class SplitterHandle : public QWidget {
     Q_OBJECT
-public:
+  public:
     SplitterHandle(int index, QWidget* parent);
     std::function<void(int index)> onPress;
     std::function<void(int index, int pointerX)> onMove;
     std::function<void(int index)> onRelease;
     void setColour(layout::HandleColour colour);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     int m_index;
 };
 

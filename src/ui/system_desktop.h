@@ -16,7 +16,7 @@ class HelpWindow;
 /// window's life (made when first asked for), QMessageBox::about for the About box. `parent`
 /// (the main window) owns the help window and must outlive this.
 class SystemDesktop : public DesktopPort {
-public:
+  public:
     explicit SystemDesktop(QWidget* parent) : m_parent(parent) {}
 
     bool openFolder(const QString& folder) override;
@@ -26,7 +26,7 @@ public:
     /// The help window once it has been shown; null before.
     HelpWindow* helpWindow() const { return m_help; }
 
-private:
+  private:
     QWidget* m_parent;
     QPointer<HelpWindow> m_help;
 };

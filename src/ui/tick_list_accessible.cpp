@@ -95,7 +95,7 @@ class TickCellAccessible : public QAccessibleInterface {
     QPointer<QAbstractItemView> m_view;
 };
 
-} // namespace
+}  // namespace
 
 TickListAccessible::TickListAccessible(QAccessibleInterface* qtOwn) : m_qtOwn(QAccessible::uniqueId(qtOwn)) {}
 
@@ -130,8 +130,7 @@ QAccessibleInterface* TickListAccessible::ours(QAccessibleInterface* cell) const
             return known;
         QAccessible::deleteAccessibleInterface(*found);
     }
-    auto* wrapped =
-        new TickCellAccessible(QAccessible::uniqueId(cell), qobject_cast<QAbstractItemView*>(object()));
+    auto* wrapped = new TickCellAccessible(QAccessible::uniqueId(cell), qobject_cast<QAbstractItemView*>(object()));
     m_cells.insert(at, QAccessible::registerAccessibleInterface(wrapped));
     return wrapped;
 }
@@ -139,8 +138,7 @@ QAccessibleInterface* TickListAccessible::ours(QAccessibleInterface* cell) const
 void TickListAccessible::dropStaleCells()
 {
     for (auto it = m_cells.begin(); it != m_cells.end();) {
-        if (const QAccessibleInterface* cell = QAccessible::accessibleInterface(it.value());
-            cell && cell->isValid()) {
+        if (const QAccessibleInterface* cell = QAccessible::accessibleInterface(it.value()); cell && cell->isValid()) {
             ++it;
             continue;
         }
@@ -385,4 +383,4 @@ void TickListAccessible::modelChange(QAccessibleTableModelChangeEvent* event)
     dropStaleCells();
 }
 
-} // namespace quillet
+}  // namespace quillet

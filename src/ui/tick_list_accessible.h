@@ -24,8 +24,7 @@ class TickListAccessible : public QAccessibleInterface, public QAccessibleTableI
     bool isValid() const override;
     QObject* object() const override;
     QWindow* window() const override;
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override;
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override;
     QAccessibleInterface* focusChild() const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* parent() const override;
@@ -70,7 +69,7 @@ class TickListAccessible : public QAccessibleInterface, public QAccessibleTableI
     void dropStaleCells();
 
     QAccessible::Id m_qtOwn;
-    mutable QHash<int, QAccessible::Id> m_cells; // place among the children -> our cell
+    mutable QHash<int, QAccessible::Id> m_cells;  // place among the children -> our cell
 };
 
-} // namespace quillet
+}  // namespace quillet

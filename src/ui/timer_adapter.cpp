@@ -15,6 +15,9 @@ void TimerAdapter::setEnabled(bool enabled)
         m_timer.stop();
 }
 
-bool TimerAdapter::isEnabled() const { return m_timer.isActive(); }
+bool TimerAdapter::isEnabled() const
+{
+    return m_timer.isActive();
+}
 
 }  // namespace quillet

@@ -12,12 +12,12 @@ namespace quillet {
 /// The rescan timer timScan as an EnableablePort: enabled means running. The window owns the
 /// timer.
 class TimerAdapter : public EnableablePort {
-public:
+  public:
     explicit TimerAdapter(QTimer& timer) : m_timer(timer) {}
     void setEnabled(bool enabled) override;
     bool isEnabled() const override;
 
-private:
+  private:
     QTimer& m_timer;
 };
 

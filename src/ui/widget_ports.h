@@ -19,19 +19,19 @@ namespace quillet {
 
 /// Any widget as something that is enabled and disabled (Picture2, the frames).
 class WidgetEnableAdapter : public EnableablePort {
-public:
+  public:
     explicit WidgetEnableAdapter(QWidget& widget) : m_widget(widget) {}
     void setEnabled(bool enabled) override;
     bool isEnabled() const override;
 
-private:
+  private:
     QWidget& m_widget;
 };
 
 /// tbsFilter: the tab strip; currentChanged is the click notification.
 class TabStripAdapter : public QObject, public TabStripPort {
     Q_OBJECT
-public:
+  public:
     explicit TabStripAdapter(QTabBar& tabs);
     void setNotifications(ClickHandler onClick) override;
     QString selectedCaption() const override;
@@ -39,7 +39,7 @@ public:
     void setEnabled(bool enabled) override;
     bool isEnabled() const override;
 
-private:
+  private:
     QTabBar& m_tabs;
     ClickHandler m_onClick;
 };
@@ -47,7 +47,7 @@ private:
 /// txtSearch: textChanged is the change notification; focus changes come from an event filter.
 class SearchBoxAdapter : public QObject, public SearchBoxPort {
     Q_OBJECT
-public:
+  public:
     explicit SearchBoxAdapter(QLineEdit& edit);
     void setNotifications(Handler onChange, Handler onGotFocus, Handler onLostFocus) override;
     QString text() const override;
@@ -57,10 +57,10 @@ public:
     void setEnabled(bool enabled) override;
     bool isEnabled() const override;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QLineEdit& m_edit;
     Handler m_onChange;
     Handler m_onGotFocus;
@@ -69,25 +69,25 @@ private:
 
 /// cmdSearch, cmdClear, cmdCopy. The window presses the default button on Return.
 class ButtonAdapter : public ButtonPort {
-public:
+  public:
     explicit ButtonAdapter(QPushButton& button) : m_button(button) {}
     void setDefault(bool isDefault) override;
     void setEnabled(bool enabled) override;
     bool isEnabled() const override;
 
-private:
+  private:
     QPushButton& m_button;
 };
 
 /// lblMessage, the status line.
 class StatusLineAdapter : public StatusLinePort {
-public:
+  public:
     explicit StatusLineAdapter(QLabel& label) : m_label(label) {}
     void setText(const QString& text) override;
     QString text() const override;
     void repaintNow() override;
 
-private:
+  private:
     QLabel& m_label;
 };
 
@@ -97,7 +97,7 @@ private:
 /// those shown are painted with the window's next paint; otherwise every value is shown and
 /// painted at once (the selection summary's gauge).
 class ProgressBarAdapter : public ProgressBarPort {
-public:
+  public:
     static constexpr int kSteps = 1'000'000;
     explicit ProgressBarAdapter(QProgressBar& bar, bool throttled = false);
     void setMaximum(float maximum) override;
@@ -105,7 +105,7 @@ public:
     float maximum() const { return m_maximum; }
     float value() const { return m_value; }
 
-private:
+  private:
     void show();
     QProgressBar& m_bar;
     bool m_throttled;
@@ -116,7 +116,7 @@ private:
 /// lblFullName. The browser doubles every "&" of a name so that it is not taken for a mnemonic;
 /// the label has no buddy, so the adapter shows one ampersand for each pair.
 class FullNameLabelAdapter : public FullNameLabelPort {
-public:
+  public:
     explicit FullNameLabelAdapter(QLabel& label) : m_label(label) {}
     void setCaption(const QString& caption) override;
     QString caption() const { return m_caption; }
@@ -124,19 +124,19 @@ public:
     int width() const override;
     int textWidth(const QString& text) const override;
 
-private:
+  private:
     QLabel& m_label;
     QString m_caption;
 };
 
 /// The hourglass: an application override cursor, set once however often busy is asked for.
 class MousePointerAdapter : public MousePointerPort {
-public:
+  public:
     ~MousePointerAdapter() override;
     void setBusy(bool busy) override;
     bool isBusy() const { return m_busy; }
 
-private:
+  private:
     bool m_busy = false;
 };
 
@@ -144,11 +144,11 @@ private:
 /// after the last real pass return at once: a search pass offers to yield thousands of times,
 /// and input handled within a few milliseconds is as prompt to the user.
 class EventPumpAdapter : public EventPumpPort {
-public:
+  public:
     explicit EventPumpAdapter(int minimumIntervalMs = 0) : m_minimumIntervalMs(minimumIntervalMs) {}
     void processEvents() override;
 
-private:
+  private:
     int m_minimumIntervalMs;
     QElapsedTimer m_sinceLast;
 };

@@ -43,8 +43,7 @@ WindowMenuBar::WindowMenuBar(QWidget& window, Controls controls) : QObject(&wind
     mnuFile = addMenu(bar, QStringLiteral("mnuFile"), tr("&File"));
     actCopy = addItem(mnuFile, QStringLiteral("actCopy"), translated("WindowMenuBar", kCopyToDestinationItem),
                       QKeySequence(Qt::CTRL | Qt::Key_Return));
-    actOpenDestination =
-        addItem(mnuFile, QStringLiteral("actOpenDestination"), tr("&Open Destination Folder"));
+    actOpenDestination = addItem(mnuFile, QStringLiteral("actOpenDestination"), tr("&Open Destination Folder"));
     actEject = addItem(mnuFile, QStringLiteral("actEject"), tr("&Eject iPod"));
     mnuFile->addSeparator();
     actQuit = addItem(mnuFile, QStringLiteral("actQuit"), tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -83,8 +82,7 @@ void WindowMenuBar::followControls()
 {
     actCopy->setEnabled(m_c.cmdCopy->isEnabled());
     // During a run the button is Cancel, and so is the item that presses it.
-    actCopy->setText(m_c.copying() ? m_c.cmdCopy->text()
-                                   : translated("WindowMenuBar", kCopyToDestinationItem));
+    actCopy->setText(m_c.copying() ? m_c.cmdCopy->text() : translated("WindowMenuBar", kCopyToDestinationItem));
     actOpenDestination->setEnabled(m_c.txtDestination->isEnabled() && !m_c.txtDestination->text().isEmpty());
     actEject->setEnabled(m_c.cmdEject->isEnabled());
     actFind->setEnabled(m_c.txtSearch->isEnabled());

@@ -25,7 +25,7 @@ namespace quillet {
 /// The bar and its menus are children of the window.
 class WindowMenuBar : public QObject {
     Q_OBJECT
-public:
+  public:
     /// The window's controls the items stand for. `copying` tells whether a copy run is going on.
     struct Controls {
         QPushButton* cmdCopy = nullptr;
@@ -55,10 +55,10 @@ public:
     QAction* actHelp;
     QAction* actAbout;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     Controls m_c;
 };
 

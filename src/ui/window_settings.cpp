@@ -84,8 +84,8 @@ void writeHandles(QSettings& store, int handle1, int handle2)
 void writeWindowState(QSettings& store, bool maximized)
 {
     store.beginGroup(settings::kGroup);
-    settings::kWindowState.write(store, maximized ? settings::kWindowStateMaximized
-                                                  : settings::kWindowState.defaultValue());
+    settings::kWindowState.write(store,
+                                 maximized ? settings::kWindowStateMaximized : settings::kWindowState.defaultValue());
     store.endGroup();
 }
 

@@ -24,7 +24,8 @@ void expectAllRowFollows(const FakeCheckList& list, const char* name, const QStr
     if (list.count() < 2)
         return;
     const bool othersTicked = list.checkedCount() - (list.checked(0) ? 1 : 0) == list.count() - 1;
-    EXPECT_EQ(list.checked(0), othersTicked) << name << " after " << step.toStdString() << ": " << describe(list).toStdString();
+    EXPECT_EQ(list.checked(0), othersTicked)
+        << name << " after " << step.toStdString() << ": " << describe(list).toStdString();
 }
 
 void checkInvariants(const BrowserRig& rig, const QString& step)
@@ -40,17 +41,21 @@ void checkInvariants(const BrowserRig& rig, const QString& step)
     // Every row shows its record's tick.
     const ArtistList& artists = rig.browser.view().Artists();
     for (int r = 1; r < rig.w.lstArtists.count(); ++r)
-        ASSERT_EQ(rig.w.lstArtists.checked(r), artists.at(static_cast<std::size_t>(s.ArtistMap.at(static_cast<std::size_t>(r)))).Checked)
+        ASSERT_EQ(rig.w.lstArtists.checked(r),
+                  artists.at(static_cast<std::size_t>(s.ArtistMap.at(static_cast<std::size_t>(r)))).Checked)
             << "artist row " << r << " after " << step.toStdString();
     auto albumOf = [&](qint32 row) -> const AlbumRecord& {
         const auto r = static_cast<std::size_t>(row);
-        return artists.at(static_cast<std::size_t>(s.AlbumMapArtist.at(r))).Albums.at(static_cast<std::size_t>(s.AlbumMapAlbum.at(r)));
+        return artists.at(static_cast<std::size_t>(s.AlbumMapArtist.at(r)))
+            .Albums.at(static_cast<std::size_t>(s.AlbumMapAlbum.at(r)));
     };
     for (int r = 1; r < rig.w.lstAlbums.count(); ++r)
-        ASSERT_EQ(rig.w.lstAlbums.checked(r), albumOf(r).Checked) << "album row " << r << " after " << step.toStdString();
+        ASSERT_EQ(rig.w.lstAlbums.checked(r), albumOf(r).Checked)
+            << "album row " << r << " after " << step.toStdString();
     for (int r = 1; r < rig.w.lstSongs.count(); ++r) {
         const auto sr = static_cast<std::size_t>(r);
-        const TrackRecord& t = albumOf(s.SongMapAlbumRow.at(sr)).Tracks.at(static_cast<std::size_t>(s.SongMapTrack.at(sr)));
+        const TrackRecord& t =
+            albumOf(s.SongMapAlbumRow.at(sr)).Tracks.at(static_cast<std::size_t>(s.SongMapTrack.at(sr)));
         ASSERT_EQ(rig.w.lstSongs.checked(r), t.Checked) << "song row " << r << " after " << step.toStdString();
     }
 
@@ -61,7 +66,8 @@ void checkInvariants(const BrowserRig& rig, const QString& step)
             bool anyTrack = false;
             for (const TrackRecord& t : b.Tracks)
                 anyTrack = anyTrack || t.Checked;
-            ASSERT_EQ(b.Checked, anyTrack) << a.Name.toStdString() << " / " << b.Name.toStdString() << " after " << step.toStdString();
+            ASSERT_EQ(b.Checked, anyTrack)
+                << a.Name.toStdString() << " / " << b.Name.toStdString() << " after " << step.toStdString();
             anyAlbum = anyAlbum || b.Checked;
         }
         ASSERT_EQ(a.Checked, anyAlbum) << a.Name.toStdString() << " after " << step.toStdString();
@@ -99,8 +105,9 @@ void checkInvariants(const BrowserRig& rig, const QString& step)
 
 TEST(BrowserSession, RandomActionsKeepListsAndTreeInLine)
 {
-    const QString words[] = {QStringLiteral("moon"), QStringLiteral("li"), QStringLiteral("e"), QStringLiteral("night r"),
-                             QStringLiteral("zzz"), QStringLiteral(" "), QString(), QStringLiteral("GOLD")};
+    const QString words[] = {
+        QStringLiteral("moon"), QStringLiteral("li"), QStringLiteral("e"), QStringLiteral("night r"),
+        QStringLiteral("zzz"),  QStringLiteral(" "),  QString(),           QStringLiteral("GOLD")};
     const QString tabs[] = {QStringLiteral("All Files"), QStringLiteral("Audio"), QStringLiteral("Video")};
     for (unsigned seed : {1u, 2u, 3u}) {
         BrowserRig rig(makeGeneratedLibrary(400));

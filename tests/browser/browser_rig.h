@@ -18,12 +18,21 @@
 #include <ostream>
 
 // Readable failures for QString and QStringList.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
+}
 
 namespace quillet::test {
 
-inline QLocale testLocale() { return QLocale(QStringLiteral("en_US")); }
+inline QLocale testLocale()
+{
+    return QLocale(QStringLiteral("en_US"));
+}
 
 struct BrowserRig {
     explicit BrowserRig(std::vector<ArtistRecord> artists)
@@ -31,10 +40,7 @@ struct BrowserRig {
     {
         load();
     }
-    explicit BrowserRig(Library library) : lib(std::move(library)), browser(lib, w.controls(), testLocale())
-    {
-        load();
-    }
+    explicit BrowserRig(Library library) : lib(std::move(library)), browser(lib, w.controls(), testLocale()) { load(); }
 
     /// What the window's load does around the reader.
     void load()
@@ -56,7 +62,8 @@ struct BrowserRig {
     static int row(const FakeCheckList& list, const QString& text)
     {
         const qsizetype r = list.texts().indexOf(text);
-        EXPECT_GE(r, 0) << "no row " << text.toStdString() << " in " << list.texts().join(QStringLiteral(", ")).toStdString();
+        EXPECT_GE(r, 0) << "no row " << text.toStdString() << " in "
+                        << list.texts().join(QStringLiteral(", ")).toStdString();
         return static_cast<int>(r);
     }
     QString currentText(const FakeCheckList& list) const

@@ -28,12 +28,8 @@ TEST(CaselessSearch, FindsEverySpellingOfAName)
         QStringList artists;
     };
     const Case cases[] = {
-        {"οδος", {"ΟΔΟΣ"}},
-        {"ΟΔΟΣ", {"ΟΔΟΣ"}},
-        {"STRASSE", {"Straße"}},
-        {"strasse", {"Straße"}},
-        {"STRAẞE", {"Straße"}},
-        {"other", {"Other"}},
+        {"οδος", {"ΟΔΟΣ"}},      {"ΟΔΟΣ", {"ΟΔΟΣ"}},     {"STRASSE", {"Straße"}},
+        {"strasse", {"Straße"}}, {"STRAẞE", {"Straße"}}, {"other", {"Other"}},
     };
     for (const Case& c : cases) {
         BrowserRig rig(sample());

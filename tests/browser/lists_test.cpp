@@ -13,13 +13,15 @@ namespace {
 std::vector<ArtistRecord> sample()
 {
     return {
-        makeArtist(QStringLiteral("Nova"),
-                   {makeAlbum(QStringLiteral("Blue"), {makeTrack(QStringLiteral("b1"), 1), makeTrack(QStringLiteral("b2"), 2)}),
-                    makeAlbum(QStringLiteral("Red"), {makeTrack(QStringLiteral("r1"), 1), makeTrack(QStringLiteral("r2"), 2),
-                                                      makeTrack(QStringLiteral("r3"), 3)})}),
+        makeArtist(QStringLiteral("Nova"), {makeAlbum(QStringLiteral("Blue"), {makeTrack(QStringLiteral("b1"), 1),
+                                                                               makeTrack(QStringLiteral("b2"), 2)}),
+                                            makeAlbum(QStringLiteral("Red"), {makeTrack(QStringLiteral("r1"), 1),
+                                                                              makeTrack(QStringLiteral("r2"), 2),
+                                                                              makeTrack(QStringLiteral("r3"), 3)})}),
         makeArtist(QStringLiteral("Argo"), {makeAlbum(QStringLiteral("Green"), {makeTrack(QStringLiteral("g1"), 1)})}),
         makeArtist(QStringLiteral("Mira"),
-                   {makeAlbum(QStringLiteral("Amber"), {makeTrack(QStringLiteral("zz"), 1), makeTrack(QStringLiteral("mm"), 2)}),
+                   {makeAlbum(QStringLiteral("Amber"),
+                              {makeTrack(QStringLiteral("zz"), 1), makeTrack(QStringLiteral("mm"), 2)}),
                     makeAlbum(QStringLiteral("Coral"), {makeTrack(QStringLiteral("aa"), 1)}),
                     makeAlbum(QStringLiteral("Dune"), {makeTrack(QStringLiteral("kk"), 1, 2)})}),
     };
@@ -55,10 +57,15 @@ TEST(Lists, AllRowTextsCountTheOtherRowsWithTheirNoun)
     };
     const std::vector<Case> cases = {
         {{makeArtist(QStringLiteral("A"), {makeAlbum(QStringLiteral("X"), {makeTrack(QStringLiteral("t"))})})},
-         "All (1 Artist)", "All (1 Album)", "All (1 Item)"},
-        {{makeArtist(QStringLiteral("A"), {makeAlbum(QStringLiteral("X"), {makeTrack(QStringLiteral("t")), makeTrack(QStringLiteral("u"))})}),
+         "All (1 Artist)",
+         "All (1 Album)",
+         "All (1 Item)"},
+        {{makeArtist(QStringLiteral("A"), {makeAlbum(QStringLiteral("X"), {makeTrack(QStringLiteral("t")),
+                                                                           makeTrack(QStringLiteral("u"))})}),
           makeArtist(QStringLiteral("B"), {makeAlbum(QStringLiteral("Y"), {makeTrack(QStringLiteral("v"))})})},
-         "All (2 Artists)", "All (2 Albums)", "All (3 Items)"},
+         "All (2 Artists)",
+         "All (2 Albums)",
+         "All (3 Items)"},
     };
     for (const Case& c : cases) {
         BrowserRig rig(c.artists);
@@ -224,7 +231,8 @@ TEST(Lists, RescanWithoutTheIpodEmptiesTheView)
     EXPECT_EQ(rig.w.lblMessage.text(), QString());
     EXPECT_EQ(rig.w.lblFullName.caption, QString());
     EXPECT_EQ(rig.w.txtSearch.text(), QString());
-    for (const EnableablePort* c : std::initializer_list<const EnableablePort*>{&rig.w.cmdCopy, &rig.w.cmdSearch, &rig.w.cmdClear, &rig.w.txtSearch})
+    for (const EnableablePort* c : std::initializer_list<const EnableablePort*>{&rig.w.cmdCopy, &rig.w.cmdSearch,
+                                                                                &rig.w.cmdClear, &rig.w.txtSearch})
         EXPECT_FALSE(c->isEnabled());
     // The tabs stay inert until a load succeeds.
     rig.w.tbsFilter.userSelect(QStringLiteral("Video"));

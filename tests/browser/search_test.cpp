@@ -20,16 +20,25 @@ std::vector<ArtistRecord> sample()
                                                               makeTrack(QStringLiteral("City Rain"), 2, 1, 1 << 20),
                                                               makeTrack(QStringLiteral("Moon Video"), 3, 2, 1 << 20)}),
                     makeAlbum(QStringLiteral("Morning"), {makeTrack(QStringLiteral("Sunrise"), 1, 1, 1 << 20)})}),
-        makeArtist(QStringLiteral("Moon Unit"), {makeAlbum(QStringLiteral("Zero"), {makeTrack(QStringLiteral("alpha"), 1, 1, 1 << 20),
-                                                                                   makeTrack(QStringLiteral("beta clip"), 2, 2, 1 << 20)})}),
-        makeArtist(QStringLiteral("Quiet Riot"), {makeAlbum(QStringLiteral("Metal"), {makeTrack(QStringLiteral("Bang"), 1, 1, 1 << 20),
-                                                                                      makeTrack(QStringLiteral("Crash"), 2, 1, 1 << 20)})}),
-        makeArtist(QStringLiteral("Star Blue"), {makeAlbum(QStringLiteral("Sky"), {makeTrack(QStringLiteral("Moon River"), 1, 1, 1 << 20)})}),
+        makeArtist(QStringLiteral("Moon Unit"),
+                   {makeAlbum(QStringLiteral("Zero"), {makeTrack(QStringLiteral("alpha"), 1, 1, 1 << 20),
+                                                       makeTrack(QStringLiteral("beta clip"), 2, 2, 1 << 20)})}),
+        makeArtist(QStringLiteral("Quiet Riot"),
+                   {makeAlbum(QStringLiteral("Metal"), {makeTrack(QStringLiteral("Bang"), 1, 1, 1 << 20),
+                                                        makeTrack(QStringLiteral("Crash"), 2, 1, 1 << 20)})}),
+        makeArtist(QStringLiteral("Star Blue"),
+                   {makeAlbum(QStringLiteral("Sky"), {makeTrack(QStringLiteral("Moon River"), 1, 1, 1 << 20)})}),
     };
 }
 
-QStringList songs(const BrowserRig& rig) { return BrowserRig::items(rig.w.lstSongs); }
-QStringList artists(const BrowserRig& rig) { return BrowserRig::items(rig.w.lstArtists); }
+QStringList songs(const BrowserRig& rig)
+{
+    return BrowserRig::items(rig.w.lstSongs);
+}
+QStringList artists(const BrowserRig& rig)
+{
+    return BrowserRig::items(rig.w.lstArtists);
+}
 
 TEST(SearchWords, EveryWordMustOccurInTheText)
 {
@@ -51,7 +60,8 @@ TEST(SearchWords, EveryWordMustOccurInTheText)
         {"a\\b \"q\"", "a\\b said \"q\"", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(allWordsIn(searchWords(QString::fromUtf8(c.find)), QString::fromUtf8(c.in)), c.found) << c.find << " in " << c.in;
+        EXPECT_EQ(allWordsIn(searchWords(QString::fromUtf8(c.find)), QString::fromUtf8(c.in)), c.found)
+            << c.find << " in " << c.in;
 }
 
 TEST(Search, AllWordsMustBeInOneOfTheThreeTexts)
@@ -139,9 +149,9 @@ TEST(Search, NoMatchEmptiesAndDisablesTheListsSilently)
 
 TEST(Search, AnyTextIsJustText)
 {
-    const QString texts[] = {QStringLiteral("\"quoted\""), QStringLiteral("back\\slash"), QStringLiteral(".*"),
-                             QStringLiteral("[a-z]+ (x|y) $1 %s"), QString(10000, QLatin1Char('m')),
-                             QStringLiteral("\U0001F3B5 \u00e9")};
+    const QString texts[] = {
+        QStringLiteral("\"quoted\""),         QStringLiteral("back\\slash"),    QStringLiteral(".*"),
+        QStringLiteral("[a-z]+ (x|y) $1 %s"), QString(10000, QLatin1Char('m')), QStringLiteral("\U0001F3B5 \u00e9")};
     for (const QString& t : texts) {
         BrowserRig rig(sample());
         rig.type(t);
@@ -176,7 +186,8 @@ TEST(Search, TicksGivenInAViewSurviveItAndHiddenTicksStay)
     rig.browser.cmdClear_Click();
     EXPECT_FALSE(rig.s().Search);
     EXPECT_FALSE(rig.s().HiddenChecks);
-    EXPECT_TRUE(rig.track(QStringLiteral("Harbor Lights"), QStringLiteral("Night Songs"), QStringLiteral("Blue Moon")).Checked);
+    EXPECT_TRUE(
+        rig.track(QStringLiteral("Harbor Lights"), QStringLiteral("Night Songs"), QStringLiteral("Blue Moon")).Checked);
     EXPECT_TRUE(rig.album(QStringLiteral("Harbor Lights"), QStringLiteral("Night Songs")).Checked);
     EXPECT_TRUE(rig.artist(QStringLiteral("Harbor Lights")).Checked);
     EXPECT_FALSE(rig.album(QStringLiteral("Harbor Lights"), QStringLiteral("Morning")).Checked);
@@ -209,8 +220,10 @@ TEST(Search, AnAlbumUntickedInAViewIsTickedAgainByItsHiddenTracks)
     rig.w.lstAlbums.userTick(rig.row(rig.w.lstAlbums, QStringLiteral("Night Songs")));  // untick in the view
     EXPECT_EQ(rig.w.lstArtists.checkedCount(), 0);
     rig.browser.cmdClear_Click();
-    EXPECT_FALSE(rig.track(QStringLiteral("Harbor Lights"), QStringLiteral("Night Songs"), QStringLiteral("City Rain")).Checked);
-    EXPECT_TRUE(rig.track(QStringLiteral("Harbor Lights"), QStringLiteral("Night Songs"), QStringLiteral("Blue Moon")).Checked);
+    EXPECT_FALSE(
+        rig.track(QStringLiteral("Harbor Lights"), QStringLiteral("Night Songs"), QStringLiteral("City Rain")).Checked);
+    EXPECT_TRUE(
+        rig.track(QStringLiteral("Harbor Lights"), QStringLiteral("Night Songs"), QStringLiteral("Blue Moon")).Checked);
     EXPECT_TRUE(rig.album(QStringLiteral("Harbor Lights"), QStringLiteral("Night Songs")).Checked);
     EXPECT_TRUE(rig.artist(QStringLiteral("Harbor Lights")).Checked);
 }
@@ -388,8 +401,9 @@ TEST(TypeFilter, ANewIpodNeverBringsBackTheOldOne)
     rig.w.lstSongs.userTick(rig.row(rig.w.lstSongs, QStringLiteral("Bang")));
     rig.w.tbsFilter.userSelect(QStringLiteral("Video"));
     ASSERT_TRUE(rig.s().HiddenChecks);
-    rig.loadAnother({makeArtist(QStringLiteral("Newcomer"), {makeAlbum(QStringLiteral("First"), {makeTrack(QStringLiteral("one")),
-                                                                                                   makeTrack(QStringLiteral("film"), 2, 2)})})});
+    rig.loadAnother({makeArtist(QStringLiteral("Newcomer"),
+                                {makeAlbum(QStringLiteral("First"), {makeTrack(QStringLiteral("one")),
+                                                                     makeTrack(QStringLiteral("film"), 2, 2)})})});
     EXPECT_EQ(rig.w.tbsFilter.selectedCaption(), QStringLiteral("All Files"));
     EXPECT_EQ(rig.s().LastTab, QStringLiteral("All Files"));
     EXPECT_FALSE(rig.s().Search);

@@ -39,7 +39,9 @@ TEST(GetSizeInText, TruncatesEveryUnit)
 
 TEST(CalculateSize, NothingTickedShowsZeroOfTheLibrary)
 {
-    BrowserRig rig({makeArtist(QStringLiteral("A"), {makeAlbum(QStringLiteral("X"), {makeTrack(QStringLiteral("t"), 1, 1, 3 * 1073741824LL)})})});
+    BrowserRig rig(
+        {makeArtist(QStringLiteral("A"),
+                    {makeAlbum(QStringLiteral("X"), {makeTrack(QStringLiteral("t"), 1, 1, 3 * 1073741824LL)})})});
     EXPECT_EQ(rig.w.lblMessage.text(), QStringLiteral("Selected: 0 KB of 3.00 GB"));
     EXPECT_EQ(rig.w.prgCopy.value, 0.0f);
     EXPECT_FLOAT_EQ(rig.w.prgCopy.maximum, 3.0f * 1073741824.0f);

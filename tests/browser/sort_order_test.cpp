@@ -63,8 +63,8 @@ TEST(SortedListOrder, KeptKeysGiveTheOrderOfTheCollator)
     // collator's own comparison. The texts collate equal in pairs (case), begin one another, carry accents,
     // and are changed in place between calls: a kept key must follow its text, not the slot
     // or the number it was computed for.
-    const QStringList pool = L({"Song", "song", "SONG", "Song 1", "Song1", "So", "éclair", "Eclair", "eclair",
-                                "", "a", "A", "ab", "Ab", "b 2", "x", "X9", "zz"});
+    const QStringList pool = L({"Song", "song", "SONG", "Song 1", "Song1", "So", "éclair", "Eclair", "eclair", "", "a",
+                                "A", "ab", "Ab", "b 2", "x", "X9", "zz"});
     std::vector<QString> titles(40);
     std::mt19937 random(7);
     auto pick = [&](std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random); };
@@ -102,16 +102,82 @@ TEST(SortedListOrder, SplitKeysGiveTheWholeKeysOrderInManyLocales)
     // keys of SortKey, stably sorted), in locales whose tailorings contract, expand, reorder
     // or compare accents backwards, on texts that end in digits, begin one another, hold
     // digits inside, differ only in case or accents, or are empty.
-    const QStringList pool = L({"Song", "song", "Song ", "Song 1", "Song 12", "Song 123", "song 1234", "Song 12345",
-                                "Song 123456789012", "Song1", "Song 1 Remix", "Song 10", "Song 2", "So", "S", "",
-                                "1", "12", "1999", "01", "0", "Track 01", "Track 1", "Track 1 (Live)", "Track",
-                                "éclair", "Eclair", "eclair", "côte", "coté", "cote", "Côte", "ch", "cha", "c", "h",
-                                "aa", "å", "a", "A 1", "A1", "a 10", "Æble", "ae", "ß", "ss", "Öl", "Ol", "ø", "ll",
-                                "l", "ñ", "n", "ı", "i", "İ", "ü", "y", "\u0E40", "\u0E40\u0E01", "\u0E01",
-                                "\u3042", "\u30A2\u30FC", "\u30FC", "x-1", "x_1", "x.1", "x 1", "\u00B9", "\uFF11",
-                                "\u0661", "Z9", "z 9", "zz"});
-    const char* const locales[] = {"en_US", "fr_CA", "da_DK", "sk_SK", "es_ES", "de_DE", "sv_SE", "th_TH",
-                                   "ja_JP", "tr_TR", "ln_CD", "vi_VN"};
+    const QStringList pool = L({"Song",
+                                "song",
+                                "Song ",
+                                "Song 1",
+                                "Song 12",
+                                "Song 123",
+                                "song 1234",
+                                "Song 12345",
+                                "Song 123456789012",
+                                "Song1",
+                                "Song 1 Remix",
+                                "Song 10",
+                                "Song 2",
+                                "So",
+                                "S",
+                                "",
+                                "1",
+                                "12",
+                                "1999",
+                                "01",
+                                "0",
+                                "Track 01",
+                                "Track 1",
+                                "Track 1 (Live)",
+                                "Track",
+                                "éclair",
+                                "Eclair",
+                                "eclair",
+                                "côte",
+                                "coté",
+                                "cote",
+                                "Côte",
+                                "ch",
+                                "cha",
+                                "c",
+                                "h",
+                                "aa",
+                                "å",
+                                "a",
+                                "A 1",
+                                "A1",
+                                "a 10",
+                                "Æble",
+                                "ae",
+                                "ß",
+                                "ss",
+                                "Öl",
+                                "Ol",
+                                "ø",
+                                "ll",
+                                "l",
+                                "ñ",
+                                "n",
+                                "ı",
+                                "i",
+                                "İ",
+                                "ü",
+                                "y",
+                                "\u0E40",
+                                "\u0E40\u0E01",
+                                "\u0E01",
+                                "\u3042",
+                                "\u30A2\u30FC",
+                                "\u30FC",
+                                "x-1",
+                                "x_1",
+                                "x.1",
+                                "x 1",
+                                "\u00B9",
+                                "\uFF11",
+                                "\u0661",
+                                "Z9",
+                                "z 9",
+                                "zz"});
+    const char* const locales[] = {"en_US", "fr_CA", "da_DK", "sk_SK", "es_ES", "de_DE",
+                                   "sv_SE", "th_TH", "ja_JP", "tr_TR", "ln_CD", "vi_VN"};
     std::mt19937 random(11);
     auto pick = [&](std::size_t bound) { return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random); };
     for (const char* name : locales) {
@@ -275,12 +341,13 @@ TEST(SortAlbums, RuleAPutsAccentedLettersAfterZAndKeepsVisitingOrderOnTies)
 
 TEST(SortTracks, TrackNumbersAsNumbersThenTitlesIgnoringCaseThenLibraryOrder)
 {
-    BrowserRig rig({makeArtist(QStringLiteral("A"),
-                               {makeAlbum(QStringLiteral("One"),
-                                          {makeTrack(QStringLiteral("ten"), 10), makeTrack(QStringLiteral("two"), 2),
-                                           makeTrack(QStringLiteral("one"), 1), makeTrack(QStringLiteral("Bee"), 0),
-                                           makeTrack(QStringLiteral("apple"), 0), makeTrack(QStringLiteral("bee"), 0),
-                                           makeTrack(QStringLiteral("éclair"), 0), makeTrack(QStringLiteral("Zoo"), 0)})})});
+    BrowserRig rig(
+        {makeArtist(QStringLiteral("A"),
+                    {makeAlbum(QStringLiteral("One"),
+                               {makeTrack(QStringLiteral("ten"), 10), makeTrack(QStringLiteral("two"), 2),
+                                makeTrack(QStringLiteral("one"), 1), makeTrack(QStringLiteral("Bee"), 0),
+                                makeTrack(QStringLiteral("apple"), 0), makeTrack(QStringLiteral("bee"), 0),
+                                makeTrack(QStringLiteral("éclair"), 0), makeTrack(QStringLiteral("Zoo"), 0)})})});
     rig.clickAlbum(QStringLiteral("One"));
     EXPECT_EQ(BrowserRig::items(rig.w.lstSongs), L({"apple", "Bee", "bee", "Zoo", "éclair", "one", "two", "ten"}));
     // "Bee" (index 3) before "bee" (index 5): equal under rule A, library order kept.
@@ -293,10 +360,11 @@ TEST(SortTracks5, SeveralAlbumsByTitleAloneWithCollectionNumbersBreakingTies)
     // equal to "dup" are numbers 3 and 12: 12's key ends in 122, 3's in 31, so 12 comes first.
     std::vector<TrackRecord> a;
     for (int i = 1; i <= 11; ++i)
-        a.push_back(makeTrack(i == 3 ? QStringLiteral("dup") : QStringLiteral("x%1").arg(i, 2, 10, QLatin1Char('0')), i));
-    BrowserRig rig({makeArtist(QStringLiteral("Solo"),
-                               {makeAlbum(QStringLiteral("A"), a),
-                                makeAlbum(QStringLiteral("B"), {makeTrack(QStringLiteral("DUP"), 1)})})});
+        a.push_back(
+            makeTrack(i == 3 ? QStringLiteral("dup") : QStringLiteral("x%1").arg(i, 2, 10, QLatin1Char('0')), i));
+    BrowserRig rig(
+        {makeArtist(QStringLiteral("Solo"), {makeAlbum(QStringLiteral("A"), a),
+                                             makeAlbum(QStringLiteral("B"), {makeTrack(QStringLiteral("DUP"), 1)})})});
     rig.clickArtist(QStringLiteral("Solo"));
     ASSERT_EQ(rig.w.lstAlbums.currentRow(), 0);
     const QStringList songs = BrowserRig::items(rig.w.lstSongs);
@@ -307,10 +375,11 @@ TEST(SortTracks5, SeveralAlbumsByTitleAloneWithCollectionNumbersBreakingTies)
 
 TEST(SortTracks5, AccentedTitlesSortAmongTheirLetterInTheLocale)
 {
-    BrowserRig rig({makeArtist(QStringLiteral("S"), {makeAlbum(QStringLiteral("A"), {makeTrack(QStringLiteral("zebra"), 1),
-                                                                                     makeTrack(QStringLiteral("éclair"), 2)}),
-                                                     makeAlbum(QStringLiteral("B"), {makeTrack(QStringLiteral("fig"), 1),
-                                                                                     makeTrack(QStringLiteral("Eel"), 2)})})});
+    BrowserRig rig({makeArtist(
+        QStringLiteral("S"),
+        {makeAlbum(QStringLiteral("A"),
+                   {makeTrack(QStringLiteral("zebra"), 1), makeTrack(QStringLiteral("éclair"), 2)}),
+         makeAlbum(QStringLiteral("B"), {makeTrack(QStringLiteral("fig"), 1), makeTrack(QStringLiteral("Eel"), 2)})})});
     // Both All rows current after the load: the whole-library list, by title under the locale.
     EXPECT_EQ(BrowserRig::items(rig.w.lstSongs), L({"éclair", "Eel", "fig", "zebra"}));
     // One album current: rule A, where é comes after z.
@@ -320,10 +389,11 @@ TEST(SortTracks5, AccentedTitlesSortAmongTheirLetterInTheLocale)
 
 TEST(SortTracks5, OneAlbumUnderTheAllRowKeepsTrackNumberOrder)
 {
-    BrowserRig rig({makeArtist(QStringLiteral("S"), {makeAlbum(QStringLiteral("A"), {makeTrack(QStringLiteral("b"), 2),
-                                                                                     makeTrack(QStringLiteral("a"), 10),
-                                                                                     makeTrack(QStringLiteral("c"), 1)})}),
-                    makeArtist(QStringLiteral("T"), {makeAlbum(QStringLiteral("X"), {makeTrack(QStringLiteral("x"), 1)})})});
+    BrowserRig rig(
+        {makeArtist(QStringLiteral("S"), {makeAlbum(QStringLiteral("A"), {makeTrack(QStringLiteral("b"), 2),
+                                                                          makeTrack(QStringLiteral("a"), 10),
+                                                                          makeTrack(QStringLiteral("c"), 1)})}),
+         makeArtist(QStringLiteral("T"), {makeAlbum(QStringLiteral("X"), {makeTrack(QStringLiteral("x"), 1)})})});
     rig.clickArtist(QStringLiteral("S"));
     EXPECT_EQ(rig.w.lstAlbums.texts(), L({"All (1 Album)", "A"}));
     EXPECT_EQ(BrowserRig::items(rig.w.lstSongs), L({"c", "b", "a"}));

@@ -14,12 +14,15 @@ std::vector<ArtistRecord> sample()
 {
     return {
         makeArtist(QStringLiteral("Ann"),
-                   {makeAlbum(QStringLiteral("A1"), {makeTrack(QStringLiteral("a"), 1, 1, 1024), makeTrack(QStringLiteral("b"), 2, 1, 2048),
-                                                     makeTrack(QStringLiteral("c"), 3, 1, 4096)}),
+                   {makeAlbum(QStringLiteral("A1"),
+                              {makeTrack(QStringLiteral("a"), 1, 1, 1024), makeTrack(QStringLiteral("b"), 2, 1, 2048),
+                               makeTrack(QStringLiteral("c"), 3, 1, 4096)}),
                     makeAlbum(QStringLiteral("A2"), {makeTrack(QStringLiteral("d"), 1, 1, 8192)})}),
-        makeArtist(QStringLiteral("Bob"), {makeAlbum(QStringLiteral("B1"), {makeTrack(QStringLiteral("e"), 1, 1, 16384),
-                                                                           makeTrack(QStringLiteral("f"), 2, 1, 32768)})}),
-        makeArtist(QStringLiteral("Cy"), {makeAlbum(QStringLiteral("C1"), {makeTrack(QStringLiteral("g"), 1, 1, 65536)})}),
+        makeArtist(QStringLiteral("Bob"),
+                   {makeAlbum(QStringLiteral("B1"), {makeTrack(QStringLiteral("e"), 1, 1, 16384),
+                                                     makeTrack(QStringLiteral("f"), 2, 1, 32768)})}),
+        makeArtist(QStringLiteral("Cy"),
+                   {makeAlbum(QStringLiteral("C1"), {makeTrack(QStringLiteral("g"), 1, 1, 65536)})}),
     };
 }
 

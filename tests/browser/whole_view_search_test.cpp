@@ -17,10 +17,12 @@ Library everyTitleHoldsO()
 {
     Library lib = makeLibrary({
         makeArtist(QStringLiteral("Nova"),
-                   {makeAlbum(QStringLiteral("Red"), {makeTrack(QStringLiteral("Song"), 1), makeTrack(QStringLiteral("Song"), 2),
-                                                      makeTrack(QStringLiteral("Song 1"), 3), makeTrack(QStringLiteral("Hello"), 4)}),
-                    makeAlbum(QStringLiteral("Blue"), {makeTrack(QStringLiteral("Song"), 1), makeTrack(QStringLiteral("Intro"), 2),
-                                                       makeTrack(QStringLiteral("Song10"), 3)})}),
+                   {makeAlbum(QStringLiteral("Red"),
+                              {makeTrack(QStringLiteral("Song"), 1), makeTrack(QStringLiteral("Song"), 2),
+                               makeTrack(QStringLiteral("Song 1"), 3), makeTrack(QStringLiteral("Hello"), 4)}),
+                    makeAlbum(QStringLiteral("Blue"),
+                              {makeTrack(QStringLiteral("Song"), 1), makeTrack(QStringLiteral("Intro"), 2),
+                               makeTrack(QStringLiteral("Song10"), 3)})}),
         makeArtist(QStringLiteral("Lux"), {makeAlbum(QStringLiteral("Days"), {makeTrack(QStringLiteral("Song"), 1),
                                                                               makeTrack(QStringLiteral("Solo"), 2),
                                                                               makeTrack(QStringLiteral("song"), 3)})}),
@@ -45,7 +47,10 @@ struct Shown {
     bool operator==(const Shown&) const = default;
 };
 
-Shown shown(const FakeCheckList& list) { return {list.texts(), list.ticks()}; }
+Shown shown(const FakeCheckList& list)
+{
+    return {list.texts(), list.ticks()};
+}
 
 /// The file of each song row's track.
 QStringList songPaths(const BrowserRig& rig)
@@ -113,7 +118,8 @@ TEST(WholeViewSearch, TicksGivenInItReachTheTracksOfTheirRows)
     rig.type(QStringLiteral("o"));
     // The rows of Lux's "Song" and Orb's "Go" ticked, found by their tracks' files.
     const QStringList paths = songPaths(rig);
-    const QString luxSong = rig.track(QStringLiteral("Lux"), QStringLiteral("Days"), QStringLiteral("Song")).Path.toString();
+    const QString luxSong =
+        rig.track(QStringLiteral("Lux"), QStringLiteral("Days"), QStringLiteral("Song")).Path.toString();
     const QString orbGo = rig.track(QStringLiteral("Orb"), QStringLiteral("Go"), QStringLiteral("Go")).Path.toString();
     rig.w.lstSongs.userTick(static_cast<int>(paths.indexOf(luxSong)) + 1);
     rig.w.lstSongs.userTick(static_cast<int>(paths.indexOf(orbGo)) + 1);

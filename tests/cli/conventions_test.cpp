@@ -62,8 +62,8 @@ TEST(CliConventions, HelpAndVersionGoToStandardOutputWithStatusZero)
 
     // The full help names every command and the exit statuses.
     const QByteArray help = runQuilletCli({"--help"}).out;
-    for (const char* text : {"quillet-cli list ", "quillet-cli copy ", "quillet-cli devices ",
-                             "quillet-cli playlists ", "Exit status:", "130, 143"})
+    for (const char* text : {"quillet-cli list ", "quillet-cli copy ", "quillet-cli devices ", "quillet-cli playlists ",
+                             "Exit status:", "130, 143"})
         EXPECT_TRUE(help.contains(text)) << text;
 }
 
@@ -84,15 +84,17 @@ TEST(CliConventions, UsageErrorsNameTheBadArgumentOnStandardError)
         {{}, "quillet-cli: a COMMAND is needed\n", "usage: quillet-cli COMMAND"},
         {{"bogus"}, "quillet-cli: unknown command bogus\n", "usage: quillet-cli COMMAND"},
         {{"--bogus", "list", root}, "quillet-cli: unknown option --bogus\n", "usage: quillet-cli COMMAND"},
-        {{"list", "--tsv=yes", root}, "quillet-cli list: unexpected value after '--tsv'\n",
-         "usage: quillet-cli list "},
+        {{"list", "--tsv=yes", root}, "quillet-cli list: unexpected value after '--tsv'\n", "usage: quillet-cli list "},
         {{"list", "-z", root}, "quillet-cli list: unknown option -z\n", "usage: quillet-cli list "},
-        {{"copy", root, dest, "--folders"}, "quillet-cli copy: missing value after '--folders'\n",
+        {{"copy", root, dest, "--folders"},
+         "quillet-cli copy: missing value after '--folders'\n",
          "usage: quillet-cli copy "},
-        {{"copy", root, dest, "--yes=no"}, "quillet-cli copy: unexpected value after '--yes'\n",
+        {{"copy", root, dest, "--yes=no"},
+         "quillet-cli copy: unexpected value after '--yes'\n",
          "usage: quillet-cli copy "},
         {{"copy", root, dest, "extra"}, "quillet-cli copy: ROOT and DEST are needed\n", "usage: quillet-cli copy "},
-        {{"devices", "--device"}, "quillet-cli devices: missing value after '--device'\n",
+        {{"devices", "--device"},
+         "quillet-cli devices: missing value after '--device'\n",
          "usage: quillet-cli devices "},
         {{"devices", "--verbose"}, "quillet-cli devices: unknown option --verbose\n", "usage: quillet-cli devices "},
     };
@@ -146,8 +148,8 @@ TEST(CliConventions, OptionValuesEitherWayOptionsAnywhereAndDoubleDash)
         EXPECT_EQ(filesUnder(dir.filePath(folder)), expected) << folder;
 
     // After "--" a destination that starts with a dash is a name, taken under the working folder.
-    const CliRun dashed = runQuilletCli({"copy", "--folders=none", "--name=none", "--yes", root, "--", "-music"},
-                                        60000, dir.path());
+    const CliRun dashed =
+        runQuilletCli({"copy", "--folders=none", "--name=none", "--yes", root, "--", "-music"}, 60000, dir.path());
     EXPECT_EQ(dashed.status, 0) << dashed.err.constData();
     EXPECT_EQ(filesUnder(dir.filePath("-music")), QStringList({"First.mp3", "Second.mp3"}));
 }
@@ -338,8 +340,7 @@ TEST(CliConventions, ADestinationThatCannotBeMadeIsAnErrorAndCancelStaysFour)
     EXPECT_TRUE(empty.err.startsWith("quillet-cli copy: DEST is empty\n")) << empty.err.constData();
     const CliRun cancelled = runQuilletCli({"copy", root, dir.filePath("new")});
     EXPECT_EQ(cancelled.status, 4);
-    EXPECT_TRUE(cancelled.err.contains("Destination folder does not exist. Create?"))
-        << cancelled.err.constData();
+    EXPECT_TRUE(cancelled.err.contains("Destination folder does not exist. Create?")) << cancelled.err.constData();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("new")));
 }
 
@@ -418,8 +419,7 @@ TEST(CliConventions, AFailedWriteToStandardOutputIsSaidAndExitsOne)
         SCOPED_TRACE(args.join(' ').toStdString());
         const CliRun run = test::runProgram(test::quilletCliPath(), args, toFullDisk);
         EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.err.endsWith("quillet-cli: standard output: No space left on device\n"))
-            << run.err.constData();
+        EXPECT_TRUE(run.err.endsWith("quillet-cli: standard output: No space left on device\n")) << run.err.constData();
         EXPECT_EQ(run.err.count("standard output"), 1) << run.err.constData();
     }
     // The copies are made all the same.

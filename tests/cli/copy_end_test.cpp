@@ -46,25 +46,23 @@ TEST(CliCopyEnd, ARunThatLostASongSaysSoWithoutCopyCompleted)
     const QString sos = root + QStringLiteral("/iPod_Control/Music/F01/BBBB.mp3");
     ASSERT_TRUE(QFile::remove(sos));
 
-    const test::CliRun run =
-        test::runQuilletCli({QStringLiteral("copy"), root, dest, QStringLiteral("--folders=none"),
-                             QStringLiteral("--name=none")});
+    const test::CliRun run = test::runQuilletCli(
+        {QStringLiteral("copy"), root, dest, QStringLiteral("--folders=none"), QStringLiteral("--name=none")});
     const QString err = QString::fromUtf8(run.err);
     EXPECT_EQ(run.status, 1) << run.err.constData();
     EXPECT_EQ(QString::fromUtf8(run.out),
               QStringLiteral("Copied 2 files (0 KB), skipped 0 existing, 1 failed, 1 not copied.\n"));
     EXPECT_FALSE(err.contains(QStringLiteral("Copy completed!"))) << run.err.constData();
-    EXPECT_TRUE(err.contains(QStringLiteral("Abba \u2013 SOS\nFile not found: \"") + sos
-                             + QStringLiteral("\" on the iPod")))
+    EXPECT_TRUE(
+        err.contains(QStringLiteral("Abba \u2013 SOS\nFile not found: \"") + sos + QStringLiteral("\" on the iPod")))
         << run.err.constData();
     EXPECT_EQ(err.count(QStringLiteral("Copied ")), 0) << "the summary line comes once, on standard output";
     EXPECT_EQ(test::filesUnder(dest), (QStringList{"Fernando.mp3", "Waterloo.mp3"}));
 
     // With every song there, the run is complete again.
     test::writeFile(sos, "SOS");
-    const test::CliRun again =
-        test::runQuilletCli({QStringLiteral("copy"), root, dest, QStringLiteral("--folders=none"),
-                             QStringLiteral("--name=none")});
+    const test::CliRun again = test::runQuilletCli(
+        {QStringLiteral("copy"), root, dest, QStringLiteral("--folders=none"), QStringLiteral("--name=none")});
     EXPECT_EQ(again.status, 0) << again.err.constData();
     EXPECT_EQ(again.out, "Copied 1 files (0 KB), skipped 2 existing, 0 failed.\n");
     EXPECT_TRUE(again.err.contains("Copy completed!")) << again.err.constData();

@@ -73,7 +73,7 @@ ITunesTrack track(const QString& artist, const QString& album, quint32 number, c
 }
 
 class CliCopyTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QString root = dir.path() + "/ipod";
     QString dest = dir.path() + "/dest";
@@ -166,8 +166,7 @@ TEST_F(CliCopyTest, QuestionsAndBadInput)
         {{dir.path() + "/no-ipod", dest}, 3, "quillet-cli: " + dir.path() + "/no-ipod: no such folder"},
         {{root, "   "}, 1, "quillet-cli:    : Invalid destination path."},
         {{root, ""}, 2, "DEST is empty"},
-        {{root, dir.path() + "/a-file"}, 1,
-         "quillet-cli: " + dir.path() + "/a-file: Unable to create folder."},
+        {{root, dir.path() + "/a-file"}, 1, "quillet-cli: " + dir.path() + "/a-file: Unable to create folder."},
         {{root, root + "/Copies"}, 1, "Please choose a destination outside the iPod."},
         {{root, root + "/iPod_Control/Music"}, 1, "Please choose a destination outside the iPod."},
         {{root, root, "--yes"}, 1, "Please choose a destination outside the iPod."},
@@ -223,8 +222,7 @@ TEST_F(CliCopyTest, VanishedFilesAreReportedAndSkipped)
     QDir(root + "/iPod_Control/Music/F01").removeRecursively();
     const CliRun gone = runCopy({root, dest, "--existing=replace"});
     EXPECT_EQ(gone.status, 1);
-    EXPECT_TRUE(gone.err.contains("Path not found: \"" + root + "/iPod_Control/Music/F01\""))
-        << gone.err.toStdString();
+    EXPECT_TRUE(gone.err.contains("Path not found: \"" + root + "/iPod_Control/Music/F01\"")) << gone.err.toStdString();
     EXPECT_EQ(gone.out, "Copied 0 files (0 KB), skipped 0 existing, 4 failed, 4 not copied.\n");
 }
 
@@ -282,7 +280,7 @@ TEST_F(CliCopyTest, AReadOnlyDestinationIsRefusedBeforeTheRun)
 
 /// An iPod with one video of several chunks, and a destination that already holds its name.
 class CliChunkedTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QString root = dir.path() + "/ipod";
     QString dest = dir.path() + "/dest";
@@ -329,8 +327,8 @@ protected:
                               const QString& folders = QStringLiteral("--folders=none"))
     {
         process.setStandardInputFile(QProcess::nullDevice());
-        process.start(test::quilletCliPath(), {"copy", ipod.isEmpty() ? root : ipod, dest, folders, "--name=none",
-                                               "--existing=replace"});
+        process.start(test::quilletCliPath(),
+                      {"copy", ipod.isEmpty() ? root : ipod, dest, folders, "--name=none", "--existing=replace"});
         if (!process.waitForStarted())
             return false;
         QElapsedTimer timer;
@@ -448,11 +446,13 @@ TEST_F(CliChunkedTest, ASecondSignalLeavesNoFolderTheRunMade)
     // Ended by the second at once, or (when the copy reached its cancel point between the two)
     // by the first: either way nothing of the run stays.
     EXPECT_TRUE(process.exitCode() == 128 + SIGTERM || process.exitCode() == 128 + SIGINT) << process.exitCode();
-    EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList{"Film.m4v"})
+    EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Film.m4v"})
         << "exit " << process.exitCode() << ": " << process.readAllStandardError().toStdString()
         << test::filesUnder(dest).join(' ').toStdString() << " / "
-        << QDir(dest + "/Band").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(' ').toStdString();
+        << QDir(dest + "/Band")
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+               .join(' ')
+               .toStdString();
 }
 
 /// Whether the main thread of `pid` blocks SIGINT and SIGTERM, read from /proc/PID/status.
@@ -509,7 +509,7 @@ QStringList emptyFoldersUnder(const QString& folder)
 /// write blocks until drain() reads, so nothing the child does after that write can happen
 /// before the test lets it.
 class HeldOutput {
-public:
+  public:
     HeldOutput()
     {
         if (::pipe2(m_fds, O_CLOEXEC) != 0)
@@ -563,7 +563,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     int m_fds[2] = {-1, -1};
     qsizetype m_filled = 0;
 };
@@ -591,13 +591,17 @@ TEST_F(CliCopyTest, StopSignalsInTheFirstMillisecondsEndTheCommandCleanly)
     };
     const auto reached = [&](Moment moment, pid_t pid) {
         switch (moment) {
-        case Moment::BeforeItStarts: return true;
-        case Moment::OwnCodeRuns: return blocksStopSignals(pid);
-        case Moment::HandlerIsReady: return readsSignalsThroughASignalfd(pid);
+        case Moment::BeforeItStarts:
+            return true;
+        case Moment::OwnCodeRuns:
+            return blocksStopSignals(pid);
+        case Moment::HandlerIsReady:
+            return readsSignalsThroughASignalfd(pid);
         case Moment::FirstFileCopied:
             return std::any_of(copies.begin(), copies.end(),
                                [&](const auto& copy) { return QFileInfo::exists(dest + "/" + copy.first); });
-        case Moment::FirstLineOut: return isWritingTo(pid, STDOUT_FILENO);
+        case Moment::FirstLineOut:
+            return isWritingTo(pid, STDOUT_FILENO);
         }
         return false;
     };

@@ -60,9 +60,9 @@ std::map<QString, QString> ipodState(const QString& root)
         QString& state = files[path];
         state = QStringLiteral("%1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
         if (info.size() < 64 * 1024 * 1024)
-            state += QLatin1Char(' ') +
-                     QString::fromLatin1(
-                         QCryptographicHash::hash(test::readFile(path), QCryptographicHash::Sha1).toHex());
+            state +=
+                QLatin1Char(' ')
+                + QString::fromLatin1(QCryptographicHash::hash(test::readFile(path), QCryptographicHash::Sha1).toHex());
     }
     return files;
 }
@@ -84,14 +84,13 @@ TEST(CliCoverLimits, CoversBeyondTheLimitsAreRefusedOrScaledAndTheCopySucceeds)
         std::vector<NanoAlbumArtFormat> nanoFormats;
         std::function<void(const QString& root)> afterwards;
         QByteArray summary;
-        std::pair<int, int> cover; // the size of every cover written; 0 x 0 for none
+        std::pair<int, int> cover;  // the size of every cover written; 0 x 0 for none
     } cases[] = {
         {"only formats beyond the limits: 32767 x 32767 and 2049 x 2049",
          GpodArtworkModel::Video,
          {},
          [](const QString& root) {
-             const NanoAlbumArtFormat formats[] = {{1029, 32767, 32767, "4C353635"},
-                                                   {1028, 2049, 2049, "4C353635"}};
+             const NanoAlbumArtFormat formats[] = {{1029, 32767, 32767, "4C353635"}, {1028, 2049, 2049, "4C353635"}};
              ASSERT_EQ(test::writeAlbumArtFormats(root, formats), QString());
              ASSERT_EQ(test::enlargeArtworkFormat(root, 1029, 32767, 32767), QString());
              ASSERT_EQ(test::enlargeArtworkFormat(root, 1028, 2049, 2049), QString());
@@ -111,16 +110,13 @@ TEST(CliCoverLimits, CoversBeyondTheLimitsAreRefusedOrScaledAndTheCopySucceeds)
         ASSERT_TRUE(dir.isValid());
         const QString root = dir.path() + QStringLiteral("/ipod");
         const QString dest = dir.path() + QStringLiteral("/dest");
-        const std::vector<test::GpodArtworkTrack> tracks = {
-            test::artworkTrack(1, QStringLiteral("Wide"), kWide),
-            test::artworkTrack(2, QStringLiteral("Wide"), kWide)};
-        const test::GpodArtworkResult written =
-            test::writeGpodArtworkIPod(root, c.model, tracks, c.nanoFormats);
+        const std::vector<test::GpodArtworkTrack> tracks = {test::artworkTrack(1, QStringLiteral("Wide"), kWide),
+                                                            test::artworkTrack(2, QStringLiteral("Wide"), kWide)};
+        const test::GpodArtworkResult written = test::writeGpodArtworkIPod(root, c.model, tracks, c.nanoFormats);
         ASSERT_TRUE(written.error.isEmpty()) << written.error.toStdString();
         ASSERT_NO_FATAL_FAILURE(c.afterwards(root));
         for (int n = 1; n <= 2; ++n) {
-            ASSERT_NO_FATAL_FAILURE(
-                test::writeTone(root + QStringLiteral("/iPod_Control/Music/F00/S%1.mp3").arg(n)));
+            ASSERT_NO_FATAL_FAILURE(test::writeTone(root + QStringLiteral("/iPod_Control/Music/F00/S%1.mp3").arg(n)));
         }
         const auto ipodBefore = ipodState(root);
 
@@ -150,5 +146,5 @@ TEST(CliCoverLimits, CoversBeyondTheLimitsAreRefusedOrScaledAndTheCopySucceeds)
     }
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

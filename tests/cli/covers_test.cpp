@@ -65,9 +65,9 @@ struct CoverTrack {
     int number;
     const char* title;
     const char* extension;
-    const GpodCover* cover; // given to libgpod; nullptr for none
-    int sameCoverAs;        // an earlier track whose picture this one shares, or -1
-    bool ownPicture;        // the iPod's file carries a picture of its own
+    const GpodCover* cover;  // given to libgpod; nullptr for none
+    int sameCoverAs;         // an earlier track whose picture this one shares, or -1
+    bool ownPicture;         // the iPod's file carries a picture of its own
 };
 
 const CoverTrack kTracks[] = {
@@ -80,7 +80,7 @@ const CoverTrack kTracks[] = {
     {"Artist B", "Late Cover", 1, "Without", "mp3", nullptr, -1, false},
     {"Artist B", "Late Cover", 2, "First With", "m4a", &kLateFirst, -1, false},
     {"Artist B", "Late Cover", 3, "Second With", "mp3", &kLateSecond, -1, false},
-    {"Artist B", "", 4, "Loose", "mp3", &kKept, -1, false}, // in the folder of the tracks without an album
+    {"Artist B", "", 4, "Loose", "mp3", &kKept, -1, false},  // in the folder of the tracks without an album
 };
 
 /// The picture track `i` has on the iPod, following the shared ones.
@@ -112,13 +112,12 @@ QString onIPod(const QString& root, const QString& ipodPath)
     return root + QString(ipodPath).replace(QLatin1Char(':'), QLatin1Char('/'));
 }
 
-
 /// The pictures in a copy's tags: ID3v2 APIC frames of an MP3 (with their picture type), the covr
 /// list of an MP4 file.
 struct Pictures {
     bool readable = false;
     std::vector<QByteArray> data;
-    std::vector<int> types; // APIC picture types; MP4 covers have none
+    std::vector<int> types;  // APIC picture types; MP4 covers have none
     std::vector<QByteArray> mimeTypes;
 };
 
@@ -132,8 +131,7 @@ Pictures picturesIn(const QString& path)
         if (TagLib::ID3v2::Tag* tag = file.hasID3v2Tag() ? file.ID3v2Tag() : nullptr)
             for (TagLib::ID3v2::Frame* frame : tag->frameList("APIC"))
                 if (auto* apic = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame*>(frame)) {
-                    p.data.emplace_back(apic->picture().data(),
-                                        static_cast<qsizetype>(apic->picture().size()));
+                    p.data.emplace_back(apic->picture().data(), static_cast<qsizetype>(apic->picture().size()));
                     p.types.push_back(static_cast<int>(apic->type()));
                     p.mimeTypes.emplace_back(apic->mimeType().toCString());
                 }
@@ -143,8 +141,7 @@ Pictures picturesIn(const QString& path)
         if (file.tag() && file.tag()->contains("covr"))
             for (const TagLib::MP4::CoverArt& art : file.tag()->item("covr").toCoverArtList()) {
                 p.data.emplace_back(art.data().data(), static_cast<qsizetype>(art.data().size()));
-                p.mimeTypes.emplace_back(art.format() == TagLib::MP4::CoverArt::JPEG ? "image/jpeg"
-                                                                                     : "other");
+                p.mimeTypes.emplace_back(art.format() == TagLib::MP4::CoverArt::JPEG ? "image/jpeg" : "other");
             }
     }
     return p;
@@ -181,8 +178,7 @@ void expectCover(const QByteArray& jpeg, const GpodCover& want, int side)
     for (const auto& [fx, fy] : points) {
         const int x = static_cast<int>(fx * image->width);
         const int y = static_cast<int>(fy * image->height);
-        const size_t at =
-            (static_cast<size_t>(y) * static_cast<size_t>(image->width) + static_cast<size_t>(x)) * 3;
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(image->width) + static_cast<size_t>(x)) * 3;
         const Rgb w = want.colourAt(fx, fy);
         SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
         EXPECT_LE(std::abs(image->rgb[at] - w.r), 12);
@@ -277,8 +273,7 @@ TEST_P(CliCovers, CopiesAndAlbumFoldersGetTheCoversOfTheArtworkDatabase)
     // Covers: 7 embedded (not Nightfall's, which has its own picture, nor Plain's, which has
     // none) and 3 cover.jpg files (not Kept's, whose folder has one, nor Bare's, nor the folder of
     // the tracks without an album).
-    EXPECT_TRUE(run.out.contains("skipped 0 existing, 0 failed, 10 tagged, 10 covers.\n"))
-        << run.out.constData();
+    EXPECT_TRUE(run.out.contains("skipped 0 existing, 0 failed, 10 tagged, 10 covers.\n")) << run.out.constData();
     EXPECT_EQ(test::treeSnapshot(root), ipodBefore) << "the iPod is never written";
 
     for (size_t i = 0; i < std::size(kTracks); ++i) {
@@ -304,10 +299,9 @@ TEST_P(CliCovers, CopiesAndAlbumFoldersGetTheCoversOfTheArtworkDatabase)
         expectCover(pictures.data[0], *cover, side());
     }
 
-    EXPECT_EQ(coverFilesUnder(dest),
-              (QStringList{QStringLiteral("Artist A/Blue Hour/cover.jpg"),
-                           QStringLiteral("Artist A/Wide Screen/cover.jpg"), kUsersCover,
-                           QStringLiteral("Artist B/Late Cover/cover.jpg")}));
+    EXPECT_EQ(coverFilesUnder(dest), (QStringList{QStringLiteral("Artist A/Blue Hour/cover.jpg"),
+                                                  QStringLiteral("Artist A/Wide Screen/cover.jpg"), kUsersCover,
+                                                  QStringLiteral("Artist B/Late Cover/cover.jpg")}));
     EXPECT_EQ(readFile(dest + QLatin1Char('/') + kUsersCover), "the user's cover");
     const struct {
         const char* folder;
@@ -315,13 +309,12 @@ TEST_P(CliCovers, CopiesAndAlbumFoldersGetTheCoversOfTheArtworkDatabase)
     } folders[] = {
         {"Artist A/Blue Hour", kBlueHour},
         {"Artist A/Wide Screen", kWide},
-        {"Artist B/Late Cover", kLateFirst}, // its first track that has a cover
+        {"Artist B/Late Cover", kLateFirst},  // its first track that has a cover
     };
     for (const auto& f : folders) {
         SCOPED_TRACE(f.folder);
-        expectCover(
-            readFile(dest + QLatin1Char('/') + QString::fromUtf8(f.folder) + QStringLiteral("/cover.jpg")),
-            f.cover, side());
+        expectCover(readFile(dest + QLatin1Char('/') + QString::fromUtf8(f.folder) + QStringLiteral("/cover.jpg")),
+                    f.cover, side());
     }
     // Nothing but the copies and the covers: no scratch file of a cover is left beside them.
     QStringList expected{QStringLiteral("Artist A/Blue Hour/cover.jpg"),
@@ -335,9 +328,9 @@ TEST_P(CliCovers, CopiesAndAlbumFoldersGetTheCoversOfTheArtworkDatabase)
     // A second run over the same destination keeps the album folders' covers as they are.
     const QByteArray blueHour = readFile(dest + QStringLiteral("/Artist A/Blue Hour/cover.jpg"));
     writeFile(dest + QStringLiteral("/Artist A/Blue Hour/cover.jpg"), "changed by the user");
-    const CliRun again = runQuilletCli({QStringLiteral("copy"), root, dest,
-                                        QStringLiteral("--folders=artist,album"), QStringLiteral("--tags"),
-                                        QStringLiteral("--existing=replace"), QStringLiteral("--yes")});
+    const CliRun again =
+        runQuilletCli({QStringLiteral("copy"), root, dest, QStringLiteral("--folders=artist,album"),
+                       QStringLiteral("--tags"), QStringLiteral("--existing=replace"), QStringLiteral("--yes")});
     EXPECT_EQ(again.status, 0) << again.err.constData();
     EXPECT_TRUE(again.out.contains("10 tagged, 7 covers.\n")) << again.out.constData();
     EXPECT_EQ(readFile(dest + QStringLiteral("/Artist A/Blue Hour/cover.jpg")), "changed by the user");
@@ -429,12 +422,11 @@ TEST_P(CliCovers, DamagedArtworkLosesTheCoversNeverTheCopies)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, CliCovers,
-                         ::testing::Values(GpodArtworkModel::Classic, GpodArtworkModel::NanoSQLite),
+INSTANTIATE_TEST_SUITE_P(Layouts, CliCovers, ::testing::Values(GpodArtworkModel::Classic, GpodArtworkModel::NanoSQLite),
                          [](const auto& param) {
                              return param.param == GpodArtworkModel::Classic ? std::string("ClassicITunesDB")
                                                                              : std::string("NanoSQLite");
                          });
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

@@ -35,13 +35,12 @@ constexpr int kLimitMs = 120000;
 
 QStringList entriesOf(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 /// TMPDIR pointed at a folder of the test's own while it lives, for the commands it runs.
 class ScopedTmpdir {
-public:
+  public:
     ScopedTmpdir() : m_old(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(m_dir.path())); }
     ~ScopedTmpdir() { qputenv("TMPDIR", m_old); }
     ScopedTmpdir(const ScopedTmpdir&) = delete;
@@ -49,13 +48,13 @@ public:
     QString path() const { return m_dir.path(); }
     bool isValid() const { return m_dir.isValid(); }
 
-private:
+  private:
     QTemporaryDir m_dir;
     QByteArray m_old;
 };
 
 class CliDamagedIPod : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     QString root() const { return m_dir.path() + QStringLiteral("/ipod"); }
@@ -117,8 +116,8 @@ TEST_F(CliDamagedIPod, AFifoAmongTheSideFilesNeverHoldsACopyWithTags)
             test::writeGpodArtworkIPod(root(), test::GpodArtworkModel::Classic, tracks);
         ASSERT_TRUE(written.error.isEmpty()) << written.error.toStdString();
         for (const test::GpodArtworkTrack& t : tracks)
-            ASSERT_NO_FATAL_FAILURE(test::writeTone(
-                root() + QString(t.track.ipodPath).replace(QLatin1Char(':'), QLatin1Char('/'))));
+            ASSERT_NO_FATAL_FAILURE(
+                test::writeTone(root() + QString(t.track.ipodPath).replace(QLatin1Char(':'), QLatin1Char('/'))));
     };
     const struct {
         const char* name;
@@ -147,15 +146,13 @@ TEST_F(CliDamagedIPod, AFifoAmongTheSideFilesNeverHoldsACopyWithTags)
         const QString to = dest() + QLatin1Char('/') + QString::fromUtf8(c.name);
 
         const CliRun run = runQuilletCli(
-            {QStringLiteral("copy"), root(), to, QStringLiteral("--tags"), QStringLiteral("--yes")},
-            kLimitMs);
+            {QStringLiteral("copy"), root(), to, QStringLiteral("--tags"), QStringLiteral("--yes")}, kLimitMs);
         EXPECT_EQ(run.status, 0) << run.err.constData();
         EXPECT_TRUE(run.out.contains("Copied 2 files")) << run.out.constData();
         EXPECT_TRUE(run.out.contains("0 failed, 2 tagged")) << run.out.constData();
         const QStringList copied = test::filesUnder(to);
         for (const char* song : {"Artist/Album/01 Song 1.mp3", "Artist/Album/02 Song 2.mp3"})
-            EXPECT_TRUE(copied.contains(QString::fromUtf8(song)))
-                << copied.join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(copied.contains(QString::fromUtf8(song))) << copied.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(test::specialTreeSnapshot(root()), before);
     }
 }
@@ -213,8 +210,7 @@ TEST_F(CliDamagedIPod, ADatabaseTooShortForItsHeaderOrOfOtherBytesLoadsNothing)
 
         const CliRun run = list();
         EXPECT_EQ(run.status, 3) << run.err.constData();
-        EXPECT_TRUE(
-            run.err.contains("The iPod's database could not be read. " + QFile::encodeName(database) + ": "))
+        EXPECT_TRUE(run.err.contains("The iPod's database could not be read. " + QFile::encodeName(database) + ": "))
             << run.err.constData();
         EXPECT_EQ(run.out, "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n");
     }
@@ -261,8 +257,7 @@ TEST_F(CliDamagedIPod, ALoadRemovesThePrivateCopiesOfKilledProcessesOnly)
     QStringList kept = {liveCopy, unknownCopy, deadLink};
     kept.sort();
     EXPECT_EQ(entriesOf(tmp.path()), kept);
-    EXPECT_EQ(entriesOf(tmp.path() + QLatin1Char('/') + liveCopy),
-              QStringList{QStringLiteral("Library.itdb")});
+    EXPECT_EQ(entriesOf(tmp.path() + QLatin1Char('/') + liveCopy), QStringList{QStringLiteral("Library.itdb")});
     EXPECT_EQ(test::readFile(elsewhere + QStringLiteral("/keep")), "mine");
 }
 

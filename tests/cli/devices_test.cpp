@@ -27,8 +27,7 @@ struct DevicesRun {
 
 DevicesRun runDevices(const QStringList& args, const QString& workingFolder = QString())
 {
-    const test::CliRun run =
-        test::runQuilletCli(QStringList{QStringLiteral("devices")} + args, 60000, workingFolder);
+    const test::CliRun run = test::runQuilletCli(QStringList{QStringLiteral("devices")} + args, 60000, workingFolder);
     const QString out = QString::fromUtf8(run.out);
     return DevicesRun{run.status, out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), run.err};
 }
@@ -45,9 +44,9 @@ TEST(CliDevices, ListsTheNamedIPodsLastInTheOrderGiven)
     ASSERT_TRUE(QDir().mkpath(plain));
 
     // A relative path is taken from the working folder, as the shell gives it.
-    const DevicesRun run = runDevices({QStringLiteral("--device"), second, QStringLiteral("--device"), plain,
-                                       QStringLiteral("--device=first/")},
-                                      dir.path());
+    const DevicesRun run = runDevices(
+        {QStringLiteral("--device"), second, QStringLiteral("--device"), plain, QStringLiteral("--device=first/")},
+        dir.path());
 
     EXPECT_EQ(run.status, 0) << run.err.constData();
     ASSERT_GE(run.lines.size(), 2) << run.err.constData();
@@ -73,8 +72,8 @@ TEST(CliDevices, CompressedOnlyAndSQLiteOnlyIPodsAreIPodsAnEmptyDatabaseIsNot)
     ASSERT_TRUE(test::writeITunesCDBFile(nano7, cdb));
     ASSERT_TRUE(test::writeITunesDBFile(emptyDb, {}));
 
-    const DevicesRun run =
-        runDevices({QStringLiteral("--device"), nano, QStringLiteral("--device"), emptyDb, QStringLiteral("--device"), nano7});
+    const DevicesRun run = runDevices(
+        {QStringLiteral("--device"), nano, QStringLiteral("--device"), emptyDb, QStringLiteral("--device"), nano7});
     EXPECT_EQ(run.status, 0) << run.err.constData();
     ASSERT_GE(run.lines.size(), 2) << run.err.constData();
     EXPECT_EQ(run.lines.mid(run.lines.size() - 2),

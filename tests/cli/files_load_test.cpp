@@ -34,8 +34,7 @@ using test::CliRun;
 
 constexpr int kLimitMs = 120000;
 
-const QByteArray kReadFromFiles =
-    "The iPod's database could not be used: the songs were read from their files.\n";
+const QByteArray kReadFromFiles = "The iPod's database could not be used: the songs were read from their files.\n";
 const QByteArray kNothingFound = ": no iPod database or music found\n";
 
 void copyTree(const QString& from, const QString& to)
@@ -105,11 +104,10 @@ QStringList listedSongs(const QByteArray& json)
         if (line.isEmpty())
             continue;
         const QJsonObject o = QJsonDocument::fromJson(line).object();
-        songs << o.value(QStringLiteral("title")).toString() + QLatin1Char('/') +
-                     o.value(QStringLiteral("artist")).toString() + QLatin1Char('/') +
-                     o.value(QStringLiteral("album")).toString() +
-                     (o.value(QStringLiteral("unlisted")).toBool() ? QStringLiteral(" (unlisted)")
-                                                                   : QString());
+        songs << o.value(QStringLiteral("title")).toString() + QLatin1Char('/')
+                     + o.value(QStringLiteral("artist")).toString() + QLatin1Char('/')
+                     + o.value(QStringLiteral("album")).toString()
+                     + (o.value(QStringLiteral("unlisted")).toBool() ? QStringLiteral(" (unlisted)") : QString());
     }
     return songs;
 }
@@ -120,10 +118,7 @@ class CliFilesLoad : public ::testing::Test {
 
     QString root() const { return m_dir.path() + QStringLiteral("/ipod"); }
     QString itunes() const { return root() + QStringLiteral("/iPod_Control/iTunes/"); }
-    CliRun cli(const QStringList& args, bool terminal = false)
-    {
-        return runCli(args, m_cache.path(), terminal);
-    }
+    CliRun cli(const QStringList& args, bool terminal = false) { return runCli(args, m_cache.path(), terminal); }
 
     QTemporaryDir m_dir;
     QTemporaryDir m_cache;
@@ -139,7 +134,7 @@ TEST_F(CliFilesLoad, TheProgressLineMovesToAHundredOnATerminalOnly)
         const char* name;
         bool terminal;
         bool quiet;
-        bool progress; // the progress line shows
+        bool progress;  // the progress line shows
     };
     const Case cases[] = {
         {"on a terminal", true, false, true},
@@ -162,8 +157,7 @@ TEST_F(CliFilesLoad, TheProgressLineMovesToAHundredOnATerminalOnly)
         EXPECT_TRUE(run.out.trimmed().split('\n').constLast().startsWith(summary)) << run.out.constData();
         EXPECT_FALSE(run.out.contains("Loading")) << run.out.constData();
         // The terminal turns each line's end into "\r\n".
-        const QByteArray notice =
-            c.terminal ? QByteArray(kReadFromFiles).replace("\n", "\r\n") : kReadFromFiles;
+        const QByteArray notice = c.terminal ? QByteArray(kReadFromFiles).replace("\n", "\r\n") : kReadFromFiles;
         if (!c.progress) {
             EXPECT_EQ(run.err, notice);
             continue;
@@ -198,7 +192,7 @@ qsizetype bdhsPlaylistAt(const QByteArray& b, int index)
     const quint16 count = qFromLittleEndian<quint16>(b.constData() + list + 8);
     return le32At(b, list + le32At(b, list + 4) - 4 * count + 4 * index);
 }
-constexpr qsizetype kFixedHeader = 18; // the first generations' header, then entries of 558 bytes
+constexpr qsizetype kFixedHeader = 18;  // the first generations' header, then entries of 558 bytes
 constexpr qsizetype kFixedEntry = 558;
 
 /// How a shuffle's iTunesSD is damaged, and what `list --json` then gives.
@@ -207,10 +201,10 @@ struct ShuffleDamage {
     test::GpodShuffleModel model;
     std::function<void(QByteArray&)> damage;
     int status;
-    bool error;           // the reader's error comes first on standard error
-    const char* notice;   // the last line on standard error
-    QStringList songs;    // as listedSongs gives them
-    QByteArray playlists; // what `playlists` prints
+    bool error;            // the reader's error comes first on standard error
+    const char* notice;    // the last line on standard error
+    QStringList songs;     // as listedSongs gives them
+    QByteArray playlists;  // what `playlists` prints
 };
 
 TEST_F(CliFilesLoad, ADamagedOrEmptyITunesSDListsWhatItReadThenTheFilesItDidNotGetTo)
@@ -223,21 +217,20 @@ TEST_F(CliFilesLoad, ADamagedOrEmptyITunesSDListsWhatItReadThenTheFilesItDidNotG
         {QStringLiteral("Three"), QStringLiteral("Charlie"), QStringLiteral("C"), QStringLiteral("mp3")},
         {QStringLiteral("Four"), QStringLiteral("Dog"), QStringLiteral("D"), QStringLiteral("mp3")},
     };
-    const QStringList files{QStringLiteral("F00/AAA.mp3"), QStringLiteral("F01/BBB.m4a"),
-                            QStringLiteral("F02/CCC.mp3"), QStringLiteral("F03/DDD.mp3")};
+    const QStringList files{QStringLiteral("F00/AAA.mp3"), QStringLiteral("F01/BBB.m4a"), QStringLiteral("F02/CCC.mp3"),
+                            QStringLiteral("F03/DDD.mp3")};
     QTemporaryDir pristine;
     ASSERT_TRUE(pristine.isValid());
     for (qsizetype i = 0; i < files.size(); ++i)
-        ASSERT_NO_FATAL_FAILURE(
-            test::writeMediaFile(pristine.path() + QStringLiteral("/media/iPod_Control/Music/") + files[i],
-                                 songs[static_cast<size_t>(i)]));
+        ASSERT_NO_FATAL_FAILURE(test::writeMediaFile(
+            pristine.path() + QStringLiteral("/media/iPod_Control/Music/") + files[i], songs[static_cast<size_t>(i)]));
     std::vector<test::GpodShuffleSong> entries;
     for (qsizetype i = files.size() - 1; i >= 0; --i)
-        entries.push_back({QStringLiteral(":iPod_Control:Music:") +
-                               QString(files[i]).replace(QLatin1Char('/'), QLatin1Char(':')),
-                           files[i].endsWith(QLatin1String("mp3")) ? QStringLiteral("MPEG audio file")
-                                                                   : QStringLiteral("AAC audio file"),
-                           0, 0, 1, 0});
+        entries.push_back(
+            {QStringLiteral(":iPod_Control:Music:") + QString(files[i]).replace(QLatin1Char('/'), QLatin1Char(':')),
+             files[i].endsWith(QLatin1String("mp3")) ? QStringLiteral("MPEG audio file")
+                                                     : QStringLiteral("AAC audio file"),
+             0, 0, 1, 0});
     // The playlist holds the songs One and Four, by their places in the iTunesSD.
     const std::vector<test::GpodShufflePlaylist> playlists{{QStringLiteral("Mine"), false, {3, 0}}};
     for (const auto& [model, name] : {std::pair{test::GpodShuffleModel::FirstGeneration, "fixed"},
@@ -256,14 +249,14 @@ TEST_F(CliFilesLoad, ADamagedOrEmptyITunesSDListsWhatItReadThenTheFilesItDidNotG
     const QStringList inTheITunesSDsOrder{four, three, two, one};
     const QStringList inThePathsOrder{one, two, three, four};
     const auto part = [](qsizetype fromDatabase, qsizetype fromFiles) {
-        return "The iPod's database could be read only in part: " + QByteArray::number(fromDatabase) +
-               (fromDatabase == 1 ? " song" : " songs") + " from the database, " +
-               QByteArray::number(fromFiles) + " from their files.\n";
+        return "The iPod's database could be read only in part: " + QByteArray::number(fromDatabase)
+               + (fromDatabase == 1 ? " song" : " songs") + " from the database, " + QByteArray::number(fromFiles)
+               + " from their files.\n";
     };
     using test::GpodShuffleModel;
     const ShuffleDamage cases[] = {
-        {"bdhs whole", GpodShuffleModel::ThirdGeneration, [](QByteArray&) {}, 0, false,
-         kReadFromFiles.constData(), inTheITunesSDsOrder, "Playlist 1\t2\n"},
+        {"bdhs whole", GpodShuffleModel::ThirdGeneration, [](QByteArray&) {}, 0, false, kReadFromFiles.constData(),
+         inTheITunesSDsOrder, "Playlist 1\t2\n"},
         {"bdhs cut inside its third song",
          GpodShuffleModel::ThirdGeneration,
          [](QByteArray& b) { b.truncate(bdhsSongAt(b, 2) + 100); },
@@ -327,9 +320,10 @@ TEST_F(CliFilesLoad, ADamagedOrEmptyITunesSDListsWhatItReadThenTheFilesItDidNotG
     for (const ShuffleDamage& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(QDir(root()).removeRecursively());
-        copyTree(pristine.path() + (c.model == GpodShuffleModel::FirstGeneration ? QStringLiteral("/fixed")
-                                                                                 : QStringLiteral("/bdhs")),
-                 root());
+        copyTree(
+            pristine.path()
+                + (c.model == GpodShuffleModel::FirstGeneration ? QStringLiteral("/fixed") : QStringLiteral("/bdhs")),
+            root());
         const QString sd = itunes() + QStringLiteral("iTunesSD");
         QByteArray bytes = test::readFile(sd);
         ASSERT_GT(bytes.size(), 0);
@@ -348,10 +342,9 @@ TEST_F(CliFilesLoad, ADamagedOrEmptyITunesSDListsWhatItReadThenTheFilesItDidNotG
         if (c.error) {
             EXPECT_TRUE(run.err.contains(sd.toUtf8())) << "the error names the file: " << run.err.constData();
         }
-        const qsizetype fromFiles = std::count_if(c.songs.begin(), c.songs.end(),
-                                                  [&](const QString& s) { return s.endsWith(unlisted); });
-        const QByteArray notice =
-            c.notice ? QByteArray(c.notice) : part(c.songs.size() - fromFiles, fromFiles);
+        const qsizetype fromFiles =
+            std::count_if(c.songs.begin(), c.songs.end(), [&](const QString& s) { return s.endsWith(unlisted); });
+        const QByteArray notice = c.notice ? QByteArray(c.notice) : part(c.songs.size() - fromFiles, fromFiles);
         EXPECT_TRUE(run.err.endsWith("\n" + notice) || run.err == notice) << run.err.constData();
         // Every listing of the same load says the same.
         EXPECT_EQ(tree.status, c.status);
@@ -376,7 +369,7 @@ TEST_F(CliFilesLoad, NothingFoundIsThreeAndAHealthyIPodZeroWithNothingToSay)
         const char* name;
         std::function<void(const QString& root)> make;
         int status;
-        const char* err; // standard error after "quillet-cli: ROOT", or all of it when it does not begin so
+        const char* err;  // standard error after "quillet-cli: ROOT", or all of it when it does not begin so
     };
     const Case cases[] = {
         {"an empty folder", mkpath, 3, kNothingFound.constData()},
@@ -406,8 +399,7 @@ TEST_F(CliFilesLoad, NothingFoundIsThreeAndAHealthyIPodZeroWithNothingToSay)
     };
     for (const Case& c : cases) {
         for (const QStringList& command :
-             {QStringList{QStringLiteral("list")},
-              QStringList{QStringLiteral("list"), QStringLiteral("--unlisted")},
+             {QStringList{QStringLiteral("list")}, QStringList{QStringLiteral("list"), QStringLiteral("--unlisted")},
               QStringList{QStringLiteral("playlists")},
               QStringList{QStringLiteral("copy"), QStringLiteral("--yes"), QStringLiteral("--quiet")}}) {
             SCOPED_TRACE(std::string(c.name) + ": " + command.join(QLatin1Char(' ')).toStdString());
@@ -441,5 +433,5 @@ TEST_F(CliFilesLoad, NothingFoundIsThreeAndAHealthyIPodZeroWithNothingToSay)
     }
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

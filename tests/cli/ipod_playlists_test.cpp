@@ -85,15 +85,14 @@ TEST(CliIPodPlaylists, AnM3u8LineNamesATrackWithoutAnArtistByItsTitle)
     options.playlistSets = {{2, {{QStringLiteral("iPod"), {1, 2}, true}, {QStringLiteral("Mix"), {2, 1}}}}};
     ASSERT_TRUE(test::writeIPodFolder(root, tracks, options));
 
-    const CliRun run = runQuilletCli({QStringLiteral("copy"), root, dest, QStringLiteral("--playlists"),
-                                      QStringLiteral("--folders=none"), QStringLiteral("--name=none"),
-                                      QStringLiteral("--yes")});
+    const CliRun run =
+        runQuilletCli({QStringLiteral("copy"), root, dest, QStringLiteral("--playlists"),
+                       QStringLiteral("--folders=none"), QStringLiteral("--name=none"), QStringLiteral("--yes")});
     ASSERT_EQ(run.status, 0) << run.err.constData() << run.out.constData();
-    EXPECT_EQ(test::readFile(dest + QStringLiteral("/Playlists/Mix.m3u8")),
-              "#EXTM3U\n"
-              "#EXTINF:61,Band - Song\n../Song.mp3\n"
-              "#EXTINF:61,Intro\n../Intro.mp3\n");
+    EXPECT_EQ(test::readFile(dest + QStringLiteral("/Playlists/Mix.m3u8")), "#EXTM3U\n"
+                                                                            "#EXTINF:61,Band - Song\n../Song.mp3\n"
+                                                                            "#EXTINF:61,Intro\n../Intro.mp3\n");
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

@@ -31,8 +31,8 @@ using test::ITunesDBOptions;
 using test::ITunesTrack;
 using test::runQuilletCli;
 
-ITunesTrack track(const QString& artist, const QString& album, quint32 number, const QString& title,
-                  quint32 size, const QString& kind, const QString& location)
+ITunesTrack track(const QString& artist, const QString& album, quint32 number, const QString& title, quint32 size,
+                  const QString& kind, const QString& location)
 {
     ITunesTrack t;
     t.artist = artist;
@@ -55,14 +55,13 @@ std::vector<ITunesTrack> mixedTracks()
         track(QStringLiteral("ADA"), QStringLiteral("Green"), 10, QStringLiteral("Two"), 3000000000u,
               QStringLiteral("MPEG-4 video file"), QStringLiteral(":iPod_Control:Music:F01:TWO.m4v")),
         track({}, {}, 0, {}, 5, QStringLiteral("Podcast"), QStringLiteral(":iPod_Control:Music:F02:X.bin")),
-        track(QStringLiteral("Tab\tArtist"), QStringLiteral("Line\nAlbum"), 7,
-              QStringLiteral("back\\slash\r"), 9, QStringLiteral("AAC audio file"),
-              QStringLiteral(":iPod_Control:Music:F03:we\\ird.m4a")),
+        track(QStringLiteral("Tab\tArtist"), QStringLiteral("Line\nAlbum"), 7, QStringLiteral("back\\slash\r"), 9,
+              QStringLiteral("AAC audio file"), QStringLiteral(":iPod_Control:Music:F03:we\\ird.m4a")),
     };
 }
 
 class CliList : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     QString root(const QString& name = QStringLiteral("ipod")) const { return m_dir.filePath(name); }
@@ -84,10 +83,17 @@ TEST_F(CliList, TsvListsTheTreeInItsOrderWithEscapedFields)
     const CliRun run = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), r});
     const QByteArray p = r.toUtf8() + "/iPod_Control/Music/";
     const QByteArray expected = "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n"
-                                "ADA\tBlue\t1\tOne\t1536000\t1\t" + p + "F00/ONE.mp3\n"
-                                "ADA\tGreen\t10\tTwo\t3000000000\t2\t" + p + "F01/TWO.m4v\n"
-                                "UNKNOWN\tUNKNOWN\t0\tUNKNOWN\t5\t0\t" + p + "F02/X.bin\n"
-                                "Tab\\tArtist\tLine\\nAlbum\t7\tback\\\\slash\\r\t9\t1\t" + p + "F03/we\\\\ird.m4a\n";
+                                "ADA\tBlue\t1\tOne\t1536000\t1\t"
+                                + p
+                                + "F00/ONE.mp3\n"
+                                  "ADA\tGreen\t10\tTwo\t3000000000\t2\t"
+                                + p
+                                + "F01/TWO.m4v\n"
+                                  "UNKNOWN\tUNKNOWN\t0\tUNKNOWN\t5\t0\t"
+                                + p
+                                + "F02/X.bin\n"
+                                  "Tab\\tArtist\tLine\\nAlbum\t7\tback\\\\slash\\r\t9\t1\t"
+                                + p + "F03/we\\\\ird.m4a\n";
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, QByteArray());  // no terminal: no status text
     EXPECT_EQ(run.status, 0);
@@ -99,11 +105,20 @@ QByteArray tsvEscaped(const QString& text)
     QByteArray escaped;
     for (const char c : text.toUtf8()) {
         switch (c) {
-        case '\\': escaped += "\\\\"; break;
-        case '\t': escaped += "\\t"; break;
-        case '\r': escaped += "\\r"; break;
-        case '\n': escaped += "\\n"; break;
-        default: escaped += c;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -122,12 +137,13 @@ TEST_F(CliList, TsvOfALargeLibraryIsEveryLineWholeAcrossItsBlocks)
     for (int i = 1; i <= 4000; ++i) {
         const QString title = i % 3 == 0 ? QStringLiteral("Plain song %1 \\ end").arg(i)
                                          : QStringLiteral("Sông %1\t😀 \\x\r%2").arg(i).arg(QString(i % 50, u'é'));
-        const QString file = QStringLiteral("S%1%2.mp3").arg(i, 5, 10, QLatin1Char('0')).arg(i % 2 ? QStringLiteral("ß") : QString());
+        const QString file =
+            QStringLiteral("S%1%2.mp3").arg(i, 5, 10, QLatin1Char('0')).arg(i % 2 ? QStringLiteral("ß") : QString());
         tracks.push_back(track(artist, album, static_cast<quint32>(i), title, 1000000u + static_cast<quint32>(i),
                                QStringLiteral("MPEG audio file"), QStringLiteral(":iPod_Control:Music:F07:") + file));
         expected += tsvEscaped(artist) + '\t' + tsvEscaped(album) + '\t' + QByteArray::number(i) + '\t'
-                    + tsvEscaped(title) + '\t' + QByteArray::number(1000000 + i) + "\t1\t" + p + "F07/"
-                    + file.toUtf8() + '\n';
+                    + tsvEscaped(title) + '\t' + QByteArray::number(1000000 + i) + "\t1\t" + p + "F07/" + file.toUtf8()
+                    + '\n';
     }
     ASSERT_GT(expected.size(), 600 * 1024);
     const QString r = writeITunesDB(tracks);
@@ -170,8 +186,7 @@ TEST_F(CliList, ListingThatCannotBeWrittenExitsWithOne)
                                                   : QStringList{QStringLiteral("list"), r});
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 1);
-        EXPECT_EQ(process.readAllStandardError(),
-                  "quillet-cli: standard output: No space left on device\n");
+        EXPECT_EQ(process.readAllStandardError(), "quillet-cli: standard output: No space left on device\n");
     }
 }
 
@@ -346,14 +361,13 @@ TEST_F(CliList, UsageErrorsExitWithTwo)
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
         const CliRun run = runQuilletCli(args);
         EXPECT_EQ(run.out, QByteArray());
-        EXPECT_TRUE(run.err.contains(
-            "\nusage: quillet-cli list [--tsv | --json] [--from-files] [--unlisted] [--quiet] ROOT\n"))
+        EXPECT_TRUE(
+            run.err.contains("\nusage: quillet-cli list [--tsv | --json] [--from-files] [--unlisted] [--quiet] ROOT\n"))
             << run.err.constData();
         EXPECT_EQ(run.status, 2);
     }
     // After "--" a name that starts with a dash is a ROOT.
-    const CliRun dashed =
-        runQuilletCli({QStringLiteral("list"), QStringLiteral("--"), QStringLiteral("--tsv")});
+    const CliRun dashed = runQuilletCli({QStringLiteral("list"), QStringLiteral("--"), QStringLiteral("--tsv")});
     EXPECT_EQ(dashed.status, 3);
 }
 
@@ -427,8 +441,11 @@ TEST_F(CliList, SQLiteLibraryIsReadWhenPresent)
         SCOPED_TRACE(typed.toStdString());
         const CliRun run = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), typed});
         EXPECT_EQ(run.out, "artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n"
-                           "Nano Band\tSmall\t1\tFirst\t1234\t1\t" + p + "F00/AAAA.mp3\n"
-                           "Nano Band\tSmall\t2\tSecond\t5678\t1\t" + p + "F01/BBBB.mp3\n");
+                           "Nano Band\tSmall\t1\tFirst\t1234\t1\t"
+                               + p
+                               + "F00/AAAA.mp3\n"
+                                 "Nano Band\tSmall\t2\tSecond\t5678\t1\t"
+                               + p + "F01/BBBB.mp3\n");
         EXPECT_EQ(run.err, QByteArray());
         EXPECT_EQ(run.status, 0);
     }
@@ -462,7 +479,7 @@ TEST_F(CliList, EmptySQLiteLibraryListsNothing)
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     for (const bool tsv : {true, false}) {
         const CliRun run = runQuilletCli(tsv ? QStringList{QStringLiteral("list"), QStringLiteral("--tsv"), r}
-                                      : QStringList{QStringLiteral("list"), r});
+                                             : QStringList{QStringLiteral("list"), r});
         EXPECT_EQ(run.out, tsv ? QByteArray("artist\talbum\ttrack\ttitle\tsize\tkind\tpath\n") : QByteArray());
         EXPECT_EQ(run.err, "No music found.\n");
         EXPECT_EQ(run.status, 0);

@@ -52,11 +52,10 @@ test::SqliteLibrary songLibrary()
 qint64 rootPageOf(const QString& path, const char* table)
 {
     sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* query = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, "Select rootpage From sqlite_master Where type = 'table' And name = ?1",
-                                 -1, &query, nullptr),
+    EXPECT_EQ(sqlite3_prepare_v2(db, "Select rootpage From sqlite_master Where type = 'table' And name = ?1", -1,
+                                 &query, nullptr),
               SQLITE_OK);
     sqlite3_bind_text(query, 1, table, -1, SQLITE_STATIC);
     const qint64 page = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : 0;
@@ -82,18 +81,16 @@ TEST(CliLoadMessages, ADatabaseOfRandomBytesCouldNotBeReadAndIsNamed)
         SCOPED_TRACE(compressed ? "iTunesCDB" : "iTunesDB");
         const QString root = dir.filePath(compressed ? QStringLiteral("nano") : QStringLiteral("classic"));
         const QString folder = root + QStringLiteral("/iPod_Control/iTunes/");
-        const QString database =
-            folder + (compressed ? QStringLiteral("iTunesCDB") : QStringLiteral("iTunesDB"));
+        const QString database = folder + (compressed ? QStringLiteral("iTunesCDB") : QStringLiteral("iTunesDB"));
         test::writeFile(database, randomBytes(64 * 1024, 20));
         if (compressed)
             test::writeFile(folder + QStringLiteral("iTunesDB"), QByteArray());
 
         const CliRun run = runQuilletCli({QStringLiteral("list"), root});
         EXPECT_EQ(run.status, 3) << run.err.constData();
-        EXPECT_EQ(run.err, "quillet-cli: " + QFile::encodeName(root) +
-                               ": Error 13: The iPod's database could not be read. " +
-                               QFile::encodeName(database) +
-                               ": does not begin with a database header (mhbd)\nNo music found.\n");
+        EXPECT_EQ(run.err, "quillet-cli: " + QFile::encodeName(root)
+                               + ": Error 13: The iPod's database could not be read. " + QFile::encodeName(database)
+                               + ": does not begin with a database header (mhbd)\nNo music found.\n");
         EXPECT_EQ(run.out, QByteArray());
     }
 }
@@ -108,18 +105,16 @@ TEST(CliLoadMessages, ADamagedSqliteFileIsTheOneNamed)
 
     const struct {
         const char* name;
-        bool damagesLibrary; // else Locations.itdb
+        bool damagesLibrary;  // else Locations.itdb
         std::function<QByteArray(const QByteArray& whole, const QString& path)> damage;
-        bool unreadable; // nothing of it could be read: the message says so
+        bool unreadable;  // nothing of it could be read: the message says so
     } cases[] = {
         {"Library.itdb of random bytes", true,
          [](const QByteArray& f, const QString&) { return randomBytes(f.size(), 1); }, true},
         {"Library.itdb with its table of tables damaged", true,
          [](const QByteArray& f, const QString&) { return withPageOverwritten(f, 1, 100); }, true},
         {"Library.itdb with its track table damaged", true,
-         [](const QByteArray& f, const QString& path) {
-             return withPageOverwritten(f, rootPageOf(path, "item"));
-         },
+         [](const QByteArray& f, const QString& path) { return withPageOverwritten(f, rootPageOf(path, "item")); },
          false},
         {"Locations.itdb of random bytes", false,
          [](const QByteArray& f, const QString&) { return randomBytes(f.size(), 2); }, true},
@@ -141,12 +136,11 @@ TEST(CliLoadMessages, ADamagedSqliteFileIsTheOneNamed)
         EXPECT_TRUE(run.err.startsWith(prefix)) << run.err.constData();
         EXPECT_TRUE(run.err.contains(QFile::encodeName(damaged))) << run.err.constData();
         EXPECT_FALSE(run.err.contains(QFile::encodeName(healthy))) << run.err.constData();
-        EXPECT_EQ(
-            run.err.contains("The iPod's database could not be read. " + QFile::encodeName(damaged) + ": "),
-            c.unreadable)
+        EXPECT_EQ(run.err.contains("The iPod's database could not be read. " + QFile::encodeName(damaged) + ": "),
+                  c.unreadable)
             << run.err.constData();
     }
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

@@ -30,8 +30,7 @@ using test::GpodFormat;
 
 constexpr int kLimitMs = 120000;
 
-const QByteArray kReadFromFiles =
-    "The iPod's database could not be used: the songs were read from their files.\n";
+const QByteArray kReadFromFiles = "The iPod's database could not be used: the songs were read from their files.\n";
 
 /// One song as `list --json` gives it: its own names and its kind.
 struct Listed {
@@ -42,8 +41,8 @@ struct Listed {
     bool unlisted = false;
     friend void PrintTo(const Listed& s, std::ostream* os)
     {
-        *os << s.title.toStdString() << '/' << s.artist.toStdString() << '/' << s.album.toStdString() << '/'
-            << s.kind << (s.unlisted ? " unlisted" : "");
+        *os << s.title.toStdString() << '/' << s.artist.toStdString() << '/' << s.album.toStdString() << '/' << s.kind
+            << (s.unlisted ? " unlisted" : "");
     }
     auto tie() const { return std::tie(title, artist, album, kind, unlisted); }
     bool operator<(const Listed& other) const { return tie() < other.tie(); }
@@ -57,8 +56,7 @@ std::vector<Listed> parseJsonLines(const QByteArray& out)
         if (line.isEmpty())
             continue;
         const QJsonObject o = QJsonDocument::fromJson(line).object();
-        songs.push_back({o.value(QStringLiteral("title")).toString(),
-                         o.value(QStringLiteral("artist")).toString(),
+        songs.push_back({o.value(QStringLiteral("title")).toString(), o.value(QStringLiteral("artist")).toString(),
                          o.value(QStringLiteral("album")).toString(), o.value(QStringLiteral("kind")).toInt(),
                          o.value(QStringLiteral("unlisted")).toBool()});
     }
@@ -106,8 +104,8 @@ class CliLostDatabase : public ::testing::Test {
         s_pristine = new QTemporaryDir();
         for (const auto& [format, name] :
              {std::pair{GpodFormat::ITunesDB, "classic"}, std::pair{GpodFormat::NanoSQLite, "nano"}}) {
-            const QString error = test::writeGpodMediaIPod(
-                s_pristine->path() + QLatin1Char('/') + QLatin1String(name), format, test::mediaSongs());
+            const QString error = test::writeGpodMediaIPod(s_pristine->path() + QLatin1Char('/') + QLatin1String(name),
+                                                           format, test::mediaSongs());
             if (!error.isEmpty())
                 s_error = error;
         }
@@ -127,8 +125,8 @@ class CliLostDatabase : public ::testing::Test {
     /// A copy of the pristine iPod of `format` at root().
     void copyIPod(GpodFormat format)
     {
-        copyTree(s_pristine->path() +
-                     (format == GpodFormat::ITunesDB ? QStringLiteral("/classic") : QStringLiteral("/nano")),
+        copyTree(s_pristine->path()
+                     + (format == GpodFormat::ITunesDB ? QStringLiteral("/classic") : QStringLiteral("/nano")),
                  root());
     }
 
@@ -160,7 +158,7 @@ struct DamageCase {
     GpodFormat format;
     std::function<void(const QString& itunes)> damage;
     int status;
-    const char* notice; // the line on standard error after the listing's load
+    const char* notice;  // the line on standard error after the listing's load
 };
 
 TEST_F(CliLostDatabase, EveryDamagedDatabaseListsEverySongWithTheDatabasesNames)
@@ -182,8 +180,7 @@ TEST_F(CliLostDatabase, EveryDamagedDatabaseListsEverySongWithTheDatabasesNames)
          [](const QString& it) { overwriteWithRandomBytes(it + QStringLiteral("iTunesDB"), 7); }, 1,
          kReadFromFiles.constData()},
         {"iTunesDB cut inside its header", GpodFormat::ITunesDB,
-         [](const QString& it) { cutTo(it + QStringLiteral("iTunesDB"), 0.01); }, 1,
-         kReadFromFiles.constData()},
+         [](const QString& it) { cutTo(it + QStringLiteral("iTunesDB"), 0.01); }, 1, kReadFromFiles.constData()},
         {"iTunesDB cut at 30 %", GpodFormat::ITunesDB,
          [](const QString& it) { cutTo(it + QStringLiteral("iTunesDB"), 0.3); }, 1, nullptr},
         {"iTunesDB cut at 60 %", GpodFormat::ITunesDB,
@@ -218,8 +215,7 @@ TEST_F(CliLostDatabase, EveryDamagedDatabaseListsEverySongWithTheDatabasesNames)
          },
          1, kReadFromFiles.constData()},
         {"SQLite library cut in half", GpodFormat::NanoSQLite,
-         [](const QString& it) { cutTo(it + QStringLiteral("iTunes Library.itlp/Library.itdb"), 0.5); }, 1,
-         nullptr},
+         [](const QString& it) { cutTo(it + QStringLiteral("iTunes Library.itlp/Library.itdb"), 0.5); }, 1, nullptr},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,7 +234,7 @@ TEST_F(CliLostDatabase, EveryDamagedDatabaseListsEverySongWithTheDatabasesNames)
         EXPECT_TRUE(summary.startsWith("3 artists, 5 albums, 8 tracks, ")) << tree.out.constData();
         std::vector<Listed> listed = parseJsonLines(run.out);
         for (Listed& song : listed)
-            song.unlisted = false; // which ones the files gave is the notice's to say
+            song.unlisted = false;  // which ones the files gave is the notice's to say
         EXPECT_EQ(sorted(listed), expectedSongs()) << run.out.constData() << run.err.constData();
         if (c.notice && *c.notice) {
             EXPECT_TRUE(run.err.endsWith(c.notice)) << run.err.constData();
@@ -287,10 +283,9 @@ TEST_F(CliLostDatabase, ADatabaseCutInTheMiddleIsCompletedByTheFilesItDidNotGetT
 TEST_F(CliLostDatabase, SongsTheDatabaseDoesNotListComeWithUnlistedOnly)
 {
     ASSERT_NO_FATAL_FAILURE(copyIPod(GpodFormat::ITunesDB));
-    const test::MediaSong extra{QStringLiteral("Left Behind"), QStringLiteral("Delta"),
-                                QStringLiteral("Crash"), QStringLiteral("mp3")};
-    ASSERT_NO_FATAL_FAILURE(
-        test::writeMediaFile(root() + QStringLiteral("/iPod_Control/Music/F01/ZZZZ.MP3"), extra));
+    const test::MediaSong extra{QStringLiteral("Left Behind"), QStringLiteral("Delta"), QStringLiteral("Crash"),
+                                QStringLiteral("mp3")};
+    ASSERT_NO_FATAL_FAILURE(test::writeMediaFile(root() + QStringLiteral("/iPod_Control/Music/F01/ZZZZ.MP3"), extra));
 
     const CliRun plain = cli({QStringLiteral("list"), QStringLiteral("--json"), root()});
     EXPECT_EQ(plain.status, 0);
@@ -337,11 +332,10 @@ TEST_F(CliLostDatabase, FromFilesReadsEverySongFromItsFileWhateverTheDatabaseSay
 struct ShuffleCase {
     const char* name;
     test::GpodShuffleModel model;
-    bool playlists; // the layout keeps playlists
+    bool playlists;  // the layout keeps playlists
 };
 
-class CliShuffleWithoutITunesDB : public CliLostDatabase,
-                                  public ::testing::WithParamInterface<ShuffleCase> {};
+class CliShuffleWithoutITunesDB : public CliLostDatabase, public ::testing::WithParamInterface<ShuffleCase> {};
 
 TEST_P(CliShuffleWithoutITunesDB, ListsItsSongsInTheITunesSDsOrderWithNamesFromTheirTags)
 {
@@ -355,17 +349,16 @@ TEST_P(CliShuffleWithoutITunesDB, ListsItsSongsInTheITunesSDsOrderWithNamesFromT
                             QStringLiteral("F01/MMM.mp3")};
     std::vector<test::GpodShuffleSong> entries;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        ASSERT_NO_FATAL_FAILURE(test::writeMediaFile(
-            root() + QStringLiteral("/iPod_Control/Music/") + files[i], songs[static_cast<size_t>(i)]));
-        entries.push_back({QStringLiteral(":iPod_Control:Music:") +
-                               QString(files[i]).replace(QLatin1Char('/'), QLatin1Char(':')),
-                           files[i].endsWith(QLatin1String("mp3")) ? QStringLiteral("MPEG audio file")
-                                                                   : QStringLiteral("AAC audio file"),
-                           0, 0, 1, 0});
+        ASSERT_NO_FATAL_FAILURE(test::writeMediaFile(root() + QStringLiteral("/iPod_Control/Music/") + files[i],
+                                                     songs[static_cast<size_t>(i)]));
+        entries.push_back(
+            {QStringLiteral(":iPod_Control:Music:") + QString(files[i]).replace(QLatin1Char('/'), QLatin1Char(':')),
+             files[i].endsWith(QLatin1String("mp3")) ? QStringLiteral("MPEG audio file")
+                                                     : QStringLiteral("AAC audio file"),
+             0, 0, 1, 0});
     }
-    ASSERT_EQ(
-        test::writeGpodShuffle(root(), GetParam().model, entries, {{QStringLiteral("Mine"), false, {2, 0}}}),
-        QString());
+    ASSERT_EQ(test::writeGpodShuffle(root(), GetParam().model, entries, {{QStringLiteral("Mine"), false, {2, 0}}}),
+              QString());
     ASSERT_TRUE(QFile::remove(itunes() + QStringLiteral("iTunesDB")));
 
     const CliRun run = cli({QStringLiteral("list"), QStringLiteral("--tsv"), root()});
@@ -386,12 +379,11 @@ TEST_P(CliShuffleWithoutITunesDB, ListsItsSongsInTheITunesSDsOrderWithNamesFromT
     }
     EXPECT_EQ(playlists.out, "Playlist 1\t2\n");
     const QString dest = m_dir.path() + QStringLiteral("/dest");
-    const CliRun copy = cli({QStringLiteral("copy"), QStringLiteral("--playlist=Playlist 1"),
-                             QStringLiteral("--yes"), QStringLiteral("--quiet"), root(), dest});
+    const CliRun copy = cli({QStringLiteral("copy"), QStringLiteral("--playlist=Playlist 1"), QStringLiteral("--yes"),
+                             QStringLiteral("--quiet"), root(), dest});
     EXPECT_EQ(copy.status, 0) << copy.err.constData();
     QStringList copied = test::filesUnder(dest);
-    EXPECT_EQ(copied,
-              (QStringList{QStringLiteral("Baker/B/Two.mp3"), QStringLiteral("Charlie/C/Three.mp3")}));
+    EXPECT_EQ(copied, (QStringList{QStringLiteral("Baker/B/Two.mp3"), QStringLiteral("Charlie/C/Three.mp3")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -401,5 +393,5 @@ INSTANTIATE_TEST_SUITE_P(
                       ShuffleCase{"FourthGeneration", test::GpodShuffleModel::FourthGeneration, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

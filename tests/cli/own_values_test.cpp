@@ -8,10 +8,10 @@
 
 #include "library/library_tree.h"
 #include "support/cli_runner.h"
-#include "support/tag_reading.h"
 #include "support/file_helpers.h"
 #include "support/gpod_rich_fixture.h"
 #include "support/media_files.h"
+#include "support/tag_reading.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,11 +42,9 @@ QString pathOn(const QString& root, const QString& ipodPath)
     return root + QString(ipodPath).replace(QLatin1Char(':'), QLatin1Char('/'));
 }
 
-
 /// One track of the case-variant library.
-test::RichGpodTrack track(const char* title, const char* artist, const char* album, int number,
-                          const char* file, const char* genre = "", const char* composer = "",
-                          const char* albumArtist = "")
+test::RichGpodTrack track(const char* title, const char* artist, const char* album, int number, const char* file,
+                          const char* genre = "", const char* composer = "", const char* albumArtist = "")
 {
     test::RichGpodTrack t;
     t.title = QString::fromUtf8(title);
@@ -89,18 +87,18 @@ class CliOwnValues : public ::testing::TestWithParam<GpodFormat> {
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         ASSERT_EQ(reference.tracks.size(), library.tracks.size());
         for (const test::RichGpodTrack& t : library.tracks)
-            ASSERT_NO_FATAL_FAILURE(test::writeTone(
-                pathOn(root, t.ipodPath),
-                {QStringLiteral("artist=stale artist"), QStringLiteral("album=stale album"),
-                 QStringLiteral("genre=stale genre"), QStringLiteral("composer=stale composer"),
-                 QStringLiteral("album_artist=stale album artist")}));
+            ASSERT_NO_FATAL_FAILURE(
+                test::writeTone(pathOn(root, t.ipodPath),
+                                {QStringLiteral("artist=stale artist"), QStringLiteral("album=stale album"),
+                                 QStringLiteral("genre=stale genre"), QStringLiteral("composer=stale composer"),
+                                 QStringLiteral("album_artist=stale album artist")}));
     }
 
     QTemporaryDir m_dir;
     QString root = m_dir.path() + QStringLiteral("/ipod");
     QString dest = m_dir.path() + QStringLiteral("/dest");
     test::RichGpodLibrary library;
-    test::RichGpodLibrary reference; // what libgpod reads of each track
+    test::RichGpodLibrary reference;  // what libgpod reads of each track
 };
 
 TEST_P(CliOwnValues, ListJsonGivesEachTrackItsOwnValuesAndTsvTheMergedNames)
@@ -128,7 +126,7 @@ TEST_P(CliOwnValues, ListJsonGivesEachTrackItsOwnValuesAndTsvTheMergedNames)
     // The TSV listing is the tree: one artist and one album per group, whatever the tracks spell.
     const CliRun tsv = runQuilletCli({QStringLiteral("list"), QStringLiteral("--tsv"), root});
     ASSERT_EQ(tsv.status, 0) << tsv.err.constData();
-    QHash<QString, QSet<QString>> spellingsOfGroup; // lower-cased artist / album -> the names listed
+    QHash<QString, QSet<QString>> spellingsOfGroup;  // lower-cased artist / album -> the names listed
     int rows = 0;
     for (const QByteArray& line : tsv.out.split('\n').mid(1)) {
         if (line.isEmpty())
@@ -159,9 +157,9 @@ TEST_P(CliOwnValues, PlaylistsJsonNamesEachTrackByItsOwnValues)
     const QJsonObject playlist = QJsonDocument::fromJson(run.out).object();
     for (const QJsonValue& v : playlist.value(QLatin1String("tracks")).toArray()) {
         const QJsonObject t = v.toObject();
-        listed << t.value(QLatin1String("artist")).toString() + QStringLiteral(" / ") +
-                      t.value(QLatin1String("album")).toString() + QStringLiteral(" / ") +
-                      t.value(QLatin1String("title")).toString();
+        listed << t.value(QLatin1String("artist")).toString() + QStringLiteral(" / ")
+                      + t.value(QLatin1String("album")).toString() + QStringLiteral(" / ")
+                      + t.value(QLatin1String("title")).toString();
     }
     EXPECT_EQ(listed, expected) << run.out.constData();
 }
@@ -169,8 +167,8 @@ TEST_P(CliOwnValues, PlaylistsJsonNamesEachTrackByItsOwnValues)
 TEST_P(CliOwnValues, TagsCarryEachTracksOwnValuesIntoCopiesInTheMergedFolders)
 {
     const auto before = test::treeSnapshot(root);
-    const CliRun run = runQuilletCli(
-        {QStringLiteral("copy"), root, dest, QStringLiteral("--tags"), QStringLiteral("--yes")});
+    const CliRun run =
+        runQuilletCli({QStringLiteral("copy"), root, dest, QStringLiteral("--tags"), QStringLiteral("--yes")});
     ASSERT_EQ(run.status, 0) << run.err.constData() << run.out.constData();
     EXPECT_EQ(test::treeSnapshot(root), before) << "the iPod is never written";
 
@@ -184,8 +182,7 @@ TEST_P(CliOwnValues, TagsCarryEachTracksOwnValuesIntoCopiesInTheMergedFolders)
 
     for (const test::RichGpodTrack& t : reference.tracks) {
         SCOPED_TRACE(t.title.toStdString());
-        const QString suffix =
-            QStringLiteral(" ") + t.title + QLatin1Char('.') + QFileInfo(t.ipodPath).suffix();
+        const QString suffix = QStringLiteral(" ") + t.title + QLatin1Char('.') + QFileInfo(t.ipodPath).suffix();
         QString copy;
         for (const QString& c : copies)
             if (c.endsWith(suffix))
@@ -196,18 +193,16 @@ TEST_P(CliOwnValues, TagsCarryEachTracksOwnValuesIntoCopiesInTheMergedFolders)
         EXPECT_EQ(tagOf(copy, "ALBUM"), t.album);
         EXPECT_EQ(tagOf(copy, "GENRE"), t.genre);
         // A value the database does not have leaves the file's own.
-        EXPECT_EQ(tagOf(copy, "COMPOSER"),
-                  t.composer.isEmpty() ? QStringLiteral("stale composer") : t.composer);
+        EXPECT_EQ(tagOf(copy, "COMPOSER"), t.composer.isEmpty() ? QStringLiteral("stale composer") : t.composer);
         EXPECT_EQ(tagOf(copy, "ALBUMARTIST"),
                   t.albumArtist.isEmpty() ? QStringLiteral("stale album artist") : t.albumArtist);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, CliOwnValues,
-                         ::testing::Values(GpodFormat::ITunesDB, GpodFormat::NanoSQLite),
+INSTANTIATE_TEST_SUITE_P(Layouts, CliOwnValues, ::testing::Values(GpodFormat::ITunesDB, GpodFormat::NanoSQLite),
                          [](const ::testing::TestParamInfo<GpodFormat>& param) {
                              return param.param == GpodFormat::ITunesDB ? "ClassicITunesDB" : "NanoSQLite";
                          });
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

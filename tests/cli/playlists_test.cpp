@@ -76,7 +76,7 @@ qint64 numberOf(const QJsonObject& o, const char* key)
 }
 
 class CliAgainstLibgpod : public ::testing::TestWithParam<GpodFormat> {
-protected:
+  protected:
     void SetUp() override
     {
         if (!test::gpodAvailable())
@@ -176,8 +176,9 @@ TEST_P(CliAgainstLibgpod, PlaylistsAgreePlaylistByPlaylist)
         QStringList listedTracks;
         for (const QJsonValue& v : o.value(QLatin1String("tracks")).toArray()) {
             const QJsonObject t = v.toObject();
-            listedTracks << t.value(QLatin1String("artist")).toString() + " / " + t.value(QLatin1String("album")).toString()
-                                + " / " + t.value(QLatin1String("title")).toString() + " @ "
+            listedTracks << t.value(QLatin1String("artist")).toString() + " / "
+                                + t.value(QLatin1String("album")).toString() + " / "
+                                + t.value(QLatin1String("title")).toString() + " @ "
                                 + t.value(QLatin1String("path")).toString();
         }
         EXPECT_EQ(listedTracks, expectedTracks);
@@ -189,8 +190,7 @@ TEST_P(CliAgainstLibgpod, PlaylistsAgreePlaylistByPlaylist)
     EXPECT_EQ(plain.out, expectedPlain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, CliAgainstLibgpod,
-                         ::testing::Values(GpodFormat::ITunesDB, GpodFormat::NanoSQLite),
+INSTANTIATE_TEST_SUITE_P(Layouts, CliAgainstLibgpod, ::testing::Values(GpodFormat::ITunesDB, GpodFormat::NanoSQLite),
                          [](const ::testing::TestParamInfo<GpodFormat>& param) {
                              return param.param == GpodFormat::ITunesDB ? "ClassicITunesDB" : "NanoSQLite";
                          });
@@ -225,9 +225,8 @@ TEST(CliJson, NamesAreEscapedAndAbsentDetailsLeftOut)
     ASSERT_EQ(run.out.count('\n'), 2);  // one line per track: no raw line break slipped through
     const std::vector<QJsonObject> tracks = jsonLines(run.out);
     ASSERT_EQ(tracks.size(), 2u);
-    const QJsonObject& first = tracks[0].value(QLatin1String("title")).toString() == QLatin1String("Rated")
-                                   ? tracks[1]
-                                   : tracks[0];
+    const QJsonObject& first =
+        tracks[0].value(QLatin1String("title")).toString() == QLatin1String("Rated") ? tracks[1] : tracks[0];
     const QJsonObject& second = &first == &tracks[0] ? tracks[1] : tracks[0];
     EXPECT_EQ(first.value(QLatin1String("artist")).toString(), odd.artist.toString());
     EXPECT_EQ(first.value(QLatin1String("album")).toString(), odd.album.toString());

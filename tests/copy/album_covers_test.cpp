@@ -65,7 +65,6 @@ GpodCover coverOf(test::Rgb colour)
     return GpodCover{300, 300, colour, colour, colour, {255, 255, 255}};
 }
 
-
 /// The library as the copy run sees it: a track per written track, each holding its image id.
 struct Written {
     Library library;
@@ -94,9 +93,9 @@ test::Rgb topLeftOf(const QByteArray& jpeg)
     EXPECT_TRUE(image);
     if (!image)
         return {};
-    const size_t at = (static_cast<size_t>(image->height / 4) * static_cast<size_t>(image->width) +
-                       static_cast<size_t>(image->width / 4)) *
-                      3;
+    const size_t at = (static_cast<size_t>(image->height / 4) * static_cast<size_t>(image->width)
+                       + static_cast<size_t>(image->width / 4))
+                      * 3;
     return {image->rgb[at], image->rgb[at + 1], image->rgb[at + 2]};
 }
 
@@ -118,7 +117,7 @@ TEST_F(AlbumCoversTest, EachAlbumsPictureIsDecodedAndEncodedOnceWhetherItsTracks
     const struct {
         const char* name;
         GpodArtworkModel model;
-        int sameCoverAs; // -1: every track of the album has a record of its own with the same picture
+        int sameCoverAs;  // -1: every track of the album has a record of its own with the same picture
     } layouts[] = {
         {"one record per track (video)", GpodArtworkModel::Video, -1},
         {"one record shared by the album (classic)", GpodArtworkModel::Classic, 0},
@@ -132,10 +131,10 @@ TEST_F(AlbumCoversTest, EachAlbumsPictureIsDecodedAndEncodedOnceWhetherItsTracks
             dir.path(), layout.model,
             {test::artworkTrack(1, QStringLiteral("Red"), coverOf(red)),
              test::artworkTrack(2, QStringLiteral("Red"), shared ? std::nullopt : std::optional(coverOf(red)),
-                       layout.sameCoverAs),
+                                layout.sameCoverAs),
              test::artworkTrack(3, QStringLiteral("Red"), std::nullopt),
              test::artworkTrack(4, QStringLiteral("Red"), shared ? std::nullopt : std::optional(coverOf(red)),
-                       layout.sameCoverAs),
+                                layout.sameCoverAs),
              test::artworkTrack(5, QStringLiteral("Blue"), coverOf(blue))});
         ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
         EXPECT_EQ(result.imageIds[0] == result.imageIds[1], shared) << "libgpod's sharing changed";
@@ -146,13 +145,12 @@ TEST_F(AlbumCoversTest, EachAlbumsPictureIsDecodedAndEncodedOnceWhetherItsTracks
         const QByteArray first = covers.jpegOf(w.library, w.tracks[0], dir.path(), red1);
         ASSERT_FALSE(first.isEmpty());
         EXPECT_EQ(covers.jpegOf(w.library, w.tracks[1], dir.path(), red1), first);
-        EXPECT_TRUE(covers.jpegOf(w.library, w.tracks[2], dir.path(), red1).isEmpty()); // no cover
+        EXPECT_TRUE(covers.jpegOf(w.library, w.tracks[2], dir.path(), red1).isEmpty());  // no cover
         EXPECT_EQ(covers.jpegOf(w.library, w.tracks[3], dir.path(), red1), first);
         // A record of its own with the same stored picture is known by its bytes, undecoded.
         EXPECT_EQ(covers.decodedPictures(), 1);
         EXPECT_EQ(covers.encodedPictures(), 1);
-        const QByteArray second =
-            covers.jpegOf(w.library, w.tracks[4], dir.path(), QStringLiteral("Artist\nBlue"));
+        const QByteArray second = covers.jpegOf(w.library, w.tracks[4], dir.path(), QStringLiteral("Artist\nBlue"));
         EXPECT_EQ(covers.decodedPictures(), 2);
         EXPECT_EQ(covers.encodedPictures(), 2);
         const test::Rgb r = topLeftOf(first);
@@ -180,10 +178,9 @@ TEST_F(AlbumCoversTest, ArtworkThatCannotBeReadGivesNoCover)
     stray.DetailIndex = 7;
     EXPECT_TRUE(covers.jpegOf(w.library, stray, m_dir.path(), QStringLiteral("A")).isEmpty());
     EXPECT_TRUE(
-        covers.jpegOf(w.library, w.tracks[0], m_dir.path() + QStringLiteral("/gone"), QStringLiteral("B"))
-            .isEmpty());
+        covers.jpegOf(w.library, w.tracks[0], m_dir.path() + QStringLiteral("/gone"), QStringLiteral("B")).isEmpty());
     EXPECT_EQ(covers.encodedPictures(), 0);
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

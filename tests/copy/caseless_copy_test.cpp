@@ -42,7 +42,7 @@ struct Song {
 enum class Reader { ITunesDB, SQLite };
 
 class CaselessCopyTest : public ::testing::TestWithParam<Reader>, protected test::CopyRunRig {
-protected:
+  protected:
     /// Writes the songs as the iPod's database (of the reader under test) with their files, and
     /// loads it.
     void loadIPod(const std::vector<Song>& songs)
@@ -127,8 +127,7 @@ TEST(CaselessNames, NamesOneIgnoringCaseAreNumberedInOneFolder)
     QStringList names;
     for (const char* title : {"Straße", "STRASSE", "ΟΔΟΣ", "οδος", "ıi", "II"})
         names << cleaner.CleanName(QString::fromUtf8(title), true, QStringLiteral(".mp3"));
-    EXPECT_EQ(names, (QStringList{"Straße.mp3", "STRASSE (2).mp3", "ΟΔΟΣ.mp3", "οδος (2).mp3", "ıi.mp3",
-                                  "II.mp3"}));
+    EXPECT_EQ(names, (QStringList{"Straße.mp3", "STRASSE (2).mp3", "ΟΔΟΣ.mp3", "οδος (2).mp3", "ıi.mp3", "II.mp3"}));
 }
 
 }  // namespace

@@ -28,29 +28,28 @@ TEST(CleanName, CleansLikeAWindowsFileName)
         {"  Hello.  ", "Hello"},
         {"...And Justice", "_..And Justice"},  // never a hidden folder: the first dot gives way
         {".38 Special", "_38 Special"},
-        {" .hack", "_hack"},               // the dot that starts the cleaned name
+        {" .hack", "_hack"},  // the dot that starts the cleaned name
         {":.x", "_x"},
         {". x .", "_ x"},
-        {"a.b", "a.b"},                    // a dot further in stays
+        {"a.b", "a.b"},  // a dot further in stays
         {"_x", "_x"},
         {"What?", "What"},
         {"Say \"Hi\"", "Say 'Hi'"},
         {"a\\b*c<d>e|f", "abcdef"},
-        {"one  . two", "one  . two"},   // runs between kept characters stay as they were
+        {"one  . two", "one  . two"},  // runs between kept characters stay as they were
         {"   ", "UNKNOWN"},
         {"...", "UNKNOWN"},
         {".", "UNKNOWN"},
         {". . .", "UNKNOWN"},
         {"?*:", "UNKNOWN"},
         {"", "UNKNOWN"},
-        {" :x", "x"},                    // a dropped character does not start the name
+        {" :x", "x"},  // a dropped character does not start the name
         {"\"", "'"},
         {"Sigur Rós – Ágætis byrjun", "Sigur Rós – Ágætis byrjun"},
     };
     for (const auto& c : cases) {
         NameCleaner cleaner;
-        EXPECT_EQ(cleaner.CleanName(QString::fromUtf8(c.raw), false, QString()), QString::fromUtf8(c.clean))
-            << c.raw;
+        EXPECT_EQ(cleaner.CleanName(QString::fromUtf8(c.raw), false, QString()), QString::fromUtf8(c.clean)) << c.raw;
     }
 }
 
@@ -66,8 +65,8 @@ TEST(CleanName, DropsNulAndControlCharactersLikeTheOthers)
         {QStringLiteral("A") + nul + QStringLiteral("C"), "AC"},  // no longer the same name as the one above
         {nul + QStringLiteral("Intro"), "Intro"},
         {QStringLiteral("Tab\there\r\nnext"), "Tabherenext"},
-        {QStringLiteral("\x01\x1F  x\x7F"), "x"},     // they do not start the name either
-        {QStringLiteral("end.\x7F \x1F"), "end"},     // nor keep trailing dots and spaces
+        {QStringLiteral("\x01\x1F  x\x7F"), "x"},  // they do not start the name either
+        {QStringLiteral("end.\x7F \x1F"), "end"},  // nor keep trailing dots and spaces
         {QString(3, nul), "UNKNOWN"},
         {QStringLiteral("keep ~ and \u00A0 and \u0080"), "keep ~ and \u00A0 and \u0080"},
     };
@@ -94,8 +93,7 @@ TEST(CleanName, WritesLoneSurrogatesAsReplacementCharacters)
          QStringLiteral("A") + fffd + QStringLiteral("B")},
         {"a low half alone, last", QStringLiteral("A") + low, QStringLiteral("A") + fffd},
         {"halves the wrong way round", QString(low) + high, QString(2, fffd)},
-        {"a dropped character does not join halves", QString(high) + QStringLiteral(":") + low,
-         QString(2, fffd)},
+        {"a dropped character does not join halves", QString(high) + QStringLiteral(":") + low, QString(2, fffd)},
         {"a pair stays", QStringLiteral("A") + guitar, QStringLiteral("A") + guitar},
         {"a pair after a lone half", QString(high) + guitar, QString(fffd) + guitar},
         {"it starts the name and keeps what follows", QStringLiteral("  ") + high + QStringLiteral(" ."),
@@ -137,8 +135,7 @@ TEST(CleanName, ALeadingDotGivesWayBeforeTheNameIsMadeUnique)
     NameCleaner cleaner;
     cleaner.ResetNames = true;
     QStringList names;
-    for (const char* title :
-         {".38 Special", "_38 Special", "...And Justice for All", " .38 special", ".", "..mp3"})
+    for (const char* title : {".38 Special", "_38 Special", "...And Justice for All", " .38 special", ".", "..mp3"})
         names << cleaner.CleanName(QString::fromLatin1(title), true, QStringLiteral(".mp3"));
     EXPECT_EQ(names, (QStringList{"_38 Special.mp3", "_38 Special (2).mp3", "_..And Justice for All.mp3",
                                   "_38 special (3).mp3", "UNKNOWN.mp3", "_.mp3.mp3"}));
@@ -181,14 +178,13 @@ TEST(CleanName, NothingOrDotsLeftAfterShorteningIsUnknown)
         bool unique;
         QString expected;
     };
-    const QString huge = heavyCharacter(300);    // 601 bytes, one character
-    const QString large = heavyCharacter(126);   // 253 bytes: fits alone into a folder name
+    const QString huge = heavyCharacter(300);        // 601 bytes, one character
+    const QString large = heavyCharacter(126);       // 253 bytes: fits alone into a folder name
     const QString largeTitle = heavyCharacter(124);  // 249 bytes: fits alone beside ".mp3"
     const Case cases[] = {
         // A character over the limit is cut inside rather than dropped, so its dots keep a name.
         // Not hidden either: "_" takes the first dot's place (one byte as well).
-        {"dots then a huge character", QStringLiteral("..") + huge, false,
-         QStringLiteral("_.") + heavyCharacter(126)},
+        {"dots then a huge character", QStringLiteral("..") + huge, false, QStringLiteral("_.") + heavyCharacter(126)},
         {"one dot then it", QStringLiteral(".") + huge, false, QStringLiteral("_") + heavyCharacter(126)},
         {"one dot then it as a title", QStringLiteral(".") + huge, true,
          QStringLiteral("_") + heavyCharacter(124) + QStringLiteral(".mp3")},
@@ -235,8 +231,8 @@ TEST(CleanName, NumbersRepeatedNamesPerList)
     QStringList names;
     for (const char* title : {"Intro", "Intro", "Intro", "Intro (2)", "Outro", "intro"})
         names << cleaner.CleanName(QString::fromLatin1(title), true, QStringLiteral(".mp3"));
-    EXPECT_EQ(names, (QStringList{"Intro.mp3", "Intro (2).mp3", "Intro (3).mp3", "Intro (2) (2).mp3",
-                                  "Outro.mp3", "intro (4).mp3"}));
+    EXPECT_EQ(names, (QStringList{"Intro.mp3", "Intro (2).mp3", "Intro (3).mp3", "Intro (2) (2).mp3", "Outro.mp3",
+                                  "intro (4).mp3"}));
     // Another extension does not collide; a reset starts the list anew.
     EXPECT_EQ(cleaner.CleanName(QStringLiteral("Intro"), true, QStringLiteral(".m4a")), "Intro.m4a");
     EXPECT_FALSE(cleaner.ResetNames);
@@ -252,8 +248,7 @@ TEST(CleanName, IgnoresLetterCaseSoNoTwoSongsShareAFileOnFat)
     cleaner.ResetNames = true;
     EXPECT_EQ(cleaner.CleanName(QStringLiteral("intro"), true, QStringLiteral(".mp3")), "intro.mp3");
     EXPECT_EQ(cleaner.CleanName(QStringLiteral("Intro"), true, QStringLiteral(".MP3")), "Intro (2).MP3");
-    EXPECT_EQ(cleaner.CleanName(QStringLiteral("INTRO (2)"), true, QStringLiteral(".mp3")),
-              "INTRO (2) (2).mp3");
+    EXPECT_EQ(cleaner.CleanName(QStringLiteral("INTRO (2)"), true, QStringLiteral(".mp3")), "INTRO (2) (2).mp3");
 }
 
 TEST(CleanName, ResetWhileFolderNamesAreCleanedStillEmptiesTheList)
@@ -314,7 +309,8 @@ TEST(ShortenName, CutsInsideACharacterOnlyWhenItAloneIsOverTheLimit)
         {"first character over the limit", heavyCharacter(10), 8, heavyCharacter(3)},
         {"a flag cut between its code points", flag, 5, flagPart},
         {"a surrogate pair is never split", guitar, 3, QString()},
-        {"dots before the cut go", QStringLiteral("a..") + heavyCharacter(10), 9, QStringLiteral("a..") + heavyCharacter(2)},
+        {"dots before the cut go", QStringLiteral("a..") + heavyCharacter(10), 9,
+         QStringLiteral("a..") + heavyCharacter(2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,11 +370,11 @@ TEST(DestinationNaming, PathsInsideTheDestination)
     };
     const Case cases[] = {
         {"/dest/A/B/song.mp3", true},
-        {"/dest/..x/song.mp3", true},     // a name that starts with dots is still a name
+        {"/dest/..x/song.mp3", true},  // a name that starts with dots is still a name
         {"/dest/.../song.mp3", true},
         {"/dest/../Album/song.mp3", false},
         {"/dest/./song.mp3", true},
-        {"/dest/.", false},               // the destination itself
+        {"/dest/.", false},  // the destination itself
         {"/dest/A/../../etc", false},
         {"/destination/song.mp3", false},  // a folder whose name merely begins like it
         {"/dest", false},

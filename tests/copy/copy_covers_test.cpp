@@ -18,8 +18,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <optional>
+#include <sys/mount.h>
 
 namespace quillet {
 namespace {
@@ -102,8 +102,7 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
             t.cover = GpodCover{100, 100, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {255, 255, 255}};
             gpod.push_back(t);
         }
-        const test::GpodArtworkResult written =
-            test::writeGpodArtworkIPod(rig.root, GpodArtworkModel::Video, gpod);
+        const test::GpodArtworkResult written = test::writeGpodArtworkIPod(rig.root, GpodArtworkModel::Video, gpod);
         ASSERT_TRUE(written.error.isEmpty()) << written.error.toStdString();
         for (int n = 1; n <= 3; ++n) {
             const GpodArtworkTrack& g = gpod[static_cast<size_t>(n - 1)];
@@ -142,11 +141,12 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
             if (!shown.text.startsWith(QStringLiteral("Unable to create file")))
                 return std::nullopt;
             ++asked;
-            EXPECT_EQ(shown.text,
-                      QStringLiteral("Unable to create file: \"%1/cover.jpg\" at the destination\rRead-only file system")
-                          .arg(one));
+            EXPECT_EQ(
+                shown.text,
+                QStringLiteral("Unable to create file: \"%1/cover.jpg\" at the destination\rRead-only file system")
+                    .arg(one));
             EXPECT_EQ(shown.buttons, MessageButtons::AbortRetryIgnore);
-            EXPECT_TRUE(remount(0)); // the fault lasts for this one file only
+            EXPECT_TRUE(remount(0));  // the fault lasts for this one file only
             switch (c.answer) {
             case Answer::RetryOnceWritable:
                 return MessageResult::Retry;
@@ -175,5 +175,5 @@ TEST(CopyRunCovers, ACoverFileThatCannotBeWrittenIsAskedAboutLikeAnyFile)
     }
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

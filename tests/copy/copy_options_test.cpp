@@ -24,7 +24,7 @@ using test::readFile;
 using test::writeFile;
 
 class CopyOptionsTest : public ::testing::Test, protected test::CopyRunRig {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(dest));

@@ -11,7 +11,7 @@ namespace {
 
 /// A clock that moves only when the test moves it.
 class FakeClock : public CopyClock {
-public:
+  public:
     qint64 nowMs() const override { return now; }
     qint64 now = 1'000'000;  // not 0: only differences may count
 };
@@ -28,11 +28,11 @@ TEST(CopyProgress, SpeedAndTimeLeftComeAfterTheFirstSecondsFromTheAverageSinceTh
         const char* expected;
     } cases[] = {
         {0, 0, "0 KB of 12.0 MB"},
-        {2999, 6 * kMiB, "6.0 MB of 12.0 MB"},            // still settling
-        {3000, 0, "0 KB of 12.0 MB"},                     // no byte yet: no speed
+        {2999, 6 * kMiB, "6.0 MB of 12.0 MB"},  // still settling
+        {3000, 0, "0 KB of 12.0 MB"},           // no byte yet: no speed
         {3000, 3 * kMiB, "3.0 MB of 12.0 MB, 1.0 MB/s, 9 s left"},
         {4000, 8 * kMiB, "8.0 MB of 12.0 MB, 2.0 MB/s, 2 s left"},
-        {4000, 9 * kMiB, "9.0 MB of 12.0 MB, 2.2 MB/s, 2 s left"},  // 1.33 s, rounded up
+        {4000, 9 * kMiB, "9.0 MB of 12.0 MB, 2.2 MB/s, 2 s left"},     // 1.33 s, rounded up
         {10000, 12 * kMiB, "12.0 MB of 12.0 MB, 1.1 MB/s, 0 s left"},  // truncated, as sizes are
         {120000, 1 * kMiB, "1.0 MB of 12.0 MB, 8 KB/s, 22 min 0 s left"},
     };
@@ -49,7 +49,7 @@ TEST(CopyProgress, TimeLeftReadsInSecondsMinutesAndHours)
         qint64 seconds;
         const char* expected;
     } cases[] = {
-        {0, "0 s"}, {59, "59 s"}, {60, "1 min 0 s"}, {125, "2 min 5 s"}, {3599, "59 min 59 s"},
+        {0, "0 s"},           {59, "59 s"},         {60, "1 min 0 s"},      {125, "2 min 5 s"}, {3599, "59 min 59 s"},
         {3600, "1 h 00 min"}, {3720, "1 h 02 min"}, {90061, "25 h 01 min"},
     };
     for (const auto& c : cases)
@@ -90,7 +90,8 @@ TEST_F(CopyProgressRunTest, TheStatusLineNamesEachSongWithBytesSpeedAndTimeLeftW
     options.progressDetails = false;
     options.existingFiles = ExistingFiles::Replace;
     run->cmdCopy_Click(options);
-    EXPECT_EQ(statusTexts, (QStringList{"Copying files... 1 of 3", "Copying files... 2 of 3", "Copying files... 3 of 3"}));
+    EXPECT_EQ(statusTexts,
+              (QStringList{"Copying files... 1 of 3", "Copying files... 2 of 3", "Copying files... 3 of 3"}));
 }
 
 }  // namespace

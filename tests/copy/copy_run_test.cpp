@@ -68,7 +68,7 @@ QString heavyCharacter(int marks)
 /// A FAT file system in an image file, mounted at an empty folder through fusefat (a disk that
 /// ignores letter case, as most music players' and many users' are). Unmounted when it goes.
 class FatMount {
-public:
+  public:
     FatMount(const QString& image, const QString& mountPoint) : m_mountPoint(mountPoint)
     {
         const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")};
@@ -104,7 +104,7 @@ public:
     bool ok() const { return m_mounted; }
     QString reason() const { return m_reason; }
 
-private:
+  private:
     QString m_mountPoint;
     QString m_reason;
     bool m_mounted = false;
@@ -113,7 +113,7 @@ private:
 /// An iPod folder with a library tree over real files, a browser over headless controls, and a
 /// copy run into `dest`.
 class CopyRunTest : public ::testing::Test, protected test::CopyRunRig {
-protected:
+  protected:
     QStringList statusTexts;
 
     void SetUp() override
@@ -201,7 +201,7 @@ TEST_F(CopyRunTest, CopiesTickedTracksInLibraryOrderUnderTheirNames)
     EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Information);
     EXPECT_EQ(prompter.shown[0].title, kTitleQuillet);
-    QStringList expected{"Abba/Gold/07 Intro.mp3", "Abba/Gold/08 Intro.m4a", "Abba/Gold/Intro (2).mp3",
+    QStringList expected{"Abba/Gold/07 Intro.mp3", "Abba/Gold/08 Intro.m4a",       "Abba/Gold/Intro (2).mp3",
                          "Abba/Gold/Intro.mp3",    "ACDC/Live/02 Hells Bells.mp3", "Zed/Last/01 Song.mp3"};
     expected.sort();
     EXPECT_EQ(filesUnder(dest), expected);
@@ -219,9 +219,14 @@ TEST_F(CopyRunTest, CopiesTickedTracksInLibraryOrderUnderTheirNames)
 
 TEST_F(CopyRunTest, GenreFoldersComeFirstWithEveryCombinationOfTheFolderBoxes)
 {
-    const struct { const char* artist; const char* album; const char* title; const char* genre; } tracks[] = {
+    const struct {
+        const char* artist;
+        const char* album;
+        const char* title;
+        const char* genre;
+    } tracks[] = {
         {"ABBA", "Arrival", "Dancing Queen", "Pop"},
-        {"ABBA", "Arrival", "Tiger", "pop"},        // one folder whatever the letter case
+        {"ABBA", "Arrival", "Tiger", "pop"},          // one folder whatever the letter case
         {"Björk", "Post", "Army of Me", "Rock/Alt"},  // cleaned like an artist folder
         {"Björk", "Post", "Hyper-Ballad", ""},        // no genre: UNKNOWN
     };
@@ -232,24 +237,41 @@ TEST_F(CopyRunTest, GenreFoldersComeFirstWithEveryCombinationOfTheFolderBoxes)
         library.Details.push_back(details);
         track.DetailIndex = static_cast<qint32>(library.Details.size() - 1);
     }
-    const struct { bool genre, artist, album; QStringList expected; } cases[] = {
-        {true, true, true,
+    const struct {
+        bool genre, artist, album;
+        QStringList expected;
+    } cases[] = {
+        {true,
+         true,
+         true,
          {"Pop/ABBA/Arrival/Dancing Queen.mp3", "Pop/ABBA/Arrival/Tiger.mp3", "RockAlt/Björk/Post/Army of Me.mp3",
           "UNKNOWN/Björk/Post/Hyper-Ballad.mp3"}},
-        {true, true, false,
+        {true,
+         true,
+         false,
          {"Pop/ABBA/Dancing Queen.mp3", "Pop/ABBA/Tiger.mp3", "RockAlt/Björk/Army of Me.mp3",
           "UNKNOWN/Björk/Hyper-Ballad.mp3"}},
-        {true, false, true,
+        {true,
+         false,
+         true,
          {"Pop/Arrival/Dancing Queen.mp3", "Pop/Arrival/Tiger.mp3", "RockAlt/Post/Army of Me.mp3",
           "UNKNOWN/Post/Hyper-Ballad.mp3"}},
-        {true, false, false,
+        {true,
+         false,
+         false,
          {"Pop/Dancing Queen.mp3", "Pop/Tiger.mp3", "RockAlt/Army of Me.mp3", "UNKNOWN/Hyper-Ballad.mp3"}},
-        {false, true, true,
+        {false,
+         true,
+         true,
          {"ABBA/Arrival/Dancing Queen.mp3", "ABBA/Arrival/Tiger.mp3", "Björk/Post/Army of Me.mp3",
           "Björk/Post/Hyper-Ballad.mp3"}},
-        {false, true, false,
+        {false,
+         true,
+         false,
          {"ABBA/Dancing Queen.mp3", "ABBA/Tiger.mp3", "Björk/Army of Me.mp3", "Björk/Hyper-Ballad.mp3"}},
-        {false, false, true,
+        {false,
+         false,
+         true,
          {"Arrival/Dancing Queen.mp3", "Arrival/Tiger.mp3", "Post/Army of Me.mp3", "Post/Hyper-Ballad.mp3"}},
         {false, false, false, {"Dancing Queen.mp3", "Tiger.mp3", "Army of Me.mp3", "Hyper-Ballad.mp3"}},
     };
@@ -273,10 +295,10 @@ TEST_F(CopyRunTest, SavedPlaylistsNameTheTracksThatAreNowInTheDestination)
         library.Details.push_back(details);
         track.DetailIndex = static_cast<qint32>(library.Details.size() - 1);
     };
-    withDetails(add("ABBA", "Arrival", "Dancing Queen", 2, "dq"), 230400);       // 0: copied
-    withDetails(add("ABBA", "Arrival", "Tiger", 5, "ti"), 175000);               // 1: already there
-    withDetails(add("Björk", "Post", "Army of Me", 1, "am", "m4a"), 234000);     // 2: its file is gone
-    withDetails(add("Björk", "Post", "Hyper-Ballad", 3, "hb", "m4a"), 321000);   // 3: not ticked
+    withDetails(add("ABBA", "Arrival", "Dancing Queen", 2, "dq"), 230400);      // 0: copied
+    withDetails(add("ABBA", "Arrival", "Tiger", 5, "ti"), 175000);              // 1: already there
+    withDetails(add("Björk", "Post", "Army of Me", 1, "am", "m4a"), 234000);    // 2: its file is gone
+    withDetails(add("Björk", "Post", "Hyper-Ballad", 3, "hb", "m4a"), 321000);  // 3: not ticked
     const auto playlist = [](const char* name, std::vector<qint32> tracks) {
         PlaylistRecord p;
         p.Name = QString::fromUtf8(name);
@@ -327,7 +349,7 @@ TEST_F(CopyRunTest, SavedPlaylistsNameTheTracksThatAreNowInTheDestination)
 TEST_F(CopyRunTest, WalksOnlyTicksUnderTickedAlbumsAndArtists)
 {
     tick(add("A", "X", "one", 1, "1"));
-    tick(add("A", "Y", "two", 1, "2"));  // its album is not ticked
+    tick(add("A", "Y", "two", 1, "2"));    // its album is not ticked
     tick(add("B", "Z", "three", 1, "3"));  // its artist is not ticked
     add("A", "X", "four", 2, "4");         // not ticked
     tickAlbumPath(0, 0);
@@ -391,8 +413,8 @@ TEST_F(CopyRunTest, NamesShortenedToDotsStayInsideTheDestination)
     EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
     // The dots kept are not the first character either: "_" takes its place, never a hidden folder.
     const QString first = QStringLiteral("_.") + heavyCharacter(126) + QStringLiteral("/Album/01 Song.mp3");
-    const QString second = QStringLiteral("_") + heavyCharacter(126) + QStringLiteral("/Album2/")
-                           + heavyCharacter(125) + QStringLiteral(".mp3");
+    const QString second = QStringLiteral("_") + heavyCharacter(126) + QStringLiteral("/Album2/") + heavyCharacter(125)
+                           + QStringLiteral(".mp3");
     EXPECT_EQ(filesUnder(dest), (QStringList{first, second}));
     EXPECT_EQ(readFile(dest + "/" + first), "one");
     EXPECT_EQ(readFile(dest + "/" + second), "two");
@@ -601,7 +623,7 @@ TEST_F(CopyRunTest, SourcesInOtherLetterCaseOnTheDiskAreFoundBesideExactOnes)
 {
     // The library's path is tried as it stands first; a tree copied onto a case-sensitive disk in
     // other letter case is still searched, down to the file's own name.
-    add("Abba", "Gold", "Exact", 1, "exact");                         // F00/T0.mp3
+    add("Abba", "Gold", "Exact", 1, "exact");                            // F00/T0.mp3
     TrackRecord& other = add("Abba", "Gold", "Other case", 2, "other");  // F01/T1.mp3
     const QString music = root + QStringLiteral("/iPod_Control/Music");
     ASSERT_TRUE(QDir(music).rename(QStringLiteral("F01"), QStringLiteral("f01")));
@@ -632,8 +654,9 @@ TEST_F(CopyRunTest, SourceFoldersInOtherLetterCaseOrRenamedDuringTheRunServeEver
     run->cmdCopy_Click(options);
     EXPECT_EQ(shownTexts(), QStringList{"Copy completed!"});
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(readFile(dest + QStringLiteral("/Abba/Gold/%1 Song %2.mp3").arg(i + 1, 2, 10, QLatin1Char('0')).arg(i)),
-                  QByteArray::number(i));
+        EXPECT_EQ(
+            readFile(dest + QStringLiteral("/Abba/Gold/%1 Song %2.mp3").arg(i + 1, 2, 10, QLatin1Char('0')).arg(i)),
+            QByteArray::number(i));
 }
 
 TEST_F(CopyRunTest, AFileThatAppearsInAFolderTheRunMadeIsStillAskedAbout)
@@ -646,7 +669,8 @@ TEST_F(CopyRunTest, AFileThatAppearsInAFolderTheRunMadeIsStillAskedAbout)
         int answer;
         QByteArray left;
     };
-    for (const Case& c : {Case{"skip", OverwriteAnswer::Skip, "theirs"}, Case{"replace", OverwriteAnswer::Replace, "two"}}) {
+    for (const Case& c :
+         {Case{"skip", OverwriteAnswer::Skip, "theirs"}, Case{"replace", OverwriteAnswer::Replace, "two"}}) {
         SCOPED_TRACE(c.what);
         QTemporaryDir scratch;
         startOverWithTwoTracks(scratch, "one", "two");
@@ -872,8 +896,8 @@ TEST_F(CopyRunTest, ADestinationThatTurnsReadOnlyDuringTheRunIsUnableToCreateFil
     run->cmdCopy_Click(options);
     ASSERT_TRUE(madeReadOnly);
     ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[0].text,
-              "A \u2013 one\rUnable to create file: \"" + dest + "/one.mp3\" at the destination\rRead-only file system");
+    EXPECT_EQ(prompter.shown[0].text, "A \u2013 one\rUnable to create file: \"" + dest
+                                          + "/one.mp3\" at the destination\rRead-only file system");
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Critical);
     EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::AbortRetryIgnore);
     EXPECT_EQ(prompter.shown[1].text, "Copy completed!");
@@ -1015,7 +1039,7 @@ TEST_F(CopyRunTest, FilteredViewCopiesTheWholeSelectionAndComesBack)
 }
 
 class ChunkedCopyRunTest : public CopyRunTest {
-protected:
+  protected:
     QByteArray big = QByteArray(kChunkBytes + 1000, 'v');
 };
 
@@ -1033,7 +1057,7 @@ TEST_F(ChunkedCopyRunTest, CancelInsideAChunkKeepsTheOldFileAndRemovesScratch)
     asker.presses = {ScriptedOverwriteAsker::Press{OverwriteAnswer::Replace, false}};
     int pumps = 0;
     controls.eventPump.onProcessEvents = [&] {
-        if (++pumps == 2)  // the pump after the first chunk
+        if (++pumps == 2)                 // the pump after the first chunk
             run->cmdCopy_Click(options);  // the button reads "&Cancel": a stop request
     };
     run->cmdCopy_Click(options);
@@ -1189,7 +1213,7 @@ TEST_F(CopyRunTest, ScratchFilesArePrivateAndOnlyThoseOfEndedProcessesAreRemoved
     showAndTickAll();
     const QString dead = QStringLiteral(".quillet-%1-0-song.mp3.part").arg(deadProcessId());
     const QString alive = QStringLiteral(".quillet-%1-0-song.mp3.part").arg(::getppid());  // a live run
-    const QString others = QStringLiteral(".quillet-notes");  // not a scratch name
+    const QString others = QStringLiteral(".quillet-notes");                               // not a scratch name
     for (const QString& name : {dead, alive, others})
         writeFile(dest + "/B/" + name, "left over");
 
@@ -1225,7 +1249,8 @@ TEST_F(CopyRunTest, ScratchNamesSayWhoseTheyAreAndFitTheNameLimit)
         EXPECT_EQ(pid, c.pid);
     }
     qint64 pid = 0;
-    for (const char* notOurs : {".quillet-notes", "copy.tmp", ".quillet--0-a.part", ".quillet-12-a.mp3", "quillet-1-0-a.part"})
+    for (const char* notOurs :
+         {".quillet-notes", "copy.tmp", ".quillet--0-a.part", ".quillet-12-a.mp3", "quillet-1-0-a.part"})
         EXPECT_FALSE(parseScratchFileName(QString::fromLatin1(notOurs), pid)) << notOurs;
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 /// Counts the opens of files in the folders it watches from its making to the moment asked.
 class OpenCounter {
-public:
+  public:
     explicit OpenCounter(const QStringList& folders) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         for (const QString& folder : folders)
@@ -59,7 +59,7 @@ public:
         return opens;
     }
 
-private:
+  private:
     int m_fd;
     int m_watched = 0;
 };
@@ -79,9 +79,11 @@ TEST(CopySourceReads, EachTickedSongIsOpenedOnceWhateverTheViewShows)
     for (const Case& c : cases) {
         CopyRunRig rig;
         for (int i = 0; i < 15; ++i) {
-            const QString artist = i < 3 ? QStringLiteral("Alpha") : i < 9 ? QStringLiteral("Beta") : QStringLiteral("Gamma");
-            addTrackWithFile(rig.library, rig.root, artist, QStringLiteral("Album"), QStringLiteral("Song %1").arg(i), i + 1,
-                             QByteArray("sound ") + QByteArray::number(i));
+            const QString artist = i < 3   ? QStringLiteral("Alpha")
+                                   : i < 9 ? QStringLiteral("Beta")
+                                           : QStringLiteral("Gamma");
+            addTrackWithFile(rig.library, rig.root, artist, QStringLiteral("Album"), QStringLiteral("Song %1").arg(i),
+                             i + 1, QByteArray("sound ") + QByteArray::number(i));
         }
         rig.showAndTickAll();
         rig.controls.txtSearch.setText(QString::fromUtf8(c.search));

@@ -83,17 +83,28 @@ TEST(CoverJpeg, DecodesBackToThePictureAtHighQuality)
         CoverImage image;
         double minPsnr;
     } cases[] = {
-        {"four flat quadrants, 200 x 200",
-         makeImage(200, 200, [](int x, int y) { return quadrants(x, y, 200, 200); }), 38.0},
+        {"four flat quadrants, 200 x 200", makeImage(200, 200, [](int x, int y) { return quadrants(x, y, 200, 200); }),
+         38.0},
         {"a padded cover's 200 x 134, not a multiple of the block size",
          makeImage(200, 134, [](int x, int y) { return quadrants(x, y, 200, 134); }), 38.0},
         {"smooth gradients",
-         makeImage(128, 128, [](int x, int y) {
-             return test::Rgb{static_cast<quint8>(2 * x), static_cast<quint8>(2 * y), static_cast<quint8>(x + y)};
-         }),
+         makeImage(
+             128, 128,
+             [](int x, int y) {
+                 return test::Rgb{static_cast<quint8>(2 * x), static_cast<quint8>(2 * y), static_cast<quint8>(x + y)};
+             }),
          40.0},
-        {"one white pixel", makeImage(1, 1, [](int, int) { return test::Rgb{255, 255, 255}; }), 40.0},
-        {"a thin strip", makeImage(37, 3, [](int x, int) { return test::Rgb{static_cast<quint8>(7 * x), 128, 30}; }),
+        {"one white pixel",
+         makeImage(1, 1,
+                   [](int, int) {
+                       return test::Rgb{255, 255, 255};
+                   }),
+         40.0},
+        {"a thin strip",
+         makeImage(37, 3,
+                   [](int x, int) {
+                       return test::Rgb{static_cast<quint8>(7 * x), 128, 30};
+                   }),
          36.0},
     };
     for (const auto& c : cases) {

@@ -40,7 +40,7 @@ TEST(CoverLimits, APictureLargerThanTheLimitIsScaledDownKeepingItsShapeOncePerAl
     const struct {
         const char* album;
         GpodCover picture;
-        int width, height; // of the JPEG
+        int width, height;  // of the JPEG
     } albums[] = {
         {"Square", pictureOf(300, 300), 1000, 1000},
         {"Wide", pictureOf(300, 150), 1000, 500},
@@ -50,8 +50,7 @@ TEST(CoverLimits, APictureLargerThanTheLimitIsScaledDownKeepingItsShapeOncePerAl
     for (const auto& a : albums)
         tracks.push_back(
             test::artworkTrack(static_cast<int>(tracks.size() + 1), QString::fromUtf8(a.album), a.picture));
-    tracks.push_back(
-        test::artworkTrack(4, QStringLiteral("Square"), std::nullopt, 0)); // Square's second track
+    tracks.push_back(test::artworkTrack(4, QStringLiteral("Square"), std::nullopt, 0));  // Square's second track
     const test::GpodArtworkResult written =
         test::writeGpodArtworkIPod(dir.path(), GpodArtworkModel::NanoSQLite, tracks, kLargeFormats);
     ASSERT_TRUE(written.error.isEmpty()) << written.error.toStdString();
@@ -82,15 +81,14 @@ TEST(CoverLimits, APictureLargerThanTheLimitIsScaledDownKeepingItsShapeOncePerAl
         ASSERT_TRUE(image) << "not a JPEG file libjpeg reads";
         EXPECT_EQ(image->width, a.width);
         EXPECT_EQ(image->height, a.height);
-        ASSERT_EQ(image->rgb.size(),
-                  static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 3);
+        ASSERT_EQ(image->rgb.size(), static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 3);
         // Each quadrant's colour at its centre, within 5-6-5 rounding and JPEG loss.
         for (const auto& [fx, fy] : {std::pair{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}) {
             SCOPED_TRACE(testing::Message() << "at " << fx << "," << fy);
             const test::Rgb want = a.picture.colourAt(fx, fy);
-            const size_t at = (static_cast<size_t>(fy * image->height) * static_cast<size_t>(image->width) +
-                               static_cast<size_t>(fx * image->width)) *
-                              3;
+            const size_t at = (static_cast<size_t>(fy * image->height) * static_cast<size_t>(image->width)
+                               + static_cast<size_t>(fx * image->width))
+                              * 3;
             EXPECT_LE(std::abs(image->rgb[at] - want.r), 12);
             EXPECT_LE(std::abs(image->rgb[at + 1] - want.g), 12);
             EXPECT_LE(std::abs(image->rgb[at + 2] - want.b), 12);
@@ -104,5 +102,5 @@ TEST(CoverLimits, APictureLargerThanTheLimitIsScaledDownKeepingItsShapeOncePerAl
     EXPECT_EQ(covers.encodedPictures(), 3);
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

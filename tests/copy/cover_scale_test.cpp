@@ -34,14 +34,14 @@ TEST(CoverScale, TheLongerSideBecomesTheLimitAndTheOtherKeepsTheRatio)
 {
     const struct {
         int width, height, maxSide;
-        int wantWidth, wantHeight; // 0: left as it is
+        int wantWidth, wantHeight;  // 0: left as it is
     } cases[] = {
         {1400, 1400, 1000, 1000, 1000}, {1400, 700, 1000, 1000, 500},
-        {700, 1400, 1000, 500, 1000},   {2048, 1364, 1000, 1000, 666}, // 666.02: rounded down
-        {1364, 2048, 1000, 666, 1000},  {2047, 1365, 1000, 1000, 667}, // 666.83: rounded up
-        {3000, 1, 1000, 1000, 1},                                      // never below one pixel
-        {1001, 3, 1000, 1000, 3},       {1000, 1000, 1000, 0, 0},      // fits already
-        {999, 20, 1000, 0, 0},          {5, 5, 0, 0, 0},               // no side to fit
+        {700, 1400, 1000, 500, 1000},   {2048, 1364, 1000, 1000, 666},  // 666.02: rounded down
+        {1364, 2048, 1000, 666, 1000},  {2047, 1365, 1000, 1000, 667},  // 666.83: rounded up
+        {3000, 1, 1000, 1000, 1},                                       // never below one pixel
+        {1001, 3, 1000, 1000, 3},       {1000, 1000, 1000, 0, 0},       // fits already
+        {999, 20, 1000, 0, 0},          {5, 5, 0, 0, 0},                // no side to fit
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " into " << c.maxSide);
@@ -65,7 +65,7 @@ TEST(CoverScale, EachNewPixelIsTheAverageOfWhatItCovers)
         const char* what;
         CoverImage in;
         int maxSide;
-        std::vector<quint8> want; // grey levels, row after row
+        std::vector<quint8> want;  // grey levels, row after row
     } cases[] = {
         // Halved: each new pixel is a 2 x 2 block.
         {"4 x 2 to 2 x 1", greys(4, 2, {0, 100, 200, 255, 50, 150, 255, 255}), 2, {75, 241}},
@@ -96,7 +96,7 @@ TEST(CoverScale, ColoursStayInTheirChannelsAndPlaces)
     CoverImage in;
     in.width = 4;
     in.height = 2;
-    in.rgb = {255, 0,   0, 255, 0,   0, 0,   0,   255, 0,   0,   255, // top row
+    in.rgb = {255, 0,   0, 255, 0,   0, 0,   0,   255, 0,   0,   255,  // top row
               0,   255, 0, 0,   255, 0, 255, 255, 255, 255, 255, 255};
     const std::optional<CoverImage> out = shrunkToFit(in, 2);
     ASSERT_TRUE(out);
@@ -111,5 +111,5 @@ TEST(CoverScale, APixelBufferThatDoesNotMatchItsSizeIsLeftAlone)
     EXPECT_FALSE(shrunkToFit(CoverImage{}, 1000));
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

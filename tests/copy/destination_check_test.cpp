@@ -53,10 +53,10 @@ TEST(DestinationCheck, StopsWithTheMessagesOfBadDestinations)
     const Case cases[] = {
         {"empty", QString(), "Please specify a destination path.", MessageIcon::Exclamation, "Quillet", 1, 0},
         {"spaces", QStringLiteral("   "), "Invalid destination path.", MessageIcon::Exclamation, "Quillet", 1, 1},
-        {"relative name", QStringLiteral("music"), "Invalid destination path.", MessageIcon::Exclamation,
-         "Quillet", 1, 1},
-        {"name too long", f.path(QString(300, u'n')), "Invalid destination path.", MessageIcon::Exclamation,
-         "Quillet", 1, 1},
+        {"relative name", QStringLiteral("music"), "Invalid destination path.", MessageIcon::Exclamation, "Quillet", 1,
+         1},
+        {"name too long", f.path(QString(300, u'n')), "Invalid destination path.", MessageIcon::Exclamation, "Quillet",
+         1, 1},
         {"under a file", f.path("a-file/sub"), "Unable to create folder.", MessageIcon::Critical, "Error", 0, 0},
         {"is a file", f.path("a-file"), "Unable to create folder.", MessageIcon::Critical, "Error", 0, 0},
     };
@@ -201,7 +201,7 @@ TEST(DestinationCheck, RefusesTheIPodMountedASecondTime)
 
 TEST(DestinationBox, ToolTipOnlyForTextsTooWideToSee)
 {
-    FakeDestinationBox box;  // 200 pixels wide, 10 a character
+    FakeDestinationBox box;          // 200 pixels wide, 10 a character
     box.setText(QString(19, u'x'));  // 190 < 196
     EXPECT_TRUE(box.toolTip.isEmpty());
     box.setText(QString(20, u'x'));  // 200 >= 196

@@ -19,7 +19,7 @@ namespace quillet {
 namespace {
 
 class DestinationFoldersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());

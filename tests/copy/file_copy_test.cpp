@@ -140,12 +140,7 @@ TEST(NewCopy, MovesTheBarAfterFullChunksOnly)
         std::vector<qint64> progress;
     };
     const Case cases[] = {
-        {0, {}},
-        {999, {}},
-        {1000, {}},
-        {1001, {1000}},
-        {2000, {1000}},
-        {2500, {1000, 2000}},
+        {0, {}}, {999, {}}, {1000, {}}, {1001, {1000}}, {2000, {1000}}, {2500, {1000, 2000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
@@ -230,8 +225,7 @@ TEST(NewCopy, FullDiskGivesDiskFullAndNoDestinationFile)
         GTEST_SKIP() << mount.reason().toStdString();
     writeFile(d.path("source"), randomBytes(1024 * 1024, 5));
     ChunkRecord record;
-    const auto result = NewCopy(d.path("source"), d.path("full/video.m4v"), 100 * 1024,
-                                record.callback());
+    const auto result = NewCopy(d.path("source"), d.path("full/video.m4v"), 100 * 1024, record.callback());
     EXPECT_EQ(result.error.number, ErrorNumber::DiskFull);
     EXPECT_TRUE(entries(d.path("full")).isEmpty());
 }

@@ -19,7 +19,6 @@
 
 #include <dirent.h>
 
-
 namespace quillet {
 namespace {
 
@@ -48,11 +47,11 @@ QList<QByteArray> rawNamesIn(const QString& folder)
 
 /// An iPod folder of real files, a browser over headless controls, and a copy run into `dest`.
 class NameBytesTest : public ::testing::Test, protected test::CopyRunRig {
-protected:
+  protected:
     /// Adds a track under a new or known artist and album, its file holding `content`, with
     /// details of its own (a genre, and a place in the playlists).
-    TrackRecord& add(const QString& artist, const QString& album, const QString& title,
-                     const QByteArray& content, const QString& genre = QString())
+    TrackRecord& add(const QString& artist, const QString& album, const QString& title, const QByteArray& content,
+                     const QString& genre = QString())
     {
         TrackDetails details;
         details.Genre = genre;
@@ -144,12 +143,12 @@ TEST_F(NameBytesTest, NoNameTheRunGivesOutIsHidden)
 
     EXPECT_EQ(prompter.texts(), QStringList{"Copy completed!"});
     const QString album = QStringLiteral("_hack/_38 Special/_..And Justice for All/");
-    EXPECT_EQ(filesUnder(dest),
-              (QStringList{"Playlists/_Mix.m3u8", album + "Outro.mp3", album + "_Intro.mp3"}));
+    EXPECT_EQ(filesUnder(dest), (QStringList{"Playlists/_Mix.m3u8", album + "Outro.mp3", album + "_Intro.mp3"}));
     EXPECT_EQ(readFile(dest + "/" + album + "_Intro.mp3"), "intro");
-    EXPECT_EQ(readFile(dest + "/Playlists/_Mix.m3u8"),
-              "#EXTM3U\n#EXTINF:-1,.38 Special - Outro.\n../" + album.toUtf8() + "Outro.mp3\n"
-              "#EXTINF:-1,.38 Special - .Intro\n../" + album.toUtf8() + "_Intro.mp3\n");
+    EXPECT_EQ(readFile(dest + "/Playlists/_Mix.m3u8"), "#EXTM3U\n#EXTINF:-1,.38 Special - Outro.\n../" + album.toUtf8()
+                                                           + "Outro.mp3\n"
+                                                             "#EXTINF:-1,.38 Special - .Intro\n../"
+                                                           + album.toUtf8() + "_Intro.mp3\n");
     QDirIterator it(dest, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -13,13 +13,18 @@ namespace {
 TEST(M3u8Text, ListsThePlacedTracksInThePlaylistsOrder)
 {
     const PlacedTracks placed{
-        {4, {QStringLiteral("ABBA/Arrival/02 Dancing Queen.mp3"), QStringLiteral("ABBA"),
-             QStringLiteral("Dancing Queen"), 230499}},
-        {9, {QStringLiteral("Björk/Post/Army of Me.m4a"), QStringLiteral("Björk"), QStringLiteral("Army of Me"),
-             std::nullopt}},
+        {4,
+         {QStringLiteral("ABBA/Arrival/02 Dancing Queen.mp3"), QStringLiteral("ABBA"), QStringLiteral("Dancing Queen"),
+          230499}},
+        {9,
+         {QStringLiteral("Björk/Post/Army of Me.m4a"), QStringLiteral("Björk"), QStringLiteral("Army of Me"),
+          std::nullopt}},
         {2, {QStringLiteral("Two\nLines.mp3"), QStringLiteral("A\rB"), QStringLiteral("C\nD"), 500}},
     };
-    const struct { std::vector<qint32> tracks; const char* expected; } cases[] = {
+    const struct {
+        std::vector<qint32> tracks;
+        const char* expected;
+    } cases[] = {
         // Repeats stay; tracks not placed (7) are left out; durations round to whole seconds.
         {{9, 4, 7, 4},
          "#EXTM3U\n"

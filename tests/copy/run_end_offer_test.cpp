@@ -37,8 +37,8 @@ class RunEndOfferTest : public ::testing::Test, protected test::CopyRunRig {
     {
         ASSERT_TRUE(QDir().mkpath(root));
         options.boxes = NamingBoxes{};
-        test::addTrackWithFile(library, root, QStringLiteral("Alpha"), QStringLiteral("Album"),
-                               QStringLiteral("One"), 0, "1");
+        test::addTrackWithFile(library, root, QStringLiteral("Alpha"), QStringLiteral("Album"), QStringLiteral("One"),
+                               0, "1");
         m_two = test::addTrackWithFile(library, root, QStringLiteral("Alpha"), QStringLiteral("Album"),
                                        QStringLiteral("Two"), 0, "2")
                     .Path.toString();
@@ -82,7 +82,7 @@ TEST_F(RunEndOfferTest, TheEndMessageOffersOpenFolderAndOpensTheDestinationWhenC
 {
     struct Case {
         const char* name;
-        bool missing; // a song's file gone: the summary in place of "Copy completed!"
+        bool missing;  // a song's file gone: the summary in place of "Copy completed!"
         MessageResult answer;
         bool opens;
     };
@@ -112,8 +112,7 @@ TEST_F(RunEndOfferTest, TheEndMessageOffersOpenFolderAndOpensTheDestinationWhenC
         EXPECT_EQ(end.buttons, MessageButtons::Ok);
         EXPECT_EQ(end.title, kTitleQuillet);
         if (c.missing) {
-            EXPECT_EQ(end.text,
-                      QStringLiteral("Copied 1 files (0 KB), skipped 0 existing, 1 failed, 1 not copied."));
+            EXPECT_EQ(end.text, QStringLiteral("Copied 1 files (0 KB), skipped 0 existing, 1 failed, 1 not copied."));
             EXPECT_EQ(end.icon, MessageIcon::Exclamation);
             EXPECT_FALSE(end.details.isEmpty());
         } else {
@@ -145,8 +144,8 @@ TEST_F(RunEndOfferTest, AWindowInTheBackgroundTellsTheDesktopTheEndMessage)
     missASong();
     ignoreErrors();
     runInTheWindow();
-    EXPECT_EQ(window.notified, QStringList{QStringLiteral(
-                                   "Copied 1 files (0 KB), skipped 0 existing, 1 failed, 1 not copied.")});
+    EXPECT_EQ(window.notified,
+              QStringList{QStringLiteral("Copied 1 files (0 KB), skipped 0 existing, 1 failed, 1 not copied.")});
 }
 
 TEST_F(RunEndOfferTest, TheCommandLinesEndOffersNoButton)
@@ -158,5 +157,5 @@ TEST_F(RunEndOfferTest, TheCommandLinesEndOffersNoButton)
     EXPECT_TRUE(prompter.shown.back().offer.isEmpty());
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

@@ -48,7 +48,7 @@ const QString kDash = QStringLiteral(" \u2013 ");
 /// An iPod folder with a library tree over real files, and a copy run of all its tracks into
 /// `dest` with no folders and the titles as file names.
 class RunEndTest : public ::testing::Test, protected test::CopyRunRig {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir().mkpath(dest));
@@ -114,8 +114,7 @@ TEST_F(RunEndTest, ARunWithFailedSongsEndsWithTheSummaryAndNamesThemInsteadOfCop
     EXPECT_EQ(countShown("Copy completed!"), 0);
     EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Completed);
     EXPECT_EQ(run->lastRun().notCopied, 2);
-    EXPECT_TRUE(controls.lblMessage.text().endsWith(", 2 not copied"))
-        << controls.lblMessage.text().toStdString();
+    EXPECT_TRUE(controls.lblMessage.text().endsWith(", 2 not copied")) << controls.lblMessage.text().toStdString();
     EXPECT_EQ(filesUnder(dest), (QStringList{"Four.mp3", "One.mp3"}));
 
     // The command line prints the summary line itself: no message for it.
@@ -124,8 +123,7 @@ TEST_F(RunEndTest, ARunWithFailedSongsEndsWithTheSummaryAndNamesThemInsteadOfCop
     options.summaryMessage = false;
     run->cmdCopy_Click(options);
     EXPECT_EQ(prompter.texts().size(), 2) << prompter.texts().join("\n").toStdString();  // the two failures
-    EXPECT_EQ(copyRunSummaryLine(run->lastRun()),
-              "Copied 2 files (0 KB), skipped 0 existing, 2 failed, 2 not copied.");
+    EXPECT_EQ(copyRunSummaryLine(run->lastRun()), "Copied 2 files (0 KB), skipped 0 existing, 2 failed, 2 not copied.");
 }
 
 TEST_F(RunEndTest, NotCopiedCountsEverySongThatIsNotInTheDestinationAndWasNotSkipped)
@@ -147,10 +145,8 @@ TEST_F(RunEndTest, NotCopiedCountsEverySongThatIsNotInTheDestinationAndWasNotSki
     const CopyRunSummary& summary = run->lastRun();
     EXPECT_EQ(summary.end, CopyRunSummary::End::Cancelled);
     EXPECT_EQ(summary.notCopied, 3);  // ignored, aborted, never reached
-    EXPECT_EQ(copyRunSummaryLine(summary),
-              "Copied 1 files (0 KB), skipped 1 existing, 1 failed, 3 not copied.");
-    EXPECT_TRUE(controls.lblMessage.text().endsWith(", 3 not copied"))
-        << controls.lblMessage.text().toStdString();
+    EXPECT_EQ(copyRunSummaryLine(summary), "Copied 1 files (0 KB), skipped 1 existing, 1 failed, 3 not copied.");
+    EXPECT_TRUE(controls.lblMessage.text().endsWith(", 3 not copied")) << controls.lblMessage.text().toStdString();
     EXPECT_EQ(readFile(dest + "/skipped.mp3"), "the user's");
 }
 
@@ -205,8 +201,7 @@ TEST_F(RunEndTest, AnIPodThatGoesAwayIsAskedAboutOnceAndRetryGoesOnWithTheSameSo
         EXPECT_EQ(pumpsWhileWaiting, 1);  // the run looked once and found it there
         EXPECT_EQ(filesUnder(dest), (QStringList{"t0.mp3", "t1.mp3", "t2.mp3", "t3.mp3"}));
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(readFile(dest + QStringLiteral("/t%1.mp3").arg(i)),
-                      songBytes(static_cast<char>('a' + i)));
+            EXPECT_EQ(readFile(dest + QStringLiteral("/t%1.mp3").arg(i)), songBytes(static_cast<char>('a' + i)));
         EXPECT_EQ(test::treeSnapshot(root), ipodBefore);
         EXPECT_FALSE(run->Copying);
     }
@@ -232,8 +227,7 @@ TEST_F(RunEndTest, CancelOnTheLostIPodEndsTheRunAsCancelDoesAndAnotherIPodIsNotT
     EXPECT_EQ(run->lastRun().end, CopyRunSummary::End::Cancelled);
     EXPECT_EQ(run->lastRun().failed, 0);
     EXPECT_EQ(run->lastRun().notCopied, 3);
-    EXPECT_TRUE(controls.lblMessage.text().endsWith(", 3 not copied"))
-        << controls.lblMessage.text().toStdString();
+    EXPECT_TRUE(controls.lblMessage.text().endsWith(", 3 not copied")) << controls.lblMessage.text().toStdString();
     EXPECT_EQ(filesUnder(dest), QStringList{"t0.mp3"});
     EXPECT_FALSE(run->Copying);
 
@@ -307,8 +301,8 @@ TEST_F(RunEndTest, AFatIPodWhoseMountDiesIsTheSameIPodWhenMountedAgain)
     }
     ASSERT_TRUE(waitForExit(daemon));
     const auto mount = [&] {
-        return QProcess::execute(QStringLiteral("fusefat"),
-                                 {QStringLiteral("-o"), QStringLiteral("rw+"), image, root}) == 0
+        return QProcess::execute(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"), image, root})
+                       == 0
                    ? fuseDaemonOf(root)
                    : 0;
     };
@@ -336,8 +330,7 @@ TEST_F(RunEndTest, AFatIPodWhoseMountDiesIsTheSameIPodWhenMountedAgain)
     prompter.responder = [&](const RecordingPrompter::Shown& shown) -> std::optional<MessageResult> {
         if (shown.text != kIPodDisconnected)
             return std::nullopt;
-        EXPECT_EQ(QProcess::execute(QStringLiteral("fusermount"),
-                                    {QStringLiteral("-u"), QStringLiteral("-z"), root}),
+        EXPECT_EQ(QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), QStringLiteral("-z"), root}),
                   0)
             << "the run keeps nothing of the dead mount open";
         daemon = mount();

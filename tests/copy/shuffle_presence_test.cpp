@@ -24,9 +24,9 @@ TEST(ShufflePresence, AnITunesSDWrittenMeanwhileIsAnotherIPod)
     const DevicePresence presence(dir.path());
     EXPECT_TRUE(presence.present());
 
-    test::writeFile(sd, QByteArray(200, '\1')); // another shuffle's list, synced meanwhile
+    test::writeFile(sd, QByteArray(200, '\1'));  // another shuffle's list, synced meanwhile
     EXPECT_FALSE(presence.present());
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

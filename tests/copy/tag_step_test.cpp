@@ -79,12 +79,9 @@ TEST(TagWriter, AFileThatDoesNotBeginAsItsFormatKeepsItsBytes)
         // further on (after reading up to the whole file) and tag it where it stands.
         {"mp3", [&](const QByteArray& tone) { return noise + tone; }, TagOutcome::KeptOwnTags},
         {"mp3", [&](const QByteArray& tone) { return noise + withoutId3v2(tone); }, TagOutcome::KeptOwnTags},
-        {"m4a", [](const QByteArray& tone) { return QByteArray(tone).replace(4, 4, "free"); },
-         TagOutcome::KeptOwnTags},
-        {"wav", [](const QByteArray& tone) { return QByteArray(tone).replace(0, 4, "JUNK"); },
-         TagOutcome::KeptOwnTags},
-        {"wav", [](const QByteArray& tone) { return QByteArray(tone).replace(8, 4, "AVI "); },
-         TagOutcome::KeptOwnTags},
+        {"m4a", [](const QByteArray& tone) { return QByteArray(tone).replace(4, 4, "free"); }, TagOutcome::KeptOwnTags},
+        {"wav", [](const QByteArray& tone) { return QByteArray(tone).replace(0, 4, "JUNK"); }, TagOutcome::KeptOwnTags},
+        {"wav", [](const QByteArray& tone) { return QByteArray(tone).replace(8, 4, "AVI "); }, TagOutcome::KeptOwnTags},
         {"aiff", [](const QByteArray& tone) { return QByteArray(tone).replace(0, 4, "MROF"); },
          TagOutcome::KeptOwnTags},
         {"aiff", [](const QByteArray& tone) { return QByteArray(tone).replace(8, 4, "8SVX"); },
@@ -104,8 +101,7 @@ TEST(TagWriter, AFileThatDoesNotBeginAsItsFormatKeepsItsBytes)
         {
             ScopedFd fd(path);
             ASSERT_GE(fd.fd, 0);
-            outcome = writeTags(fd.fd, QLatin1String(c.ext),
-                                {QStringLiteral("Library title"), {}, {}, 0, nullptr, {}});
+            outcome = writeTags(fd.fd, QLatin1String(c.ext), {QStringLiteral("Library title"), {}, {}, 0, nullptr, {}});
         }
         EXPECT_EQ(outcome, c.outcome);
         if (c.outcome == TagOutcome::Tagged)
@@ -149,12 +145,8 @@ TEST(TagStep, TheTaggingWorksOnItsOwnCopyOfTheValues)
     // The library behind the values goes while the tagging runs (a load during the wait).
     auto details = std::make_unique<TrackDetails>();
     details->Genre = QStringLiteral("Synth-pop");
-    TagValues values{QStringLiteral("Dancing Queen"),
-                     QStringLiteral("ABBA"),
-                     QStringLiteral("Arrival"),
-                     1,
-                     details.get(),
-                     {}};
+    TagValues values{
+        QStringLiteral("Dancing Queen"), QStringLiteral("ABBA"), QStringLiteral("Arrival"), 1, details.get(), {}};
     int waits = 0;
     std::optional<TagOutcome> outcome;
     TagWorker worker;
@@ -178,7 +170,7 @@ TEST(TagStep, TheTaggingWorksOnItsOwnCopyOfTheValues)
 
 /// A copy run with "Write tags" of one track, Abba/Gold/Song, whose file the test writes.
 class TaggedRunTest : public ::testing::Test, protected test::CopyRunRig {
-protected:
+  protected:
     QString source = root + QStringLiteral("/iPod_Control/Music/F00/SONG.mp3");
     bool copyingTheTrack = false;  // the walk has put up "Copying files... 1 of 1"
 

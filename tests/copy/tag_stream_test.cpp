@@ -75,12 +75,10 @@ TEST(CheckedTagStream, MovesTheFollowingBytesAsTagsGrowAndShrink)
          QByteArray(large).replace(1000, 100, put)},
         {"remove more than a piece", large, [](TagLib::IOStream& s) { s.removeBlock(1000, (3 << 19) + 5); },
          QByteArray(large).remove(1000, (3 << 19) + 5)},
-        {"remove inside", small, [](TagLib::IOStream& s) { s.removeBlock(3, 4); },
-         QByteArray(small).remove(3, 4)},
+        {"remove inside", small, [](TagLib::IOStream& s) { s.removeBlock(3, 4); }, QByteArray(small).remove(3, 4)},
         {"remove past the end", small, [](TagLib::IOStream& s) { s.removeBlock(90, 50); }, small.left(90)},
         {"truncate", small, [](TagLib::IOStream& s) { s.truncate(33); }, small.left(33)},
-        {"truncate to more", small, [](TagLib::IOStream& s) { s.truncate(150); },
-         small + QByteArray(50, '\0')},
+        {"truncate to more", small, [](TagLib::IOStream& s) { s.truncate(150); }, small + QByteArray(50, '\0')},
         {"write over and past the end", small,
          [](TagLib::IOStream& s) {
              s.seek(-3, TagLib::IOStream::End);
@@ -102,8 +100,7 @@ TEST(CheckedTagStream, MovesTheFollowingBytesAsTagsGrowAndShrink)
         ASSERT_FALSE(stream.readOnly());
         c.apply(stream);
         EXPECT_EQ(stream.failure(), 0);
-        EXPECT_TRUE(readFile(ours) == c.expected)
-            << readFile(ours).size() << " bytes, not " << c.expected.size();
+        EXPECT_TRUE(readFile(ours) == c.expected) << readFile(ours).size() << " bytes, not " << c.expected.size();
         // TagLib's readers go on from where its own stream leaves them.
         TagLib::FileStream reference(QFile::encodeName(taglibs).constData());
         c.apply(reference);
@@ -157,8 +154,7 @@ TEST(CheckedTagStream, AFailedWriteIsRecorded)
          },
          ENOSPC},
         {"write to a read-only descriptor", O_RDONLY, [](TagLib::IOStream& s) { s.writeBlock("x"); }, EBADF},
-        {"seek before the start", O_RDWR,
-         [](TagLib::IOStream& s) { s.seek(-1, TagLib::IOStream::Beginning); }, EINVAL},
+        {"seek before the start", O_RDWR, [](TagLib::IOStream& s) { s.seek(-1, TagLib::IOStream::Beginning); }, EINVAL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,8 +198,12 @@ TEST(TagValues, ANulInATextGivesOneValueAndTheLargestPlayCountStays)
         SCOPED_TRACE(ext);
         const QString path = dir.filePath(QStringLiteral("song.") + QLatin1String(ext));
         ASSERT_NO_FATAL_FAILURE(writeTone(path));
-        const TagValues values{QString::fromUtf8("Dancing\0Queen", 13), QString::fromUtf8("\0ABBA", 5),
-                               QStringLiteral("Arrival"), 1, &details, {}};
+        const TagValues values{QString::fromUtf8("Dancing\0Queen", 13),
+                               QString::fromUtf8("\0ABBA", 5),
+                               QStringLiteral("Arrival"),
+                               1,
+                               &details,
+                               {}};
         {
             ScopedFd fd(path);
             ASSERT_EQ(writeTags(fd.fd, QLatin1String(ext), values), TagOutcome::Tagged);
@@ -233,8 +233,7 @@ TEST(TaggedCopyOnAFullDisk, IsTheIPodsFileAsItIsNeverACutOne)
     for (const char* ext : {"mp3", "m4a"}) {
         SCOPED_TRACE(ext);
         test::CopyRunRig rig;
-        const QString source =
-            rig.root + QStringLiteral("/iPod_Control/Music/F00/SONG.") + QLatin1String(ext);
+        const QString source = rig.root + QStringLiteral("/iPod_Control/Music/F00/SONG.") + QLatin1String(ext);
         ASSERT_TRUE(QDir().mkpath(rig.dest) && QDir().mkpath(QFileInfo(source).path()));
         ASSERT_NO_FATAL_FAILURE(writeTone(source));
         const QByteArray original = readFile(source);

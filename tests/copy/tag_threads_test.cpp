@@ -42,8 +42,8 @@ TEST(TagThreads, TaggingsInARowAreDoneByOneThreadKeptBetweenThem)
         SCOPED_TRACE(i);
         const QString path = dir.filePath(QStringLiteral("song%1.mp3").arg(i));
         ASSERT_TRUE(QFile::copy(tone, path));
-        const TagValues values{QStringLiteral("Song %1").arg(i), QStringLiteral("Artist"), QStringLiteral("Album"),
-                               i + 1, nullptr, {}};
+        const TagValues values{
+            QStringLiteral("Song %1").arg(i), QStringLiteral("Artist"), QStringLiteral("Album"), i + 1, nullptr, {}};
         std::optional<TagOutcome> outcome;
         {
             test::ScopedFd fd(path);
@@ -56,8 +56,7 @@ TEST(TagThreads, TaggingsInARowAreDoneByOneThreadKeptBetweenThem)
         ASSERT_EQ(outcome, TagOutcome::Tagged);
         TagLib::FileRef file(QFile::encodeName(path).constData());
         ASSERT_FALSE(file.isNull());
-        EXPECT_EQ(QString::fromStdString(file.file()->properties()["TITLE"].toString().to8Bit(true)),
-                  values.title);
+        EXPECT_EQ(QString::fromStdString(file.file()->properties()["TITLE"].toString().to8Bit(true)), values.title);
     }
     // Only the worker's one thread is new; a thread started per tagging would show up twenty
     // times.

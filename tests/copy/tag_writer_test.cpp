@@ -47,10 +47,10 @@ QString propertyOf(const QString& path, const char* key)
 QByteArray audioDigest(const QString& path)
 {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-                                            QStringLiteral("error"), QStringLiteral("-i"), path,
-                                            QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-f"),
-                                            QStringLiteral("md5"), QStringLiteral("-")});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                  QStringLiteral("-i"), path, QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-f"),
+                  QStringLiteral("md5"), QStringLiteral("-")});
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
         return "<undecodable>";
     return ffmpeg.readAllStandardOutput().trimmed();
@@ -85,7 +85,7 @@ TrackDetails fullDetails()
 }
 
 class TagWriterTest : public ::testing::TestWithParam<const char*> {
-protected:
+  protected:
     QString file() const { return m_dir.filePath(QStringLiteral("song.") + QString::fromLatin1(GetParam())); }
     QTemporaryDir m_dir;
 };
@@ -98,15 +98,25 @@ TEST_P(TagWriterTest, TheLibraryWinsForItsFieldsAndEverythingElseStays)
     const QString commentBefore = propertyOf(file(), "COMMENT");
     ASSERT_EQ(commentBefore, QStringLiteral("keep me"));
     const TrackDetails details = fullDetails();
-    const TagValues values{QStringLiteral("Dancing Queen — ダンス"), QStringLiteral("ABBA"), QStringLiteral("Arrival"),
-                           3, &details, {}};
+    const TagValues values{
+        QStringLiteral("Dancing Queen — ダンス"), QStringLiteral("ABBA"), QStringLiteral("Arrival"), 3, &details, {}};
 
     ASSERT_EQ(tagFile(file(), values), TagOutcome::Tagged);
 
-    const struct { const char* key; const char* expected; } fields[] = {
-        {"TITLE", "Dancing Queen — ダンス"}, {"ARTIST", "ABBA"}, {"ALBUM", "Arrival"},
-        {"ALBUMARTIST", "Various Artists"}, {"GENRE", "Synth-pop"}, {"COMPOSER", "Benny Andersson"},
-        {"DATE", "1976"}, {"TRACKNUMBER", "3/12"}, {"DISCNUMBER", "1/2"}, {"COMPILATION", "1"},
+    const struct {
+        const char* key;
+        const char* expected;
+    } fields[] = {
+        {"TITLE", "Dancing Queen — ダンス"},
+        {"ARTIST", "ABBA"},
+        {"ALBUM", "Arrival"},
+        {"ALBUMARTIST", "Various Artists"},
+        {"GENRE", "Synth-pop"},
+        {"COMPOSER", "Benny Andersson"},
+        {"DATE", "1976"},
+        {"TRACKNUMBER", "3/12"},
+        {"DISCNUMBER", "1/2"},
+        {"COMPILATION", "1"},
     };
     for (const auto& f : fields)
         EXPECT_EQ(propertyOf(file(), f.key), QString::fromUtf8(f.expected)) << f.key;
@@ -186,9 +196,14 @@ TEST(TagWriter, FilesThatAreNotATaggableFormatAreLeftByteForByte)
     QTemporaryDir dir;
     const TrackDetails details = fullDetails();
     const TagValues values{QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("B"), 1, &details, {}};
-    const struct { const char* name; QByteArray bytes; } cases[] = {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
         {"noise.mp3", QByteArray(4096, '\x5a')},
-        {"short.m4a", QByteArray("\0\0\0\x08" "ftyp", 8)},
+        {"short.m4a", QByteArray("\0\0\0\x08"
+                                 "ftyp",
+                                 8)},
         {"empty.wav", QByteArray()},
         {"tone.ogg", QByteArray("OggS\0\2", 6)},
     };
@@ -219,7 +234,8 @@ TEST(TagWriter, ACoverIsEmbeddedOnlyWhereTheFileHasNone)
             TagLib::MPEG::File f(name.constData());
             const auto frames = f.ID3v2Tag()->frameList("APIC");
             ASSERT_EQ(frames.size(), 1u);
-            EXPECT_EQ(frames.front()->render().find(TagLib::ByteVector(jpeg.constData(), unsigned(jpeg.size()))) >= 0, true);
+            EXPECT_EQ(frames.front()->render().find(TagLib::ByteVector(jpeg.constData(), unsigned(jpeg.size()))) >= 0,
+                      true);
         } else {
             TagLib::MP4::File f(name.constData());
             const auto covers = f.tag()->item("covr").toCoverArtList();

@@ -50,7 +50,7 @@ class DeviceChangeTest : public ::testing::Test, protected test::ChooserParts {
             watcher.knowMounted(root, deviceName);
         chooser.timScan_Timer();
         ASSERT_EQ(chooser.LoadedEntry(), entry(root, label));
-        ASSERT_EQ(window.lstSongs.count(), 2); // the All row and the song
+        ASSERT_EQ(window.lstSongs.count(), 2);  // the All row and the song
     }
 
     void expectEmptied()
@@ -100,8 +100,8 @@ TEST_F(DeviceChangeTest, SecondIPodIsListedAtOnceAndTheLoadedOneStays)
               QStringList({entry(first, QStringLiteral("FIRST")), entry(second, QStringLiteral("SECOND"))}));
     EXPECT_EQ(device.Combo1.shownText(), entry(first, QStringLiteral("FIRST")));
     EXPECT_EQ(chooser.LoadedEntry(), entry(first, QStringLiteral("FIRST")));
-    EXPECT_EQ(host.statusHistory.count(QStringLiteral("Please wait...")), loads); // not read again
-    EXPECT_EQ(window.lstSongs.checked(1), !ticked); // the tick stays as the user left it
+    EXPECT_EQ(host.statusHistory.count(QStringLiteral("Please wait...")), loads);  // not read again
+    EXPECT_EQ(window.lstSongs.checked(1), !ticked);                                // the tick stays as the user left it
     EXPECT_NE(window.lblMessage.text(), kIPodRemoved);
 }
 
@@ -141,13 +141,12 @@ TEST_F(DeviceChangeTest, ChangeDuringARunWaitsForItsEnd)
 
 TEST_F(DeviceChangeTest, UnmountedIPodIsListedAfterTheMountedOnesAndNeverMountedUnasked)
 {
-    watcher.addUnmounted(QStringLiteral("sdc1"), QStringLiteral("CLASSIC"),
-                         dir.filePath(QStringLiteral("unused")));
+    watcher.addUnmounted(QStringLiteral("sdc1"), QStringLiteral("CLASSIC"), dir.filePath(QStringLiteral("unused")));
     chooser.timScan_Timer();
     EXPECT_EQ(device.Combo1.texts(), QStringList({QStringLiteral("CLASSIC (not mounted)")}));
     EXPECT_EQ(chooser.LoadedEntry(), QString());
     EXPECT_TRUE(watcher.calls.isEmpty());
-    EXPECT_FALSE(device.timScan.isEnabled()); // an iPod is listed; the user chooses it
+    EXPECT_FALSE(device.timScan.isEnabled());  // an iPod is listed; the user chooses it
 
     const QString root = makeIPod(QStringLiteral("mounted"), QStringLiteral("Song"));
     volumes.add(root, QStringLiteral("NANO"));
@@ -177,8 +176,7 @@ TEST_F(DeviceChangeTest, RefusedMountIsShownAsTheSystemsErrorAndLoadsNothing)
 {
     const QString root = makeIPod(QStringLiteral("classic"), QStringLiteral("Song"));
     watcher.addUnmounted(QStringLiteral("sdc1"), QStringLiteral("CLASSIC"), root);
-    watcher.refusal =
-        Error::of(ErrorNumber::PermissionDenied, QStringLiteral("Not authorized to perform operation"));
+    watcher.refusal = Error::of(ErrorNumber::PermissionDenied, QStringLiteral("Not authorized to perform operation"));
     chooser.Combo1_DropDown();
 
     device.Combo1.userChoose(0);
@@ -194,9 +192,9 @@ TEST_F(DeviceChangeTest, RefusedMountIsShownAsTheSystemsErrorAndLoadsNothing)
 
 TEST_F(DeviceChangeTest, EjectIsOfferedOnlyForALoadedIPodTheWatcherKnows)
 {
-    EXPECT_FALSE(cmdEject.isEnabled()); // nothing loaded
+    EXPECT_FALSE(cmdEject.isEnabled());  // nothing loaded
     const QString folder = makeIPod(QStringLiteral("backup"), QStringLiteral("Song"));
-    plugAndLoad(folder, QStringLiteral("backup")); // a folder no device service knows
+    plugAndLoad(folder, QStringLiteral("backup"));  // a folder no device service knows
     EXPECT_FALSE(cmdEject.isEnabled());
     chooser.cmdEject_Click();
     EXPECT_TRUE(watcher.calls.isEmpty());
@@ -231,8 +229,8 @@ TEST_F(DeviceChangeTest, RefusedEjectIsShownAndTheIPodStaysLoaded)
 {
     const QString root = makeIPod(QStringLiteral("ipod"), QStringLiteral("Song"));
     plugAndLoad(root, QStringLiteral("IPOD"), QStringLiteral("sdb1"));
-    watcher.refusal = Error::of(ErrorNumber::PathFileAccessError,
-                                QStringLiteral("Error unmounting /dev/sdb1: target is busy"));
+    watcher.refusal =
+        Error::of(ErrorNumber::PathFileAccessError, QStringLiteral("Error unmounting /dev/sdb1: target is busy"));
 
     chooser.cmdEject_Click();
 
@@ -244,5 +242,5 @@ TEST_F(DeviceChangeTest, RefusedEjectIsShownAndTheIPodStaysLoaded)
     EXPECT_TRUE(cmdEject.isEnabled());
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

@@ -38,7 +38,7 @@ ITunesTrack song(const QString& artist, const QString& album, const QString& tit
 }
 
 class ChooserTest : public ::testing::Test, protected test::ChooserParts {
-protected:
+  protected:
     QTemporaryDir dir;
     test::FakeVolumeSource volumes;
     IPodChooser chooser = chooserOver(volumes);
@@ -104,10 +104,9 @@ TEST_F(ChooserTest, ListsRemovableVolumesWithATrackDatabaseInTheSourcesOrder)
 
     chooser.Combo1_DropDown();
 
-    EXPECT_EQ(device.Combo1.texts(),
-              QStringList({QLatin1Char('(') + first + QStringLiteral(") MY IPOD"),
-                           QLatin1Char('(') + upper + QStringLiteral(") COPIED"),
-                           QLatin1Char('(') + named + QStringLiteral(") backup")}));
+    EXPECT_EQ(device.Combo1.texts(), QStringList({QLatin1Char('(') + first + QStringLiteral(") MY IPOD"),
+                                                  QLatin1Char('(') + upper + QStringLiteral(") COPIED"),
+                                                  QLatin1Char('(') + named + QStringLiteral(") backup")}));
     EXPECT_EQ(device.Combo1.entryRoot(0), first);
     EXPECT_EQ(device.Combo1.entryRoot(1), upper);
     EXPECT_EQ(device.Combo1.entryRoot(2), named);
@@ -245,7 +244,8 @@ TEST_F(ChooserTest, ACompressedOnlyIPodIsFoundLoadedAndStillThere)
     const QString root = dir.filePath(QStringLiteral("nano"));
     test::ITunesDBOptions packed;
     packed.compressed = true;
-    ASSERT_TRUE(test::writeITunesCDBFile(root, test::iTunesDBBytes({song("Alpha", "A1", "a"), song("Beta", "B1", "b")}, packed)));
+    ASSERT_TRUE(test::writeITunesCDBFile(
+        root, test::iTunesDBBytes({song("Alpha", "A1", "a"), song("Beta", "B1", "b")}, packed)));
     ASSERT_TRUE(test::writeITunesDBFile(root, {}));
     const QString entry = plug(root, QStringLiteral("NANO"));
 
@@ -269,9 +269,9 @@ TEST_F(ChooserTest, ACompressedOnlyIPodIsFoundLoadedAndStillThere)
 
 TEST_F(ChooserTest, RemovalEmptiesTheViewAndStartsTheWait)
 {
-    const QString root = makeIPod(QStringLiteral("ipod"),
-                                  {song("Alpha", "A1", "a"),
-                                   song("Alpha", "A1", "clip", 2, QStringLiteral("MPEG-4 video file"))});
+    const QString root =
+        makeIPod(QStringLiteral("ipod"),
+                 {song("Alpha", "A1", "a"), song("Alpha", "A1", "clip", 2, QStringLiteral("MPEG-4 video file"))});
     plug(root, QStringLiteral("MY IPOD"));
     chooser.timScan_Timer();
     ASSERT_EQ(window.lstArtists.count(), 2);
@@ -326,8 +326,8 @@ TEST_F(ChooserTest, ChoosingTheLoadedIPodAfterItVanishedReportsAndRescans)
         prompter.shown.clear();
         device.window.flashes = 0;
         volumes.list.clear();
-        const QString root = makeIPod(active ? QStringLiteral("active") : QStringLiteral("background"),
-                                      {song("Alpha", "A1", "a")});
+        const QString root =
+            makeIPod(active ? QStringLiteral("active") : QStringLiteral("background"), {song("Alpha", "A1", "a")});
         plug(root, QStringLiteral("MY IPOD"));
         chooser.timScan_Timer();
         ASSERT_EQ(window.lstArtists.count(), 2);
@@ -421,7 +421,8 @@ TEST_F(ChooserTest, AReaderErrorHalfWayBuildsTheListsFromTheTracksRead)
 {
     std::vector<ITunesTrack> tracks;
     for (int i = 1; i <= 5; ++i)
-        tracks.push_back(song(QStringLiteral("Artist %1").arg(i), QStringLiteral("Album"), QStringLiteral("t%1").arg(i)));
+        tracks.push_back(
+            song(QStringLiteral("Artist %1").arg(i), QStringLiteral("Album"), QStringLiteral("t%1").arg(i)));
     // Cut the file inside the fourth track's header.
     const QByteArray full = test::iTunesDBBytes(tracks);
     std::vector<ITunesTrack> firstThree(tracks.begin(), tracks.begin() + 3);
@@ -439,8 +440,7 @@ TEST_F(ChooserTest, AReaderErrorHalfWayBuildsTheListsFromTheTracksRead)
     ASSERT_EQ(host.errors.size(), 1) << qPrintable(host.errors.join(QLatin1Char('\n')));
     EXPECT_TRUE(host.errors[0].startsWith(QStringLiteral("Error "))) << qPrintable(host.errors[0]);
     EXPECT_EQ(library.TrackCount, 3);
-    EXPECT_EQ(window.lstArtists.texts(),
-              QStringList({"All (3 Artists)", "Artist 1", "Artist 2", "Artist 3"}));
+    EXPECT_EQ(window.lstArtists.texts(), QStringList({"All (3 Artists)", "Artist 1", "Artist 2", "Artist 3"}));
     EXPECT_EQ(window.lstSongs.count(), 4);
     EXPECT_TRUE(window.lstArtists.isEnabled());
     EXPECT_TRUE(prompter.shown.empty());
@@ -448,12 +448,12 @@ TEST_F(ChooserTest, AReaderErrorHalfWayBuildsTheListsFromTheTracksRead)
 
 TEST_F(ChooserTest, ANewIPodComesUpUnfilteredAfterATypeFilterOnTheOldOne)
 {
-    const QString a = makeIPod(QStringLiteral("a"),
-                               {song("Alpha", "A1", "a"),
-                                song("Alpha", "A2", "clip", 1, QStringLiteral("MPEG-4 video file"))});
-    const QString b = makeIPod(QStringLiteral("b"),
-                               {song("Beta", "B1", "b"),
-                                song("Beta", "B2", "film", 1, QStringLiteral("MPEG-4 video file"))});
+    const QString a =
+        makeIPod(QStringLiteral("a"),
+                 {song("Alpha", "A1", "a"), song("Alpha", "A2", "clip", 1, QStringLiteral("MPEG-4 video file"))});
+    const QString b =
+        makeIPod(QStringLiteral("b"),
+                 {song("Beta", "B1", "b"), song("Beta", "B2", "film", 1, QStringLiteral("MPEG-4 video file"))});
     plug(a, QStringLiteral("A"));
     const QString entryB = plug(b, QStringLiteral("B"));
     chooser.timScan_Timer();

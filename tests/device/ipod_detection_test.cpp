@@ -27,16 +27,12 @@ struct DetectionCase {
 TEST(IPodDetection, AFolderIsAnIPodByItsDatabaseItsITunesSDOrAMediaFile)
 {
     const auto file = [](const char* relative, const QByteArray& bytes = "x") {
-        return [=](const QString& root) {
-            test::writeFile(root + QLatin1Char('/') + QLatin1String(relative), bytes);
-        };
+        return [=](const QString& root) { test::writeFile(root + QLatin1Char('/') + QLatin1String(relative), bytes); };
     };
     const DetectionCase cases[] = {
         {"empty folder", [](const QString&) {}, false},
         {"empty Music folders",
-         [](const QString& root) {
-             ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/iPod_Control/Music/F00")));
-         },
+         [](const QString& root) { ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/iPod_Control/Music/F00"))); },
          false},
         {"one song in an F-folder", file("iPod_Control/Music/F07/ABCD.mp3"), true},
         {"any letter case", file("IPOD_CONTROL/MUSIC/f12/abcd.M4A"), true},
@@ -67,5 +63,5 @@ TEST(IPodDetection, AFolderIsAnIPodByItsDatabaseItsITunesSDOrAMediaFile)
     }
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

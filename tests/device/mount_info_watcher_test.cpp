@@ -61,12 +61,12 @@ TEST(MountTableChooser, WithoutABusTheIPodThatComesIsLoadedAndTheOneThatGoesIsEm
     test::ChooserParts parts;
     IPodChooser chooser = parts.chooserOver(volumes);
     // No system bus here: the mount table it is.
-    const std::unique_ptr<DeviceWatcher> watcher = makeDeviceWatcher(QDBusConnection::connectToBus(
-        QStringLiteral("unix:path=/nonexistent/quillet-bus"), QStringLiteral("no-bus")));
+    const std::unique_ptr<DeviceWatcher> watcher = makeDeviceWatcher(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/quillet-bus"), QStringLiteral("no-bus")));
     ASSERT_NE(dynamic_cast<MountInfoWatcher*>(watcher.get()), nullptr);
     chooser.watch(*watcher, parts.cmdEject);
     chooser.Combo1_DropDown();
-    ASSERT_TRUE(parts.device.timScan.isEnabled()); // waiting, but the fake timer never ticks
+    ASSERT_TRUE(parts.device.timScan.isEnabled());  // waiting, but the fake timer never ticks
 
     const QString root = media.filePath(QStringLiteral("IPOD"));
     ASSERT_TRUE(QDir().mkpath(root));
@@ -77,16 +77,15 @@ TEST(MountTableChooser, WithoutABusTheIPodThatComesIsLoadedAndTheOneThatGoesIsEm
     chooser.timScan_Timer();
     ASSERT_EQ(chooser.LoadedEntry(), QLatin1Char('(') + root + QStringLiteral(") IPOD"));
     ASSERT_EQ(parts.window.lstSongs.count(), 2);
-    EXPECT_FALSE(parts.cmdEject.isEnabled()); // no device service: nothing to eject with
+    EXPECT_FALSE(parts.cmdEject.isEnabled());  // no device service: nothing to eject with
 
-    mount.reset(); // unplugged
+    mount.reset();  // unplugged
     ASSERT_TRUE(test::waitFor([&] { return chooser.LoadedEntry().isEmpty(); }));
-    for (const test::FakeCheckList* list :
-         {&parts.window.lstArtists, &parts.window.lstAlbums, &parts.window.lstSongs})
+    for (const test::FakeCheckList* list : {&parts.window.lstArtists, &parts.window.lstAlbums, &parts.window.lstSongs})
         EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(parts.window.lblMessage.text(), kIPodRemoved);
     EXPECT_TRUE(parts.device.timScan.isEnabled());
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

@@ -69,14 +69,15 @@ TEST(MountInfo, ParsesMountPointsDevicesAndTypes)
 /// A sysfs tree as the kernel lays it out: the device tree under devices/ and the
 /// major:minor links under dev/block/.
 class FakeSysfs : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir sys;
 
     /// Adds the block device `path` (under devices/) as `id`; a partition gets a
     /// "partition" file, a disk its "removable" flag.
     void addDisk(const QString& id, const QString& path, const char* removable)
     {
-        ASSERT_TRUE(writeFile(sys.filePath(QStringLiteral("devices/") + path + QStringLiteral("/removable")), removable));
+        ASSERT_TRUE(
+            writeFile(sys.filePath(QStringLiteral("devices/") + path + QStringLiteral("/removable")), removable));
         link(id, path);
     }
     void addPartition(const QString& id, const QString& path)
@@ -87,14 +88,15 @@ protected:
     void link(const QString& id, const QString& path)
     {
         ASSERT_TRUE(QDir().mkpath(sys.filePath(QStringLiteral("dev/block"))));
-        ASSERT_TRUE(QFile::link(QStringLiteral("../../devices/") + path,
-                                sys.filePath(QStringLiteral("dev/block/") + id)));
+        ASSERT_TRUE(
+            QFile::link(QStringLiteral("../../devices/") + path, sys.filePath(QStringLiteral("dev/block/") + id)));
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(sys.isValid());
-        const QString usb = QStringLiteral("pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host6/target6:0:0/6:0:0:0/block/sdb");
+        const QString usb =
+            QStringLiteral("pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host6/target6:0:0/6:0:0:0/block/sdb");
         addDisk(QStringLiteral("8:16"), usb, "0\n");  // a card reader that calls itself fixed
         addPartition(QStringLiteral("8:17"), usb + QStringLiteral("/sdb1"));
         const QString sata = QStringLiteral("pci0000:00/0000:00:1f.2/ata1/host0/target0:0:0/0:0:0:0/block/sda");
@@ -114,15 +116,13 @@ TEST_F(FakeSysfs, RemovableWhenOnTheUsbBusOrFlaggedRemovable)
         bool expected;
     };
     const Case cases[] = {
-        {"8:17", true},    // partition of a USB disk whose flag says fixed
-        {"8:16", true},    // the USB disk itself
-        {"8:1", false},    // partition of a SATA disk
-        {"8:0", false},
-        {"8:49", true},    // partition of a disk flagged removable
-        {"179:0", true},   // whole disk flagged removable, no partitions
-        {"0:45", false},   // tmpfs, fuse: no block device
-        {"", false},
-        {"../../devices", false},
+        {"8:17", true},                   // partition of a USB disk whose flag says fixed
+        {"8:16", true},                   // the USB disk itself
+        {"8:1", false},                   // partition of a SATA disk
+        {"8:0", false},  {"8:49", true},  // partition of a disk flagged removable
+        {"179:0", true},                  // whole disk flagged removable, no partitions
+        {"0:45", false},                  // tmpfs, fuse: no block device
+        {"", false},     {"../../devices", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isRemovableBlockDevice(QString::fromLatin1(c.id), sys.path()), c.expected) << c.id;
@@ -134,12 +134,11 @@ TEST_F(FakeSysfs, MountedVolumesByRootThenNamedFolders)
     ASSERT_TRUE(folders.isValid());
     const QString backup = folders.filePath(QStringLiteral("iPod backup"));
     ASSERT_TRUE(QDir().mkpath(backup));
-    const QByteArray table =
-        "28 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-        "36 28 8:17 / /mnt/usb rw - vfat /dev/sdb1 rw\n"
-        "37 28 0:45 / /media/alice/MY\\040IPOD rw - tmpfs tmpfs rw\n"
-        "38 28 8:1 / /mnt/over rw - ext4 /dev/sda1 rw\n"
-        "39 38 8:49 / /mnt/over rw - vfat /dev/sdd1 rw\n";  // mounted over the previous one
+    const QByteArray table = "28 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                             "36 28 8:17 / /mnt/usb rw - vfat /dev/sdb1 rw\n"
+                             "37 28 0:45 / /media/alice/MY\\040IPOD rw - tmpfs tmpfs rw\n"
+                             "38 28 8:1 / /mnt/over rw - ext4 /dev/sda1 rw\n"
+                             "39 38 8:49 / /mnt/over rw - vfat /dev/sdd1 rw\n";  // mounted over the previous one
     ASSERT_TRUE(writeFile(folders.filePath(QStringLiteral("mountinfo")), table));
 
     SystemVolumeSource source({backup, QStringLiteral("/mnt/usb/"), QString(), backup + QStringLiteral("/.")},
@@ -148,8 +147,7 @@ TEST_F(FakeSysfs, MountedVolumesByRootThenNamedFolders)
 
     // The mounts by root path, whatever order they were mounted in; the named folder that is no
     // mount last.
-    EXPECT_EQ(roots(volumes),
-              QStringList({"/", "/media/alice/MY IPOD", "/mnt/over", "/mnt/usb", backup}));
+    EXPECT_EQ(roots(volumes), QStringList({"/", "/media/alice/MY IPOD", "/mnt/over", "/mnt/usb", backup}));
     ASSERT_EQ(volumes.size(), 5u);
     EXPECT_FALSE(volumes[0].removable);
     EXPECT_FALSE(volumes[0].named);
@@ -168,7 +166,7 @@ TEST_F(FakeSysfs, MountedVolumesByRootThenNamedFolders)
 
 /// The real mount table. Mounting needs root; without it the test is skipped.
 class RealMounts : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 };
@@ -218,7 +216,8 @@ TEST_F(RealMounts, AVolumeUnderMediaIsListedBeforeTheNamedFolders)
 
     ASSERT_TRUE(test::writeOneSongIPod(mountPoint));
     found = findIPods(source);
-    const auto media = std::find_if(found.begin(), found.end(), [&](const IPodEntry& e) { return e.root == mountPoint; });
+    const auto media =
+        std::find_if(found.begin(), found.end(), [&](const IPodEntry& e) { return e.root == mountPoint; });
     ASSERT_NE(media, found.end());
     EXPECT_EQ(media->text, QStringLiteral("(") + mountPoint + QStringLiteral(") ") + name);
     ASSERT_GE(found.size(), 2u);
@@ -237,7 +236,8 @@ TEST_F(RealMounts, IPodsAreListedByRootNotByMountOrder)
     const bool hadMedia = QFileInfo::exists(QStringLiteral("/media"));
     const QString stem = QStringLiteral("/media/quillet-order-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
     // Mounted in the order b, c, a: listed a, b, c, then the named folder.
-    const QStringList mountOrder = {stem + QStringLiteral("-b"), stem + QStringLiteral("-c"), stem + QStringLiteral("-a")};
+    const QStringList mountOrder = {stem + QStringLiteral("-b"), stem + QStringLiteral("-c"),
+                                    stem + QStringLiteral("-a")};
     struct Cleanup {
         QStringList paths;
         bool removeMedia;
@@ -266,8 +266,8 @@ TEST_F(RealMounts, IPodsAreListedByRootNotByMountOrder)
     for (const IPodEntry& entry : findIPods(source))
         if (entry.root.startsWith(stem) || entry.root == named)
             found << entry.root;
-    EXPECT_EQ(found, QStringList({stem + QStringLiteral("-a"), stem + QStringLiteral("-b"),
-                                  stem + QStringLiteral("-c"), named}));
+    EXPECT_EQ(found, QStringList({stem + QStringLiteral("-a"), stem + QStringLiteral("-b"), stem + QStringLiteral("-c"),
+                                  named}));
 }
 
 }  // namespace

@@ -76,15 +76,13 @@ TEST(UDisks2IPodSign, FatOrHfsOnARemovableOrUsbDriveOfApple)
         bool expected;
     };
     const Case cases[] = {
-        {"vfat", true, "usb", "Apple", "iPod", true},
-        {"hfsplus", true, "usb", "Apple", "iPod", true},
-        {"vfat", false, "usb", "Apple", "iPod", true}, // USB counts as removable
-        {"vfat", true, "", "", "iPod Classic", true},  // the model alone says it
-        {"vfat", true, "usb", "apple", "", true},      // any case of the vendor
-        {"ext4", true, "usb", "Apple", "iPod", false}, // not an iPod's file system
-        {"exfat", true, "usb", "Apple", "iPod", false},
-        {"vfat", true, "usb", "SanDisk", "Cruzer", false}, // a stick
-        {"vfat", false, "sata", "Apple", "SSD", false},    // a fixed Apple disk
+        {"vfat", true, "usb", "Apple", "iPod", true},   {"hfsplus", true, "usb", "Apple", "iPod", true},
+        {"vfat", false, "usb", "Apple", "iPod", true},  // USB counts as removable
+        {"vfat", true, "", "", "iPod Classic", true},   // the model alone says it
+        {"vfat", true, "usb", "apple", "", true},       // any case of the vendor
+        {"ext4", true, "usb", "Apple", "iPod", false},  // not an iPod's file system
+        {"exfat", true, "usb", "Apple", "iPod", false}, {"vfat", true, "usb", "SanDisk", "Cruzer", false},  // a stick
+        {"vfat", false, "sata", "Apple", "SSD", false},  // a fixed Apple disk
     };
     for (const Case& c : cases) {
         UDisks2Watcher::Block block;
@@ -99,7 +97,7 @@ TEST(UDisks2IPodSign, FatOrHfsOnARemovableOrUsbDriveOfApple)
     }
     UDisks2Watcher::Block block;
     block.idType = QStringLiteral("vfat");
-    EXPECT_FALSE(UDisks2Watcher::looksLikeIPod(block, nullptr)); // no drive known
+    EXPECT_FALSE(UDisks2Watcher::looksLikeIPod(block, nullptr));  // no drive known
 }
 
 class UDisks2Test : public ::testing::Test, protected test::ChooserParts {
@@ -117,7 +115,7 @@ class UDisks2Test : public ::testing::Test, protected test::ChooserParts {
         ASSERT_TRUE(watcher->answered());
         chooser.reset(new IPodChooser(chooserOver(*volumes)));
         chooser->watch(*watcher, cmdEject);
-        chooser->Combo1_DropDown(); // nothing yet: the rescan waits
+        chooser->Combo1_DropDown();  // nothing yet: the rescan waits
         ASSERT_TRUE(device.timScan.isEnabled());
     }
 
@@ -125,7 +123,7 @@ class UDisks2Test : public ::testing::Test, protected test::ChooserParts {
     {
         chooser.reset();
         watcher.reset();
-        service.reset(); // unplugs what is left, unmounting it
+        service.reset();  // unplugs what is left, unmounting it
     }
 
     /// An iPod's files in a folder of the test (not mounted anywhere).
@@ -230,7 +228,7 @@ TEST_F(UDisks2Test, UnmountedIPodIsOfferedAndMountedWhenChosen)
     service->plug(other, false);
     ASSERT_TRUE(test::waitFor([&] { return device.Combo1.count() > 0; }));
     EXPECT_EQ(device.Combo1.texts(), QStringList({QStringLiteral("CLASSIC (not mounted)")}));
-    EXPECT_EQ(chooser->LoadedEntry(), QString()); // nothing is mounted unasked
+    EXPECT_EQ(chooser->LoadedEntry(), QString());  // nothing is mounted unasked
     EXPECT_TRUE(service->calls().isEmpty());
 
     device.Combo1.userChoose(0);
@@ -253,15 +251,13 @@ TEST_F(UDisks2Test, EjectUnmountsPowersOffAndSaysItIsSafe)
 
     chooser->cmdEject_Click();
 
-    EXPECT_EQ(service->calls(),
-              QStringList({QStringLiteral("Unmount sdb1"), QStringLiteral("PowerOff sdb1")}));
+    EXPECT_EQ(service->calls(), QStringList({QStringLiteral("Unmount sdb1"), QStringLiteral("PowerOff sdb1")}));
     EXPECT_FALSE(inMountTable(root));
     expectEmptied();
     EXPECT_EQ(window.lblMessage.text(), kSafeToUnplug);
     EXPECT_TRUE(prompter.shown.empty());
     // The service's news of the vanished drive changes nothing more.
-    ASSERT_TRUE(test::waitFor(
-        [&] { return watcher->deviceAt(root).isEmpty() && watcher->unmountedIPods().empty(); }));
+    ASSERT_TRUE(test::waitFor([&] { return watcher->deviceAt(root).isEmpty() && watcher->unmountedIPods().empty(); }));
     EXPECT_EQ(window.lblMessage.text(), kSafeToUnplug);
 }
 
@@ -312,5 +308,5 @@ TEST_F(UDisks2Test, RefusedMountIsShownAndNothingIsLoaded)
     EXPECT_EQ(device.Combo1.texts(), QStringList({QStringLiteral("CLASSIC (not mounted)")}));
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

@@ -45,7 +45,7 @@ struct ProcessRun {
 };
 
 ProcessRun run(const QString& program, const QStringList& args,
-        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -72,14 +72,14 @@ QString readText(const QString& path)
 
 /// One install into a scratch prefix, shared by the tests of this file.
 class Installed : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         s_dir = new QTemporaryDir;
         ASSERT_TRUE(s_dir->isValid());
-        const ProcessRun r = run(QStringLiteral(QUILLET_CMAKE_COMMAND),
-                          {QStringLiteral("--install"), QStringLiteral(QUILLET_BINARY_DIR), QStringLiteral("--prefix"),
-                           prefix()});
+        const ProcessRun r =
+            run(QStringLiteral(QUILLET_CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(QUILLET_BINARY_DIR),
+                                                        QStringLiteral("--prefix"), prefix()});
         ASSERT_EQ(r.status, 0) << r.out.constData() << r.err.constData();
     }
     static void TearDownTestSuite()
@@ -129,7 +129,8 @@ TEST_F(Installed, PutsEachFileWhereTheDesktopLooksForIt)
     while (it.hasNext())
         modules << QDir(installed(QString())).relativeFilePath(it.next());
     ASSERT_EQ(modules.size(), 1) << modules.join(u' ').toStdString();
-    EXPECT_TRUE(modules.front().endsWith(QStringLiteral("/quillet/libquillet_preview.so"))) << modules.front().toStdString();
+    EXPECT_TRUE(modules.front().endsWith(QStringLiteral("/quillet/libquillet_preview.so")))
+        << modules.front().toStdString();
 
     // The entry's Icon= names the installed icon, and the metainfo's launchable the entry.
     const QString desktop = readText(installed(QStringLiteral("share/applications/%1.desktop").arg(kAppId)));
@@ -140,7 +141,8 @@ TEST_F(Installed, PutsEachFileWhereTheDesktopLooksForIt)
     EXPECT_TRUE(desktop.contains(QStringLiteral("\nMimeType=x-content/audio-player;\n")));
     EXPECT_TRUE(desktop.contains(QStringLiteral("\nCategories=AudioVideo;Audio;Qt;\n")));
     const QString metainfo = readText(installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId)));
-    EXPECT_TRUE(metainfo.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(kAppId)));
+    EXPECT_TRUE(
+        metainfo.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(kAppId)));
     EXPECT_TRUE(metainfo.contains(QStringLiteral("<release version=\"%1\"").arg(QStringLiteral(QUILLET_VERSION))))
         << "the metainfo's release is the project's version";
     EXPECT_FALSE(metainfo.contains(QLatin1Char('@'))) << "every @VARIABLE@ is filled in";
@@ -149,13 +151,14 @@ TEST_F(Installed, PutsEachFileWhereTheDesktopLooksForIt)
 TEST_F(Installed, DesktopEntryAndMetainfoPassTheValidators)
 {
     const ProcessRun desktop = run(QStringLiteral("desktop-file-validate"),
-                            {installed(QStringLiteral("share/applications/%1.desktop").arg(kAppId))});
+                                   {installed(QStringLiteral("share/applications/%1.desktop").arg(kAppId))});
     EXPECT_EQ(desktop.status, 0) << desktop.out.constData() << desktop.err.constData();
     EXPECT_EQ(desktop.out + desktop.err, QByteArray()) << "no warning either";
 
-    const ProcessRun metainfo = run(QStringLiteral("appstreamcli"),
-                             {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--explain"),
-                              installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId))});
+    const ProcessRun metainfo =
+        run(QStringLiteral("appstreamcli"),
+            {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--explain"),
+             installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId))});
     EXPECT_EQ(metainfo.status, 0) << metainfo.out.constData() << metainfo.err.constData();
     EXPECT_FALSE(metainfo.out.contains("W: ")) << metainfo.out.constData();
     EXPECT_FALSE(metainfo.out.contains("I: ")) << metainfo.out.constData();
@@ -226,7 +229,8 @@ TEST_F(Installed, ManPagesNameEveryOptionOfTheHelp)
         QStringList commands;
     };
     const Page pages[] = {
-        {QStringLiteral("quillet-cli"), {QStringLiteral("list"), QStringLiteral("copy"), QStringLiteral("devices"), QStringLiteral("playlists")}},
+        {QStringLiteral("quillet-cli"),
+         {QStringLiteral("list"), QStringLiteral("copy"), QStringLiteral("devices"), QStringLiteral("playlists")}},
         {QStringLiteral("quillet"), {}},
     };
     for (const Page& page : pages) {
@@ -262,7 +266,7 @@ constexpr std::chrono::seconds kShellWait{60};
 
 /// An interactive bash on a pseudo-terminal, in a mount namespace of its own.
 class InteractiveBash {
-public:
+  public:
     /// `home` is bash's working folder; `ipod` (when not empty) is bind-mounted at
     /// /media/QUILLETPOD over an empty tmpfs on /media, seen by this bash and its children only.
     InteractiveBash(const QString& prefix, const QString& home, const QString& ipod)
@@ -345,10 +349,10 @@ public:
     /// What the terminal showed after the last match.
     QByteArray unmatched() const { return m_screen.mid(m_matched); }
 
-private:
+  private:
     pid_t m_pid = -1;
     int m_master = -1;
-    QByteArray m_screen;   // everything read
+    QByteArray m_screen;      // everything read
     qsizetype m_matched = 0;  // how much of it the waits have taken
 };
 
@@ -372,8 +376,8 @@ TEST_F(Installed, BashCompletesCommandsOptionsValuesAndIPodRoots)
     ASSERT_TRUE(bash.waitForPromptAfter("READY42")) << bash.unmatched().constData();
 
     struct Case {
-        QByteArray typed;     // ends with the Tab key(s)
-        QByteArray expected;  // on the screen afterwards
+        QByteArray typed;        // ends with the Tab key(s)
+        QByteArray expected;     // on the screen afterwards
         QByteArray folder = {};  // bash's working folder for the case, under the home
     };
     const Case cases[] = {
@@ -405,7 +409,8 @@ TEST_F(Installed, BashCompletesCommandsOptionsValuesAndIPodRoots)
         // Ctrl-U drops the line as readline reads it, in turn with the keys around it. Ctrl-C goes
         // through the terminal's signal instead, and on a busy machine bash could show "^C" and go
         // on editing the same line, with no new prompt.
-        bash.type("\x15" "cd; echo MARK$((6 * 7))\n");
+        bash.type("\x15"
+                  "cd; echo MARK$((6 * 7))\n");
         ASSERT_TRUE(bash.waitForPromptAfter("MARK42")) << bash.unmatched().constData();
     }
 }

@@ -48,16 +48,16 @@ TEST(InstalledTranslations, AreFoundFromTheProgramsFolderForTheUsersLocale)
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QString prefix = scratch.filePath(QStringLiteral("usr"));
-    const Output install = runIn(
-        QStringLiteral(QUILLET_CMAKE_COMMAND),
-        {QStringLiteral("--install"), QStringLiteral(QUILLET_BINARY_DIR), QStringLiteral("--prefix"), prefix},
-        QProcessEnvironment::systemEnvironment());
+    const Output install =
+        runIn(QStringLiteral(QUILLET_CMAKE_COMMAND),
+              {QStringLiteral("--install"), QStringLiteral(QUILLET_BINARY_DIR), QStringLiteral("--prefix"), prefix},
+              QProcessEnvironment::systemEnvironment());
     ASSERT_EQ(install.status, 0) << install.err.toStdString();
     for (const char* language : {"de", "fr", "es"})
-        EXPECT_TRUE(QFileInfo(prefix
-                              + QStringLiteral("/share/quillet/translations/quillet_%1.qm")
-                                    .arg(QString::fromLatin1(language)))
-                        .isFile())
+        EXPECT_TRUE(
+            QFileInfo(prefix
+                      + QStringLiteral("/share/quillet/translations/quillet_%1.qm").arg(QString::fromLatin1(language)))
+                .isFile())
             << language;
 
     // A folder whose track database is not one: the reader's error, as the command line says it.
@@ -84,8 +84,7 @@ TEST(InstalledTranslations, AreFoundFromTheProgramsFolderForTheUsersLocale)
         for (const char* name : {"QUILLET_TRANSLATIONS", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
-        const Output listed =
-            runIn(prefix + QStringLiteral("/bin/quillet-cli"), {QStringLiteral("list"), ipod}, env);
+        const Output listed = runIn(prefix + QStringLiteral("/bin/quillet-cli"), {QStringLiteral("list"), ipod}, env);
         EXPECT_EQ(listed.status, 3);
         EXPECT_TRUE(listed.err.contains(QString::fromUtf8(c.said))) << listed.err.toStdString();
     }

@@ -46,7 +46,6 @@ GpodCover coverOf(int width, int height)
     return c;
 }
 
-
 /// The size a picture gets in a square frame of `side`, as libgpod scales it (to within a pixel).
 void expectFittedSize(const CoverImage& image, const GpodCover& picture, int side)
 {
@@ -166,13 +165,10 @@ TEST(ArtworkDecode, FiveAndSixBitsExpandByReplicatingTheirHighBits)
         Rgb want;
     } cases[] = {
         {0xFFFF, {255, 255, 255}},  // white stays white
-        {0x0000, {0, 0, 0}},
-        {0xF800, {255, 0, 0}},
-        {0x07E0, {0, 255, 0}},
-        {0x001F, {0, 0, 255}},
-        {0x0821, {8, 4, 8}},        // the lowest step of each channel: 1 -> 8, 1 -> 4, 1 -> 8
-        {0x8410, {132, 130, 132}},  // 16, 32, 16: high bits copied below
-        {0x7BEF, {123, 125, 123}},  // 15, 31, 15
+        {0x0000, {0, 0, 0}},       {0xF800, {255, 0, 0}}, {0x07E0, {0, 255, 0}},
+        {0x001F, {0, 0, 255}},     {0x0821, {8, 4, 8}},  // the lowest step of each channel: 1 -> 8, 1 -> 4, 1 -> 8
+        {0x8410, {132, 130, 132}},                       // 16, 32, 16: high bits copied below
+        {0x7BEF, {123, 125, 123}},                       // 15, 31, 15
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.pixel);
@@ -241,10 +237,10 @@ TEST(ArtworkDecode, NumbersThatDoNotFitTogetherDecodeNothing)
         {"padding covers the height", [](ArtworkThumbnail& t, ArtworkFormat&, QByteArray&) { t.verticalPadding = 4; }},
         {"negative padding", [](ArtworkThumbnail& t, ArtworkFormat&, QByteArray&) { t.horizontalPadding = -1; }},
         {"negative width", [](ArtworkThumbnail& t, ArtworkFormat&, QByteArray&) { t.width = -4; }},
-        {"not 5-6-5 little-endian", [](ArtworkThumbnail&, ArtworkFormat& fm, QByteArray&) {
-             fm.pixels = ArtworkPixelFormat::Other;
-         }},
-        {"empty frame", [](ArtworkThumbnail& t, ArtworkFormat& fm, QByteArray& b) {
+        {"not 5-6-5 little-endian",
+         [](ArtworkThumbnail&, ArtworkFormat& fm, QByteArray&) { fm.pixels = ArtworkPixelFormat::Other; }},
+        {"empty frame",
+         [](ArtworkThumbnail& t, ArtworkFormat& fm, QByteArray& b) {
              fm.frameWidth = 0;
              t.byteSize = 0;
              b.clear();
@@ -296,7 +292,7 @@ TEST(ArtworkFormats, AlbumArtListOfADeviceDescription)
 // Databases written by libgpod.
 
 class GpodArtwork : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         if (!test::gpodAvailable())
@@ -327,15 +323,15 @@ TEST_F(GpodArtwork, CoversOfEachModelDecodeToTheirColoursAtTheLargestFormat)
         {"classic", GpodArtworkModel::Classic, 320},
         {"nano (SQLite; its 320 x 320 format is big-endian)", GpodArtworkModel::NanoSQLite, 240},
     };
-    const std::vector<GpodCover> pictures = {coverOf(300, 300), coverOf(300, 200), coverOf(200, 300),
-                                             coverOf(64, 64)};
+    const std::vector<GpodCover> pictures = {coverOf(300, 300), coverOf(300, 200), coverOf(200, 300), coverOf(64, 64)};
     for (const auto& m : models) {
         SCOPED_TRACE(m.name);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         std::vector<GpodArtworkTrack> tracks;
         for (size_t i = 0; i < pictures.size(); ++i)
-            tracks.push_back(test::artworkTrack(static_cast<int>(i + 1), QStringLiteral("Album %1").arg(i), pictures[i]));
+            tracks.push_back(
+                test::artworkTrack(static_cast<int>(i + 1), QStringLiteral("Album %1").arg(i), pictures[i]));
         tracks.push_back(test::artworkTrack(9, QStringLiteral("No Cover"), std::nullopt));
         const test::GpodArtworkResult written = test::writeGpodArtworkIPod(dir.path(), m.model, tracks);
         ASSERT_TRUE(written.error.isEmpty()) << written.error.toStdString();
@@ -443,8 +439,7 @@ TEST_F(GpodArtwork, NanoLibraryNamesEachTracksImageRecord)
                                              test::artworkTrack(2, QStringLiteral("B"), std::nullopt),
                                              test::artworkTrack(3, QStringLiteral("C"), coverOf(300, 200))});
     sqlite3* raw = nullptr;
-    const QByteArray path =
-        (m_root + QStringLiteral("/iPod_Control/iTunes/iTunes Library.itlp/Library.itdb")).toUtf8();
+    const QByteArray path = (m_root + QStringLiteral("/iPod_Control/iTunes/iTunes Library.itlp/Library.itdb")).toUtf8();
     ASSERT_EQ(sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     const SqliteDatabase db(raw);
     sqlite3_stmt* rawStatement = nullptr;
@@ -512,9 +507,9 @@ TEST_F(GpodArtwork, ThumbnailsSpreadOverSeveralFilesOfAFormat)
 TEST_F(GpodArtwork, TrackCoversFollowTheTracksImageIdAndANewSync)
 {
     const GpodCover first = coverOf(300, 300);
-    const test::GpodArtworkResult written = write(
-        GpodArtworkModel::Video,
-        {test::artworkTrack(1, QStringLiteral("A"), first), test::artworkTrack(2, QStringLiteral("B"), coverOf(90, 90))});
+    const test::GpodArtworkResult written =
+        write(GpodArtworkModel::Video, {test::artworkTrack(1, QStringLiteral("A"), first),
+                                        test::artworkTrack(2, QStringLiteral("B"), coverOf(90, 90))});
     Library library;
     library.Details.resize(3);
     library.Details[0].ArtworkId = written.imageIds[0];
@@ -547,10 +542,10 @@ TEST_F(GpodArtwork, TrackCoversFollowTheTracksImageIdAndANewSync)
     const GpodCover wide = coverOf(300, 200);
     QTemporaryDir again;
     ASSERT_TRUE(again.isValid());
-    const test::GpodArtworkResult rewritten =
-        test::writeGpodArtworkIPod(again.path(), GpodArtworkModel::Video,
-                                   {test::artworkTrack(1, QStringLiteral("A"), second), test::artworkTrack(2, QStringLiteral("B"), wide),
-                                    test::artworkTrack(3, QStringLiteral("C"), coverOf(50, 50))});
+    const test::GpodArtworkResult rewritten = test::writeGpodArtworkIPod(
+        again.path(), GpodArtworkModel::Video,
+        {test::artworkTrack(1, QStringLiteral("A"), second), test::artworkTrack(2, QStringLiteral("B"), wide),
+         test::artworkTrack(3, QStringLiteral("C"), coverOf(50, 50))});
     ASSERT_TRUE(rewritten.error.isEmpty());
     ASSERT_EQ(rewritten.imageIds[1], written.imageIds[1]);
     ASSERT_TRUE(covers.cover(library, b, m_root));  // the old records are read now
@@ -613,11 +608,11 @@ TEST_F(GpodArtwork, DamageLosesOnlyTheCoversItTouches)
          [](const QString&, QByteArray& db, const Layout& l) { putU32(db, l.images[1].mhni.at(1029) + 24, 79998); },
          1029, 1028, 1029},
         {"width beyond the frame",
-         [](const QString&, QByteArray& db, const Layout& l) { putU16(db, l.images[1].mhni.at(1029) + 34, 201); },
-         1029, 1028, 1029},
+         [](const QString&, QByteArray& db, const Layout& l) { putU16(db, l.images[1].mhni.at(1029) + 34, 201); }, 1029,
+         1028, 1029},
         {"padding as wide as the picture",
-         [](const QString&, QByteArray& db, const Layout& l) { putU16(db, l.images[2].mhni.at(1029) + 30, 167); },
-         1029, 1029, 1028},
+         [](const QString&, QByteArray& db, const Layout& l) { putU16(db, l.images[2].mhni.at(1029) + 30, 167); }, 1029,
+         1029, 1028},
         {"file name leading out of the Artwork folder",
          [](const QString& folder, QByteArray& db, const Layout& l) {
              renameThumbnailFile(db, l.images[1].mhni.at(1029), QStringLiteral("../../secret.x"));
@@ -628,30 +623,29 @@ TEST_F(GpodArtwork, DamageLosesOnlyTheCoversItTouches)
          [](const QString&, QByteArray& db, const Layout& l) { putU32(db, l.images[0].mhni.at(1029) + 16, 4242); },
          1028, 1029, 1029},
         {"file list gives another size for the format",
-         [](const QString&, QByteArray& db, const Layout& l) { putU32(db, l.mhif.at(1029) + 20, 40000); },
-         1028, 1028, 1028},
+         [](const QString&, QByteArray& db, const Layout& l) { putU32(db, l.mhif.at(1029) + 20, 40000); }, 1028, 1028,
+         1028},
         {"thumbnail container with a broken length",
          [](const QString&, QByteArray& db, const Layout& l) {
              putU32(db, l.images[1].firstContainer + 8, 0x7FFFFFF0u);
          },
          1029, 0, 1029},
         {"image record with a broken length",
-         [](const QString&, QByteArray& db, const Layout& l) { putU32(db, l.images[1].mhii + 8, 0x7FFFFFF0u); },
-         1029, 0, 0},
+         [](const QString&, QByteArray& db, const Layout& l) { putU32(db, l.images[1].mhii + 8, 0x7FFFFFF0u); }, 1029,
+         0, 0},
         {"database ends inside the second record",
-         [](const QString&, QByteArray& db, const Layout& l) { db.truncate(l.images[1].mhii + 0x60); },
-         1029, 0, 0},
+         [](const QString&, QByteArray& db, const Layout& l) { db.truncate(l.images[1].mhii + 0x60); }, 1029, 0, 0},
         {"database ends inside a thumbnail's file name",
-         [](const QString&, QByteArray& db, const Layout& l) { db.truncate(l.images[2].mhni.at(1029) + 0x58); },
-         1029, 1029, 0},
+         [](const QString&, QByteArray& db, const Layout& l) { db.truncate(l.images[2].mhni.at(1029) + 0x58); }, 1029,
+         1029, 0},
         {"database missing",
          [](const QString& folder, QByteArray& db, const Layout&) {
              QFile::remove(folder + QStringLiteral("/ArtworkDB"));
              db.clear();
          },
          0, 0, 0},
-        {"database is not one", [](const QString&, QByteArray& db, const Layout&) { db = QByteArray(4000, 'x'); },
-         0, 0, 0},
+        {"database is not one", [](const QString&, QByteArray& db, const Layout&) { db = QByteArray(4000, 'x'); }, 0, 0,
+         0},
     };
     const std::vector<GpodCover> pictures = {coverOf(300, 300), coverOf(300, 200), coverOf(200, 300)};
     for (const auto& c : cases) {
@@ -659,10 +653,11 @@ TEST_F(GpodArtwork, DamageLosesOnlyTheCoversItTouches)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString root = dir.path() + QStringLiteral("/ipod");
-        const test::GpodArtworkResult written = test::writeGpodArtworkIPod(
-            root, GpodArtworkModel::Video,
-            {test::artworkTrack(1, QStringLiteral("A"), pictures[0]), test::artworkTrack(2, QStringLiteral("B"), pictures[1]),
-             test::artworkTrack(3, QStringLiteral("C"), pictures[2])});
+        const test::GpodArtworkResult written =
+            test::writeGpodArtworkIPod(root, GpodArtworkModel::Video,
+                                       {test::artworkTrack(1, QStringLiteral("A"), pictures[0]),
+                                        test::artworkTrack(2, QStringLiteral("B"), pictures[1]),
+                                        test::artworkTrack(3, QStringLiteral("C"), pictures[2])});
         ASSERT_TRUE(written.error.isEmpty()) << written.error.toStdString();
         const QString folder = root + kArtworkFolder;
         QByteArray db = readAll(folder + QStringLiteral("/ArtworkDB"));
@@ -676,7 +671,8 @@ TEST_F(GpodArtwork, DamageLosesOnlyTheCoversItTouches)
         ArtworkDB artwork(root);
         const quint32 expected[] = {c.a, c.b, c.c};
         for (size_t i = 0; i < 3; ++i) {
-            SCOPED_TRACE(testing::Message() << "cover " << "ABC"[i]);
+            SCOPED_TRACE(testing::Message() << "cover "
+                                            << "ABC"[i]);
             const std::optional<CoverImage> cover = artwork.cover(written.imageIds[i]);
             if (expected[i] == 0) {
                 EXPECT_FALSE(cover);

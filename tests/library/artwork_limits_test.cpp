@@ -75,7 +75,7 @@ TEST_F(ArtworkLimits, AFormatBeyondTheLimitsGivesWayToTheNextSmallerOne)
     const struct {
         const char* what;
         Sizes large;
-        int side; // of the cover read: 100 is the small format's
+        int side;  // of the cover read: 100 is the small format's
     } cases[] = {
         {"32767 x 32767, 2 GB a picture", {32767, 32767}, 100},
         {"2049 x 2049, just beyond the limit", {2049, 2049}, 100},
@@ -134,5 +134,5 @@ TEST_F(ArtworkLimits, APictureWithOnlyFormatsBeyondTheLimitsHasNoCover)
     }
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

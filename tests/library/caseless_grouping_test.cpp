@@ -73,7 +73,7 @@ std::vector<QStringList> groupsOf(const Library& library)
 }
 
 class CaselessGroupingTest : public ::testing::TestWithParam<Reader> {
-protected:
+  protected:
     Library load(const std::vector<Song>& songs)
     {
         QTemporaryDir dir;

@@ -78,7 +78,7 @@ quint32 be32At(const QByteArray& bytes, qsizetype at)
 }
 
 class DamagedSqliteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     QString root() const { return m_dir.path() + QStringLiteral("/ipod"); }
@@ -137,8 +137,7 @@ TEST_F(DamagedSqliteTest, AFileCutShortIsAnEarlyEndThatNamesItAndKeepsTheTracksR
 
             load();
             ASSERT_EQ(m_host.errors.size(), 1) << m_host.errors.join(QLatin1Char('\n')).toStdString();
-            EXPECT_TRUE(
-                m_host.errors[0].startsWith("Error 62: Input past end of file: " + path + " is cut short"))
+            EXPECT_TRUE(m_host.errors[0].startsWith("Error 62: Input past end of file: " + path + " is cut short"))
                 << m_host.errors[0].toStdString();
             EXPECT_LE(m_library.TrackCount, kSongs);  // what SQLite still gives stays loaded
             EXPECT_EQ(m_host.progressValue, 0);
@@ -162,8 +161,7 @@ TEST_F(DamagedSqliteTest, ADamagedPageOfAnAttachedFileIsFoundThoughTheTracksStil
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         SqliteLibrary lib = songLibrary();
-        const QStringList index = {
-            QStringLiteral("CREATE INDEX damaged_index ON %1").arg(QLatin1String(c.table))};
+        const QStringList index = {QStringLiteral("CREATE INDEX damaged_index ON %1").arg(QLatin1String(c.table))};
         (std::string_view(c.file) == "Locations.itdb" ? lib.locationsSql : lib.dynamicSql) = index;
         ASSERT_NO_FATAL_FAILURE(write(lib));
         const QString path = fileOf(c.file);
@@ -171,13 +169,11 @@ TEST_F(DamagedSqliteTest, ADamagedPageOfAnAttachedFileIsFoundThoughTheTracksStil
         qint64 rootPage = 0;
         {
             sqlite3* raw = nullptr;
-            ASSERT_EQ(
-                sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr),
-                SQLITE_OK);
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr),
+                      SQLITE_OK);
             SqliteDatabase db(raw);
             sqlite3_stmt* rawQuery = nullptr;
-            ASSERT_EQ(sqlite3_prepare_v2(db.get(),
-                                         "Select rootpage From sqlite_master Where name = 'damaged_index'",
+            ASSERT_EQ(sqlite3_prepare_v2(db.get(), "Select rootpage From sqlite_master Where name = 'damaged_index'",
                                          -1, &rawQuery, nullptr),
                       SQLITE_OK);
             SqliteStatement query(rawQuery);
@@ -239,7 +235,7 @@ TEST_F(DamagedSqliteTest, AFifoInTheDatabaseFolderIsNeverWaitedOn)
 /// A host that lists the temporary folder when the reader first shows its percentage: the
 /// tracks are read by then, from the private copy.
 class PeekingHost : public RecordingReaderHost {
-public:
+  public:
     QString folder;
     QStringList seen;
     bool peeked = false;
@@ -275,13 +271,12 @@ TEST_F(DamagedSqliteTest, ThePrivateCopyIsNamedAfterItsProcessAndGoesWithTheLoad
     ASSERT_EQ(host.seen.size(), 1) << host.seen.join(QLatin1Char(' ')).toStdString();
     const QRegularExpression name(QStringLiteral("^quillet-library-%1-[A-Za-z0-9]{6}$").arg(::getpid()));
     EXPECT_TRUE(name.match(host.seen[0]).hasMatch()) << host.seen[0].toStdString();
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{});
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
     EXPECT_EQ(test::specialTreeSnapshot(root()), before);
 }
 
 class DamagedITunesDBTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     QString root() const { return m_dir.path(); }
 
@@ -326,16 +321,16 @@ TEST_F(DamagedITunesDBTest, AFileTooShortForItsHeaderOrOfOtherBytesIsAnErrorNami
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(root() + QStringLiteral("/iPod_Control")).removeRecursively();
-        const QString path = root() + (c.cdb ? QStringLiteral("/iPod_Control/iTunes/iTunesCDB")
-                                             : QStringLiteral("/iPod_Control/iTunes/iTunesDB"));
+        const QString path = root()
+                             + (c.cdb ? QStringLiteral("/iPod_Control/iTunes/iTunesCDB")
+                                      : QStringLiteral("/iPod_Control/iTunes/iTunesDB"));
         test::writeFile(path, c.bytes);
         const auto before = test::treeSnapshot(root());
         Library library;
         RecordingReaderHost host;
         (c.cdb ? LoadITunesCDB : LoadITunesDB)(root(), library, host);
         ASSERT_EQ(host.errors.size(), 1) << host.errors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(host.errors[0].startsWith(c.error + path + QStringLiteral(": ")))
-            << host.errors[0].toStdString();
+        EXPECT_TRUE(host.errors[0].startsWith(c.error + path + QStringLiteral(": "))) << host.errors[0].toStdString();
         EXPECT_EQ(library.TrackCount, 0);
         EXPECT_FALSE(library.Loading);
         EXPECT_EQ(test::treeSnapshot(root()), before);
@@ -344,8 +339,9 @@ TEST_F(DamagedITunesDBTest, AFileTooShortForItsHeaderOrOfOtherBytesIsAnErrorNami
     // The whole files still load, and an empty iTunesDB is no database rather than a damaged one.
     for (const bool cdb : {false, true}) {
         QDir(root() + QStringLiteral("/iPod_Control")).removeRecursively();
-        test::writeFile(root() + (cdb ? QStringLiteral("/iPod_Control/iTunes/iTunesCDB")
-                                      : QStringLiteral("/iPod_Control/iTunes/iTunesDB")),
+        test::writeFile(root()
+                            + (cdb ? QStringLiteral("/iPod_Control/iTunes/iTunesCDB")
+                                   : QStringLiteral("/iPod_Control/iTunes/iTunesDB")),
                         cdb ? compressed : plain);
         Library library;
         RecordingReaderHost host;
@@ -369,8 +365,7 @@ TEST(SideFiles, AFifoInThePlaceOfASideFileIsNeverWaitedOn)
     ASSERT_TRUE(dir.isValid());
     const QString root = dir.path();
     const std::vector<test::GpodArtworkTrack> tracks = test::twoSongsSharingACover();
-    const test::GpodArtworkResult written =
-        test::writeGpodArtworkIPod(root, test::GpodArtworkModel::Classic, tracks);
+    const test::GpodArtworkResult written = test::writeGpodArtworkIPod(root, test::GpodArtworkModel::Classic, tracks);
     ASSERT_TRUE(written.error.isEmpty()) << written.error.toStdString();
     ASSERT_NE(written.imageIds[0], 0u);
     const QString artwork = root + QStringLiteral("/iPod_Control/Artwork");
@@ -397,8 +392,7 @@ TEST(SideFiles, AFifoInThePlaceOfASideFileIsNeverWaitedOn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(root).removeRecursively();
-        ASSERT_TRUE(
-            test::writeGpodArtworkIPod(root, test::GpodArtworkModel::Classic, tracks).error.isEmpty());
+        ASSERT_TRUE(test::writeGpodArtworkIPod(root, test::GpodArtworkModel::Classic, tracks).error.isEmpty());
         QStringList fifos;
         for (const QString& relative : c.fifos) {
             fifos << root + QLatin1Char('/') + relative;

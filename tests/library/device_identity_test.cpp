@@ -20,7 +20,7 @@ namespace quillet {
 namespace {
 
 class DeviceIdentityTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     QString root() const { return m_dir.path() + QStringLiteral("/ipod"); }
     void device(const char* name, const QByteArray& content)
@@ -102,9 +102,11 @@ TEST_F(DeviceIdentityTest, TheFileSystemUuidIsTheDeviceLinkOfTheRootsDevice)
     const auto node = [&](const char* uuid, dev_t device) {
         const QByteArray path = QFile::encodeName(nodes + QLatin1Char('/') + QLatin1String(uuid));
         const QByteArray link = QFile::encodeName(byUuid + QLatin1Char('/') + QLatin1String(uuid));
-        return ::mknod(path.constData(), S_IFBLK | 0600, device) == 0 && ::symlink(path.constData(), link.constData()) == 0;
+        return ::mknod(path.constData(), S_IFBLK | 0600, device) == 0
+               && ::symlink(path.constData(), link.constData()) == 0;
     };
-    if (!node("5678-EF01", ::makedev(::major(info.st_dev) + 1, ::minor(info.st_dev))) || !node("1234-ABCD", info.st_dev))
+    if (!node("5678-EF01", ::makedev(::major(info.st_dev) + 1, ::minor(info.st_dev)))
+        || !node("1234-ABCD", info.st_dev))
         GTEST_SKIP() << "device nodes cannot be made here";
     EXPECT_EQ(fileSystemUuid(root(), byUuid), QStringLiteral("1234-ABCD"));
     EXPECT_EQ(fileSystemUuid(root(), m_dir.path() + QStringLiteral("/missing")), QString());

@@ -42,7 +42,7 @@ constexpr const char* kMusic = "iPod_Control/Music/";
 
 /// An iPod folder and a cache folder (XDG_CACHE_HOME) of the test's own.
 class FileSongsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
@@ -62,7 +62,10 @@ protected:
 
     QString root() const { return m_dir.path() + QStringLiteral("/ipod"); }
     QString cacheHome() const { return m_dir.path() + QStringLiteral("/cache"); }
-    QString music(const QString& relative) const { return root() + QLatin1Char('/') + QLatin1String(kMusic) + relative; }
+    QString music(const QString& relative) const
+    {
+        return root() + QLatin1Char('/') + QLatin1String(kMusic) + relative;
+    }
 
     static QStringList paths(const FileSongsResult& result)
     {
@@ -104,9 +107,9 @@ struct TagCase {
 
 TEST_F(FileSongsTest, ReadsEachFormatsTags)
 {
-    const QStringList full{"title=Überschrift", "artist=Ärzte", "album=Gold", "album_artist=Various",
-                           "genre=Rock", "composer=Bach", "date=2004-05-01", "track=3/12", "disc=1/2",
-                           "compilation=1"};
+    const QStringList full{"title=Überschrift", "artist=Ärzte",  "album=Gold",      "album_artist=Various",
+                           "genre=Rock",        "composer=Bach", "date=2004-05-01", "track=3/12",
+                           "disc=1/2",          "compilation=1"};
     const QString t = QStringLiteral("Überschrift"), a = QStringLiteral("Ärzte"), g = QStringLiteral("Gold");
     const TagCase cases[] = {
         {"F00/a.mp3", full, t, a, g, "Various", "Rock", "Bach", 2004, 3, 12, 1, 2, true},
@@ -115,14 +118,49 @@ TEST_F(FileSongsTest, ReadsEachFormatsTags)
         {"F01/d.aac", full, t, a, g, "Various", "Rock", "Bach", 2004, 3, 12, 1, 2, true, false},
         {"F02/e.mp4", full, t, a, g, "Various", "Rock", "Bach", 2004, 3, 12, 1, 2, true},
         // RIFF INFO holds fewer fields: what it holds is read.
-        {"F02/f.wav", {"title=Wave", "artist=Someone", "album=Record", "genre=Jazz", "date=1999"},
-         "Wave", "Someone", "Record", "", "Jazz", "", 1999, std::nullopt, std::nullopt, std::nullopt,
-         std::nullopt, std::nullopt},
+        {"F02/f.wav",
+         {"title=Wave", "artist=Someone", "album=Record", "genre=Jazz", "date=1999"},
+         "Wave",
+         "Someone",
+         "Record",
+         "",
+         "Jazz",
+         "",
+         1999,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
         // A number without a count, a year alone, no compilation flag.
-        {"F03/g.mp3", {"title=One", "artist=X", "album=Y", "track=7", "disc=2", "date=1987"},
-         "One", "X", "Y", "", "", "", 1987, 7, std::nullopt, 2, std::nullopt, std::nullopt},
-        {"F03/h.m4a", {"title=Two", "artist=X", "album=Y", "compilation=0", "track=5/9"},
-         "Two", "X", "Y", "", "", "", std::nullopt, 5, 9, std::nullopt, std::nullopt, false},
+        {"F03/g.mp3",
+         {"title=One", "artist=X", "album=Y", "track=7", "disc=2", "date=1987"},
+         "One",
+         "X",
+         "Y",
+         "",
+         "",
+         "",
+         1987,
+         7,
+         std::nullopt,
+         2,
+         std::nullopt,
+         std::nullopt},
+        {"F03/h.m4a",
+         {"title=Two", "artist=X", "album=Y", "compilation=0", "track=5/9"},
+         "Two",
+         "X",
+         "Y",
+         "",
+         "",
+         "",
+         std::nullopt,
+         5,
+         9,
+         std::nullopt,
+         std::nullopt,
+         false},
     };
     for (const TagCase& c : cases)
         ASSERT_NO_FATAL_FAILURE(test::writeTone(music(QLatin1String(c.file)), c.metadata));
@@ -257,14 +295,10 @@ TEST_F(FileSongsTest, AContainerIsVideoOnlyWhenItHoldsAVideoTrack)
         qint16 kind;
     };
     const KindCase cases[] = {
-        {"F00/film.m4v", true, test::IndexPlace::Last, 2},
-        {"F00/film-streamed.m4v", true, test::IndexPlace::First, 2},
-        {"F00/clip.mp4", true, test::IndexPlace::Last, 2},
-        {"F00/clip.mov", true, test::IndexPlace::First, 2},
-        {"F01/song.mp4", false, test::IndexPlace::Last, 1},
-        {"F01/song.m4v", false, test::IndexPlace::Last, 1},
-        {"F01/song.mov", false, test::IndexPlace::Last, 1},
-        {"F01/song.m4a", false, test::IndexPlace::Last, 1},
+        {"F00/film.m4v", true, test::IndexPlace::Last, 2},  {"F00/film-streamed.m4v", true, test::IndexPlace::First, 2},
+        {"F00/clip.mp4", true, test::IndexPlace::Last, 2},  {"F00/clip.mov", true, test::IndexPlace::First, 2},
+        {"F01/song.mp4", false, test::IndexPlace::Last, 1}, {"F01/song.m4v", false, test::IndexPlace::Last, 1},
+        {"F01/song.mov", false, test::IndexPlace::Last, 1}, {"F01/song.m4a", false, test::IndexPlace::Last, 1},
         {"F01/book.m4b", false, test::IndexPlace::Last, 1},
     };
     for (const KindCase& c : cases) {
@@ -325,9 +359,10 @@ TEST_F(FileSongsTest, FindsMediaFilesByExtensionAndFoldersInAnyLetterCase)
         "IPOD_CONTROL/MUSIC/f01/w.M4P",     "IPOD_CONTROL/MUSIC/f01/u.AAC",     "IPOD_CONTROL/MUSIC/F123/a.m4v",
     };
     const char* const passed[] = {
-        "IPOD_CONTROL/MUSIC/f01/notes.txt", "IPOD_CONTROL/MUSIC/f01/mp3",       "IPOD_CONTROL/MUSIC/f01/a.mp3.part",
-        "IPOD_CONTROL/MUSIC/Other/a.mp3",   "IPOD_CONTROL/MUSIC/loose.mp3",     "IPOD_CONTROL/MUSIC/Fx1/a.mp3",
-        "IPOD_CONTROL/Other/F00/a.mp3",     "Music/F00/a.mp3",
+        "IPOD_CONTROL/MUSIC/f01/notes.txt",  "IPOD_CONTROL/MUSIC/f01/mp3",
+        "IPOD_CONTROL/MUSIC/f01/a.mp3.part", "IPOD_CONTROL/MUSIC/Other/a.mp3",
+        "IPOD_CONTROL/MUSIC/loose.mp3",      "IPOD_CONTROL/MUSIC/Fx1/a.mp3",
+        "IPOD_CONTROL/Other/F00/a.mp3",      "Music/F00/a.mp3",
     };
     for (const char* path : taken)
         test::writeFile(root() + QLatin1Char('/') + QLatin1String(path), bytes);
@@ -389,7 +424,8 @@ TEST_F(FileSongsTest, LinksAreCountedAndNeverFollowed)
 
     // An iPod whose Music folder is itself a link elsewhere has no media files of its own.
     QDir(root()).removeRecursively();
-    ASSERT_NO_FATAL_FAILURE(link(m_dir.path() + QStringLiteral("/elsewhere"), root() + QStringLiteral("/iPod_Control/Music")));
+    ASSERT_NO_FATAL_FAILURE(
+        link(m_dir.path() + QStringLiteral("/elsewhere"), root() + QStringLiteral("/iPod_Control/Music")));
     ASSERT_NO_FATAL_FAILURE(test::writeTone(m_dir.path() + QStringLiteral("/elsewhere/F00/a.mp3")));
     EXPECT_FALSE(hasMediaFile(root()));
     const FileSongsResult linked = readFileSongs(root());
@@ -435,15 +471,14 @@ TEST_F(FileSongsTest, SongsComeInTheByteOrderOfTheirPathsWhateverTheThreads)
     ASSERT_NO_FATAL_FAILURE(test::writeTone(song));
     const QByteArray bytes = test::readFile(song);
     // Made in an order of their own; upper case sorts before lower, "é" after every ASCII letter.
-    const QStringList made{"F10/b.mp3", "F02/Z.mp3", "F02/a.mp3", "F02/é.mp3", "F02/B.mp3",
+    const QStringList made{"F10/b.mp3",   "F02/Z.mp3", "F02/a.mp3", "F02/é.mp3", "F02/B.mp3",
                            "F01/x/y.mp3", "F01/x.mp3", "F01/w.mp3", "f00/q.mp3"};
     for (const QString& path : made)
         test::writeFile(music(path), bytes);
-    const QStringList expected{"iPod_Control/Music/F01/w.mp3",   "iPod_Control/Music/F01/x.mp3",
-                               "iPod_Control/Music/F01/x/y.mp3", "iPod_Control/Music/F02/B.mp3",
-                               "iPod_Control/Music/F02/Z.mp3",   "iPod_Control/Music/F02/a.mp3",
-                               "iPod_Control/Music/F02/é.mp3",   "iPod_Control/Music/F10/b.mp3",
-                               "iPod_Control/Music/f00/q.mp3"};
+    const QStringList expected{
+        "iPod_Control/Music/F01/w.mp3", "iPod_Control/Music/F01/x.mp3", "iPod_Control/Music/F01/x/y.mp3",
+        "iPod_Control/Music/F02/B.mp3", "iPod_Control/Music/F02/Z.mp3", "iPod_Control/Music/F02/a.mp3",
+        "iPod_Control/Music/F02/é.mp3", "iPod_Control/Music/F10/b.mp3", "iPod_Control/Music/f00/q.mp3"};
     for (const int threads : {1, 3, 16}) {
         SCOPED_TRACE(threads);
         FileSongsOptions options;
@@ -557,7 +592,8 @@ TEST_F(FileSongsTest, ASecondReadingOfAnUnchangedIPodReadsNoTags)
     const FileSongsResult first = readFileSongs(root());
     ASSERT_EQ(titles(first), (QStringList{"First", "Other"}));
     EXPECT_EQ(first.TagsRead, 2);
-    EXPECT_TRUE(QFileInfo::exists(FileSongCache::fileName(cacheHome() + QStringLiteral("/quillet"), deviceIdentity(root()))));
+    EXPECT_TRUE(
+        QFileInfo::exists(FileSongCache::fileName(cacheHome() + QStringLiteral("/quillet"), deviceIdentity(root()))));
 
     ASSERT_NO_FATAL_FAILURE(retitleKeepingSizeAndTime(a, "Later"));
     const auto before = test::treeSnapshot(root());
@@ -627,10 +663,8 @@ TEST_F(FileSongsTest, ADamagedOrForeignCacheIsIgnoredAndRewritten)
     QByteArray otherVersion = good;
     otherVersion[16] = static_cast<char>(FileSongCache::kVersion + 1);  // the version follows the magic
     const std::pair<const char*, QByteArray> damages[] = {
-        {"a byte changed", flipped},
-        {"cut in half", good.left(good.size() / 2)},
-        {"empty", QByteArray()},
-        {"noise", test::randomBytes(good.size(), 3)},
+        {"a byte changed", flipped},       {"cut in half", good.left(good.size() / 2)},
+        {"empty", QByteArray()},           {"noise", test::randomBytes(good.size(), 3)},
         {"another version", otherVersion},
     };
     for (const auto& [what, bytes] : damages) {
@@ -644,9 +678,10 @@ TEST_F(FileSongsTest, ADamagedOrForeignCacheIsIgnoredAndRewritten)
 
     // Another iPod's cache under this one's name is not this one's.
     const QString otherIdentity = QStringLiteral("guid:0123456789ABCDEF");
-    ASSERT_TRUE(FileSongCache::save(cacheHome() + QStringLiteral("/quillet"), otherIdentity,
-                                    readFileSongs(root()).Songs));
-    test::writeFile(cacheFile, test::readFile(FileSongCache::fileName(cacheHome() + QStringLiteral("/quillet"), otherIdentity)));
+    ASSERT_TRUE(
+        FileSongCache::save(cacheHome() + QStringLiteral("/quillet"), otherIdentity, readFileSongs(root()).Songs));
+    test::writeFile(cacheFile,
+                    test::readFile(FileSongCache::fileName(cacheHome() + QStringLiteral("/quillet"), otherIdentity)));
     EXPECT_EQ(readFileSongs(root()).TagsRead, 2);
 }
 

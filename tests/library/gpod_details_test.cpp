@@ -39,7 +39,7 @@ std::optional<qint64> dateUnlessZero(qint64 v)
 }
 
 class GpodDetailsBase : public ::testing::Test {
-protected:
+  protected:
     virtual GpodFormat format() const = 0;
 
     void SetUp() override
@@ -112,7 +112,8 @@ protected:
             EXPECT_EQ(d.DiscCount, unlessZero(g.discCount));
             EXPECT_EQ(d.TrackCount, unlessZero(g.trackCount));
             EXPECT_EQ(d.Compilation, g.compilation);
-            EXPECT_EQ(d.Rating, g.rating == 0 ? std::nullopt : std::optional<qint32>(static_cast<qint32>(g.rating / 20)));
+            EXPECT_EQ(d.Rating,
+                      g.rating == 0 ? std::nullopt : std::optional<qint32>(static_cast<qint32>(g.rating / 20)));
             EXPECT_EQ(d.PlayCount, static_cast<qint32>(g.playCount));
             EXPECT_EQ(d.SkipCount, static_cast<qint32>(g.skipCount));
             EXPECT_EQ(d.LastPlayed, dateUnlessZero(g.lastPlayed));
@@ -139,13 +140,13 @@ protected:
 };
 
 class GpodDetails : public GpodDetailsBase, public ::testing::WithParamInterface<GpodFormat> {
-protected:
+  protected:
     GpodFormat format() const override { return GetParam(); }
 };
 
 /// The classic layout: the nanos keep their plays in the SQLite library, not in Play Counts.
 class GpodClassicDetails : public GpodDetailsBase {
-protected:
+  protected:
     GpodFormat format() const override { return GpodFormat::ITunesDB; }
 };
 
@@ -165,8 +166,8 @@ TEST_F(GpodClassicDetails, PlayCountsMergeAsLibgpodMergesThem)
 {
     const quint32 played = test::macTime(QDate(2022, 2, 2), QTime(22, 22));
     std::vector<test::PlayCountsRecord> entries(test::richGpodLibrary().tracks.size());
-    entries[0] = {3, played, 0, 20, 2, 0};     // played, skipped and rated down
-    entries[1] = {0, 0, 0, 0, 0, 0};           // rating taken away
+    entries[0] = {3, played, 0, 20, 2, 0};  // played, skipped and rated down
+    entries[1] = {0, 0, 0, 0, 0, 0};        // rating taken away
     entries[4] = {1, played, 0, 100, 0, 0};
     entries[6] = {7, 0, 0, 60, 1, played};
     ASSERT_TRUE(test::writePlayCountsFile(root(), test::playCountsBytes(entries)));
@@ -230,7 +231,7 @@ TEST_P(GpodDetails, ALoadWithoutDetailsIsTheFullLoadLessItsDetails)
 INSTANTIATE_TEST_SUITE_P(Layouts, GpodDetails, ::testing::Values(GpodFormat::ITunesDB, GpodFormat::NanoSQLite),
                          [](const ::testing::TestParamInfo<GpodFormat>& param) {
                              return param.param == GpodFormat::ITunesDB ? std::string("ClassicITunesDB")
-                                                                       : std::string("NanoITunesCDB");
+                                                                        : std::string("NanoITunesCDB");
                          });
 
 }  // namespace

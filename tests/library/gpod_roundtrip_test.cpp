@@ -95,8 +95,14 @@ std::vector<GpodTrack> handPickedTracks()
 {
     auto track = [](const char* title, const char* artist, const char* album, qint32 number, quint32 size,
                     const char* filetype, quint32 mediaType, const char* path) {
-        return GpodTrack{QString::fromUtf8(title), QString::fromUtf8(artist), QString::fromUtf8(album), number,
-                         size,   QString::fromUtf8(filetype), mediaType, QString::fromUtf8(path)};
+        return GpodTrack{QString::fromUtf8(title),
+                         QString::fromUtf8(artist),
+                         QString::fromUtf8(album),
+                         number,
+                         size,
+                         QString::fromUtf8(filetype),
+                         mediaType,
+                         QString::fromUtf8(path)};
     };
     return {
         track("Help!", "Beatles", "Help!", 1, 2801234, "MPEG audio file", 1, ":iPod_Control:Music:F00:AAAA.mp3"),
@@ -117,7 +123,7 @@ std::vector<GpodTrack> handPickedTracks()
 }
 
 class GpodRoundTrip : public ::testing::TestWithParam<GpodFormat> {
-protected:
+  protected:
     void SetUp() override
     {
         if (!test::gpodAvailable())
@@ -190,7 +196,7 @@ TEST_P(GpodRoundTrip, ReadsBackAGeneratedLibrary)
 INSTANTIATE_TEST_SUITE_P(Formats, GpodRoundTrip, ::testing::Values(GpodFormat::ITunesDB, GpodFormat::NanoSQLite),
                          [](const ::testing::TestParamInfo<GpodFormat>& param) {
                              return param.param == GpodFormat::ITunesDB ? std::string("ITunesDB")
-                                                                       : std::string("NanoSQLite");
+                                                                        : std::string("NanoSQLite");
                          });
 
 }  // namespace

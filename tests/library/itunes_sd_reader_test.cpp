@@ -38,7 +38,8 @@ std::vector<GpodShuffleSong> fixtureSongs()
 {
     return {
         {QStringLiteral(":iPod_Control:Music:F00:AAAA.mp3"), QStringLiteral("MPEG audio file"), 3, 1, 1, kDbid + 1},
-        {QStringLiteral(":iPod_Control:Music:F01:Čajovna ☕.m4a"), QStringLiteral("AAC audio file"), 12, 2, 1, kDbid + 2},
+        {QStringLiteral(":iPod_Control:Music:F01:Čajovna ☕.m4a"), QStringLiteral("AAC audio file"), 12, 2, 1,
+         kDbid + 2},
         {QStringLiteral(":iPod_Control:Music:F02:CCCC.wav"), QStringLiteral("WAV audio file"), 1, 1, 1, kDbid + 3},
         {QStringLiteral(":iPod_Control:Music:F03:PODC.mp3"), QStringLiteral("MPEG audio file"), 0, 0, 4, kDbid + 4},
         {QStringLiteral(":iPod_Control:Music:..:..:..:outside.mp3"), QStringLiteral("MPEG audio file"), 5, 1, 1,
@@ -49,8 +50,8 @@ std::vector<GpodShuffleSong> fixtureSongs()
 
 /// The paths libgpod writes for fixtureSongs(), its ":" turned into "/".
 const QString kPaths[] = {
-    QStringLiteral("/iPod_Control/Music/F00/AAAA.mp3"),    QStringLiteral("/iPod_Control/Music/F01/Čajovna ☕.m4a"),
-    QStringLiteral("/iPod_Control/Music/F02/CCCC.wav"),    QStringLiteral("/iPod_Control/Music/F03/PODC.mp3"),
+    QStringLiteral("/iPod_Control/Music/F00/AAAA.mp3"),         QStringLiteral("/iPod_Control/Music/F01/Čajovna ☕.m4a"),
+    QStringLiteral("/iPod_Control/Music/F02/CCCC.wav"),         QStringLiteral("/iPod_Control/Music/F03/PODC.mp3"),
     QStringLiteral("/iPod_Control/Music/../../../outside.mp3"), QStringLiteral("/iPod_Control/Music/F05/EEEE.m4a"),
 };
 constexpr quint32 kTypes[] = {ShuffleFileType::Mp3, ShuffleFileType::Aac, ShuffleFileType::Wav,
@@ -189,14 +190,12 @@ TEST_P(ITunesSDModelTest, PlaylistsAreNumberedInOrderAndTheLibraryIsNoneOfThem)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ITunesSDModelTest,
-                         ::testing::Values(ModelCase{"FirstGeneration", GpodShuffleModel::FirstGeneration,
-                                                     ShuffleLayout::Fixed},
-                                           ModelCase{"ThirdGeneration", GpodShuffleModel::ThirdGeneration,
-                                                     ShuffleLayout::Bdhs},
-                                           ModelCase{"FourthGeneration", GpodShuffleModel::FourthGeneration,
-                                                     ShuffleLayout::Bdhs}),
-                         [](const ::testing::TestParamInfo<ModelCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Models, ITunesSDModelTest,
+    ::testing::Values(ModelCase{"FirstGeneration", GpodShuffleModel::FirstGeneration, ShuffleLayout::Fixed},
+                      ModelCase{"ThirdGeneration", GpodShuffleModel::ThirdGeneration, ShuffleLayout::Bdhs},
+                      ModelCase{"FourthGeneration", GpodShuffleModel::FourthGeneration, ShuffleLayout::Bdhs}),
+    [](const ::testing::TestParamInfo<ModelCase>& param) { return std::string(param.param.name); });
 
 // libgpod writes no audiobook list and no index beyond the songs: both are set in its file here.
 // An audiobook list does not count among the numbered ones, and an index beyond the songs is
@@ -205,8 +204,8 @@ TEST(ITunesSDPlaylistTest, AudiobooksAreNamedAsSuchAndIndicesBeyondTheSongsAreDr
 {
     Shuffle shuffle(GpodShuffleModel::FourthGeneration);
     QByteArray bytes = shuffle.bytes;
-    setLe32(bytes, playlistAt(bytes, 1) + 24, 4);        // "Road" becomes an audiobook list
-    setLe32(bytes, playlistAt(bytes, 4) + 44 + 4, 6);    // "Twice": its second entry names no song
+    setLe32(bytes, playlistAt(bytes, 1) + 24, 4);           // "Road" becomes an audiobook list
+    setLe32(bytes, playlistAt(bytes, 4) + 44 + 4, 6);       // "Twice": its second entry names no song
     setLe32(bytes, playlistAt(bytes, 2) + 44, 0xFFFFFFFF);  // "Quiet": its only entry too
 
     const ShuffleDatabase db = parseITunesSD(bytes, shuffle.sdPath);
@@ -285,10 +284,10 @@ struct DamageCase {
     const char* name;
     GpodShuffleModel model;
     std::function<void(QByteArray&)> damage;
-    int number;                 // the error's number
-    const char* reason;         // part of what the message says after the file's name
+    int number;                  // the error's number
+    const char* reason;          // part of what the message says after the file's name
     std::vector<int> songsKept;  // the undamaged file's songs that are read, in order
-    size_t playlistsKept;       // how many of its playlists are read (the last may be cut short)
+    size_t playlistsKept;        // how many of its playlists are read (the last may be cut short)
 };
 
 class ITunesSDDamageTest : public ::testing::TestWithParam<DamageCase> {};
@@ -339,43 +338,91 @@ void songListAtTheEnd(QByteArray& b, quint32 count, int extra)
 const std::vector<int> kAll = {0, 1, 2, 3, 4, 5};
 
 const DamageCase kDamageCases[] = {
-    {"FixedCutInsideTheThirdSong", GpodShuffleModel::FirstGeneration,
-     [](QByteArray& b) { b.truncate(18 + 2 * kEntry + 100); }, ErrorNumber::InputPastEndOfFile,
-     "ends before the end of song 3 of the 6 it announces", {0, 1}, 0},
+    {"FixedCutInsideTheThirdSong",
+     GpodShuffleModel::FirstGeneration,
+     [](QByteArray& b) { b.truncate(18 + 2 * kEntry + 100); },
+     ErrorNumber::InputPastEndOfFile,
+     "ends before the end of song 3 of the 6 it announces",
+     {0, 1},
+     0},
     {"FixedCountBeyondTheEntries", GpodShuffleModel::FirstGeneration, [](QByteArray& b) { setBe24(b, 0, 1000); },
      ErrorNumber::InputPastEndOfFile, "ends before the end of song 7 of the 1000 it announces", kAll, 0},
-    {"FixedCutInsideTheHeader", GpodShuffleModel::FirstGeneration, [](QByteArray& b) { b.truncate(10); },
-     ErrorNumber::InputPastEndOfFile, "holds 10 bytes, too few for its header", {}, 0},
-    {"FixedOtherBytes", GpodShuffleModel::FirstGeneration,
-     [](QByteArray& b) { b = QByteArray("GARB") + test::randomBytes(b.size() - 4, 7); }, ErrorNumber::TypeMismatch,
-     "does not begin with a shuffle's database header", {}, 0},
-    {"FixedEntryOfAnotherLength", GpodShuffleModel::FirstGeneration,
-     [](QByteArray& b) { setBe24(b, 18 + kEntry, 0); }, ErrorNumber::TypeMismatch,
-     "song 2 gives its entry's length as 0, not 558", {0}, 0},
-    {"BdhsCutInsideTheHeader", GpodShuffleModel::ThirdGeneration, [](QByteArray& b) { b.truncate(40); },
-     ErrorNumber::InputPastEndOfFile, "holds 40 bytes, too few for its header", {}, 0},
-    {"BdhsHeaderTooShortForItsFields", GpodShuffleModel::ThirdGeneration, [](QByteArray& b) { setLe32(b, 8, 12); },
-     ErrorNumber::TypeMismatch, "gives its header's length as 12, too short for one", {}, 0},
-    {"BdhsSongListBeyondTheEnd", GpodShuffleModel::FourthGeneration,
-     [](QByteArray& b) { setLe32(b, 36, static_cast<quint32>(b.size()) + 100); }, ErrorNumber::InputPastEndOfFile,
-     "ends before the end of its song list", {}, 0},
-    {"BdhsSongListOfOtherBytes", GpodShuffleModel::FourthGeneration, [](QByteArray& b) { setLe32(b, 36, 0); },
-     ErrorNumber::TypeMismatch, "holds no song list (hths) at offset 0, where its song list should begin", {}, 0},
-    {"BdhsCutInsideTheFourthSong", GpodShuffleModel::ThirdGeneration,
-     [](QByteArray& b) { b.truncate(songAt(b, 3) + 100); }, ErrorNumber::InputPastEndOfFile,
-     "ends before the end of song 4, which begins at offset", {0, 1, 2}, 0},
+    {"FixedCutInsideTheHeader",
+     GpodShuffleModel::FirstGeneration,
+     [](QByteArray& b) { b.truncate(10); },
+     ErrorNumber::InputPastEndOfFile,
+     "holds 10 bytes, too few for its header",
+     {},
+     0},
+    {"FixedOtherBytes",
+     GpodShuffleModel::FirstGeneration,
+     [](QByteArray& b) { b = QByteArray("GARB") + test::randomBytes(b.size() - 4, 7); },
+     ErrorNumber::TypeMismatch,
+     "does not begin with a shuffle's database header",
+     {},
+     0},
+    {"FixedEntryOfAnotherLength",
+     GpodShuffleModel::FirstGeneration,
+     [](QByteArray& b) { setBe24(b, 18 + kEntry, 0); },
+     ErrorNumber::TypeMismatch,
+     "song 2 gives its entry's length as 0, not 558",
+     {0},
+     0},
+    {"BdhsCutInsideTheHeader",
+     GpodShuffleModel::ThirdGeneration,
+     [](QByteArray& b) { b.truncate(40); },
+     ErrorNumber::InputPastEndOfFile,
+     "holds 40 bytes, too few for its header",
+     {},
+     0},
+    {"BdhsHeaderTooShortForItsFields",
+     GpodShuffleModel::ThirdGeneration,
+     [](QByteArray& b) { setLe32(b, 8, 12); },
+     ErrorNumber::TypeMismatch,
+     "gives its header's length as 12, too short for one",
+     {},
+     0},
+    {"BdhsSongListBeyondTheEnd",
+     GpodShuffleModel::FourthGeneration,
+     [](QByteArray& b) { setLe32(b, 36, static_cast<quint32>(b.size()) + 100); },
+     ErrorNumber::InputPastEndOfFile,
+     "ends before the end of its song list",
+     {},
+     0},
+    {"BdhsSongListOfOtherBytes",
+     GpodShuffleModel::FourthGeneration,
+     [](QByteArray& b) { setLe32(b, 36, 0); },
+     ErrorNumber::TypeMismatch,
+     "holds no song list (hths) at offset 0, where its song list should begin",
+     {},
+     0},
+    {"BdhsCutInsideTheFourthSong",
+     GpodShuffleModel::ThirdGeneration,
+     [](QByteArray& b) { b.truncate(songAt(b, 3) + 100); },
+     ErrorNumber::InputPastEndOfFile,
+     "ends before the end of song 4, which begins at offset",
+     {0, 1, 2},
+     0},
     {"BdhsSongCountBeyondTheList", GpodShuffleModel::ThirdGeneration,
      [](QByteArray& b) { setLe32(b, songListAt(b) + 8, 1000); }, ErrorNumber::InputPastEndOfFile,
      "ends before the end of song 7", kAll, 0},
     {"BdhsSongCountBeyondTheFile", GpodShuffleModel::ThirdGeneration,
      [](QByteArray& b) { songListAtTheEnd(b, 1000, 0); }, ErrorNumber::InputPastEndOfFile,
      "ends inside its song list, after 6 of the 1000 songs it announces", kAll, 0},
-    {"BdhsSecondSongOfOtherBytes", GpodShuffleModel::FourthGeneration,
-     [](QByteArray& b) { b.replace(songAt(b, 1), 4, "xxxx"); }, ErrorNumber::TypeMismatch,
-     "holds no song record (rths) at offset", {0}, 0},
-    {"BdhsSongRecordTooShortForItsPath", GpodShuffleModel::FourthGeneration,
-     [](QByteArray& b) { setLe32(b, songAt(b, 0) + 4, 100); }, ErrorNumber::TypeMismatch,
-     "gives its record's length as 100, too short for its path", {}, 0},
+    {"BdhsSecondSongOfOtherBytes",
+     GpodShuffleModel::FourthGeneration,
+     [](QByteArray& b) { b.replace(songAt(b, 1), 4, "xxxx"); },
+     ErrorNumber::TypeMismatch,
+     "holds no song record (rths) at offset",
+     {0},
+     0},
+    {"BdhsSongRecordTooShortForItsPath",
+     GpodShuffleModel::FourthGeneration,
+     [](QByteArray& b) { setLe32(b, songAt(b, 0) + 4, 100); },
+     ErrorNumber::TypeMismatch,
+     "gives its record's length as 100, too short for its path",
+     {},
+     0},
     {"BdhsCutInsideTheThirdPlaylist", GpodShuffleModel::ThirdGeneration,
      [](QByteArray& b) { b.truncate(playlistAt(b, 2) + 20); }, ErrorNumber::InputPastEndOfFile,
      "ends before the end of playlist 3, which begins at offset", kAll, 1},
@@ -391,7 +438,9 @@ const DamageCase kDamageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ITunesSDDamageTest, ::testing::ValuesIn(kDamageCases),
-                         [](const ::testing::TestParamInfo<DamageCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<DamageCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Offsets that name one record over and over. The records of a real file never overlap, so no
 // more songs or playlist entries are read than the file has room for: the read ends there with an
@@ -474,7 +523,8 @@ TEST(ITunesSDFileTest, WhatLiesInTheFilesPlaceGivesAnErrorNamingIt)
         test::runWithoutHanging([&] { db = readITunesSD(path); }, {path});
 
         EXPECT_EQ(db.error.number, c.number);
-        EXPECT_EQ(db.error.description, kDatabaseUnreadable + QLatin1Char(' ') + path + QStringLiteral(": ") + c.reason);
+        EXPECT_EQ(db.error.description,
+                  kDatabaseUnreadable + QLatin1Char(' ') + path + QStringLiteral(": ") + c.reason);
         EXPECT_EQ(db.layout, ShuffleLayout::None);
         EXPECT_TRUE(db.songs.empty());
     }

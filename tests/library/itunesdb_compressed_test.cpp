@@ -74,7 +74,7 @@ QStringList everything(const Library& lib, const test::RecordingReaderHost& host
 }
 
 class CompressedTest : public ::testing::TestWithParam<qsizetype> {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     QString root() const { return m_dir.path(); }
 
@@ -158,8 +158,7 @@ TEST_P(CompressedTest, DamagedOrShortStreamsKeepTheTracksBeforeTheDamage)
          },
          "Error 62: Input past end of file"},
         {"only the header", [&] { return packed.left(body); }, "Error 62: Input past end of file"},
-        {"not zlib at all",
-         [&] { return packed.left(body) + QByteArray(500, '\x11'); },
+        {"not zlib at all", [&] { return packed.left(body) + QByteArray(500, '\x11'); },
          "Error 62: Input past end of file"},
     };
     for (const Case& c : cases) {

@@ -53,7 +53,7 @@ qint64 localSeconds(const QDate& date, const QTime& time)
 }
 
 class DetailsTest : public ::testing::TestWithParam<qsizetype> {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     QString root() const { return m_dir.path(); }
 
@@ -102,8 +102,8 @@ protected:
             for (const qint32 index : p.Tracks)
                 names << titleOf.value(index, QStringLiteral("?"));
             lines << p.Name + (p.Podcast ? QStringLiteral(" [podcast]") : QString())
-                    + (p.Smart ? QStringLiteral(" [smart]") : QString()) + QStringLiteral(": ")
-                    + names.join(QStringLiteral(", "));
+                         + (p.Smart ? QStringLiteral(" [smart]") : QString()) + QStringLiteral(": ")
+                         + names.join(QStringLiteral(", "));
         }
         return lines;
     }
@@ -182,7 +182,7 @@ TEST_P(DetailsTest, EveryHeaderFieldAndTextLandsInTheTracksDetails)
 
 /// Sets the TZ variable while it lives.
 class ScopedZone {
-public:
+  public:
     explicit ScopedZone(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
     {
         qputenv("TZ", zone);
@@ -199,7 +199,7 @@ public:
     ScopedZone(const ScopedZone&) = delete;
     ScopedZone& operator=(const ScopedZone&) = delete;
 
-private:
+  private:
     bool m_had;
     QByteArray m_old;
 };
@@ -247,7 +247,9 @@ TEST_P(DetailsTest, ShortHeadersAndOutOfRangeValuesLeaveFieldsUnset)
         std::function<void(ITunesTrack&)> change;
         std::function<void(const TrackDetails&)> check;
     } cases[] = {
-        {"48-byte header: nothing past the track number", 48, {},
+        {"48-byte header: nothing past the track number",
+         48,
+         {},
          [](const TrackDetails& d) {
              EXPECT_EQ(d.Compilation, true);
              EXPECT_EQ(d.Rating, 3);
@@ -256,19 +258,25 @@ TEST_P(DetailsTest, ShortHeadersAndOutOfRangeValuesLeaveFieldsUnset)
              EXPECT_EQ(d.PlayCount, std::nullopt);
              EXPECT_EQ(d.MediaType, std::nullopt);
          }},
-        {"0x9C header: no skip count, media type or artwork", 0x9C, {},
+        {"0x9C header: no skip count, media type or artwork",
+         0x9C,
+         {},
          [](const TrackDetails& d) {
              EXPECT_EQ(d.Year, 2001);
              EXPECT_EQ(d.PlayCount, 5);
              EXPECT_EQ(d.SkipCount, std::nullopt);
              EXPECT_EQ(d.MediaType, std::nullopt);
          }},
-        {"211-byte header: the media type does not fit", 211, {},
+        {"211-byte header: the media type does not fit",
+         211,
+         {},
          [](const TrackDetails& d) {
              EXPECT_EQ(d.SkipCount, 2);
              EXPECT_EQ(d.MediaType, std::nullopt);
          }},
-        {"212-byte header: media type, no artwork", 212, {},
+        {"212-byte header: media type, no artwork",
+         212,
+         {},
          [](const TrackDetails& d) {
              EXPECT_EQ(d.MediaType, 2u);
              EXPECT_EQ(d.ArtworkId, std::nullopt);
@@ -330,8 +338,8 @@ TEST_P(DetailsTest, KindsInAnyLanguageByMediaTypeThenExtension)
         {"Podcast-Video", 6, "G.m4v", 2},             // video podcast: video wins
         {"Unbekannt", 0, "H.mp4", 0},                 // .mp4 alone says nothing
         {"Unbekannt", 0, "I.m4v", 2},
-        {"Unbekannt", 0x4000, "J.xyz", 0},            // a ringtone bit, no known extension
-        {"MPEG audio file", 2, "K.mp3", 1},           // a known kind text comes first
+        {"Unbekannt", 0x4000, "J.xyz", 0},   // a ringtone bit, no known extension
+        {"MPEG audio file", 2, "K.mp3", 1},  // a known kind text comes first
     };
     std::vector<ITunesTrack> tracks;
     for (const auto& c : cases) {
@@ -380,10 +388,12 @@ TEST_P(DetailsTest, PlaylistsNameTracksByIdInOrder)
         std::vector<ITunesPlaylistSet> sets;
         QStringList expected;
     } cases[] = {
-        {"type 2 alone", {{2, {master, mix, smart, empty, casts, folder}}},
+        {"type 2 alone",
+         {{2, {master, mix, smart, empty, casts, folder}}},
          {"Mix ★: c, a, a", "Top [smart]: b", "Empty: ", "Podcasts [podcast]: b, a", "Folder: "}},
         {"type 3 first wins", {{3, {master, onlyInPodcastList}}, {2, {master, mix}}}, {"Old: b"}},
-        {"type 3 after type 2 wins", {{2, {master, mix}}, {3, {master, casts, onlyInPodcastList}}},
+        {"type 3 after type 2 wins",
+         {{2, {master, mix}}, {3, {master, casts, onlyInPodcastList}}},
          {"Podcasts [podcast]: b, a", "Old: b"}},
         {"type 3 alone", {{3, {master, onlyInPodcastList, casts}}}, {"Old: b", "Podcasts [podcast]: b, a"}},
         {"the first type 2 without a type 3", {{2, {master, smart}}, {2, {master, mix}}}, {"Top [smart]: b"}},
@@ -422,16 +432,27 @@ TEST_P(DetailsTest, BrokenPlaylistSectionsKeepWhatWasReadAndSayWhenTheFileEnded)
         QStringList errors;
         QStringList playlists;
     } cases[] = {
-        {"cut inside the second playlist", whole.left(second + 60), {"Error 62: Input past end of file"}, {"One: a, b"}},
-        {"cut just before the second playlist", whole.left(second), {"Error 62: Input past end of file"}, {"One: a, b"}},
-        {"a playlist longer than its set", [&] {
+        {"cut inside the second playlist",
+         whole.left(second + 60),
+         {"Error 62: Input past end of file"},
+         {"One: a, b"}},
+        {"cut just before the second playlist",
+         whole.left(second),
+         {"Error 62: Input past end of file"},
+         {"One: a, b"}},
+        {"a playlist longer than its set",
+         [&] {
              QByteArray b = whole;
              b.replace(second + 8, 4, chunk::le32(100000));
              return b;
-         }(), {}, {"One: a, b"}},
+         }(),
+         {},
+         {"One: a, b"}},
         {"both sets whole", twoSets, {}, {"Three: b", "Four: a"}},
-        {"cut inside the set of type 3 after a whole one of type 2", twoSets.left(fourth + 60),
-         {"Error 62: Input past end of file"}, {"One: a, b", "Two: b"}},
+        {"cut inside the set of type 3 after a whole one of type 2",
+         twoSets.left(fourth + 60),
+         {"Error 62: Input past end of file"},
+         {"One: a, b", "Two: b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -462,27 +483,52 @@ TEST_P(DetailsTest, PlayCountsMergeAsTheDeviceShowsThem)
         std::vector<std::optional<qint32>> plays, skips, ratings;
         std::optional<qint64> firstLastPlayed;
     } cases[] = {
-        {"no file", std::nullopt, {10, 3, 0}, {1, 0, 0}, {3, 5, std::nullopt},
+        {"no file",
+         std::nullopt,
+         {10, 3, 0},
+         {1, 0, 0},
+         {3, 5, std::nullopt},
          localSeconds(QDate(2019, 5, 1), QTime(12, 0))},
         {"full entries",
          test::playCountsBytes({{2, played, 0, 100, 3, 0}, {0, 0, 0, 0, 0, 0}, {1, 0, 0, 40, 0, 0}}),
-         {12, 3, 1}, {4, 0, 0}, {5, std::nullopt, 2}, localSeconds(QDate(2021, 7, 4), QTime(20, 15))},
+         {12, 3, 1},
+         {4, 0, 0},
+         {5, std::nullopt, 2},
+         localSeconds(QDate(2021, 7, 4), QTime(20, 15))},
         {"firmware 1.3 entries: plays and dates only",
          test::playCountsBytes({{2, played, 0, 100, 3, 0}, {5, 0, 0, 0, 0, 0}}, 0x0C),
-         {12, 8, 0}, {1, 0, 0}, {3, 5, std::nullopt}, localSeconds(QDate(2021, 7, 4), QTime(20, 15))},
-        {"16-byte entries: a rating, no skips", test::playCountsBytes({{0, 0, 0, 20, 9, 0}}, 0x10),
-         {10, 3, 0}, {1, 0, 0}, {1, 5, std::nullopt}, localSeconds(QDate(2019, 5, 1), QTime(12, 0))},
+         {12, 8, 0},
+         {1, 0, 0},
+         {3, 5, std::nullopt},
+         localSeconds(QDate(2021, 7, 4), QTime(20, 15))},
+        {"16-byte entries: a rating, no skips",
+         test::playCountsBytes({{0, 0, 0, 20, 9, 0}}, 0x10),
+         {10, 3, 0},
+         {1, 0, 0},
+         {1, 5, std::nullopt},
+         localSeconds(QDate(2019, 5, 1), QTime(12, 0))},
         {"more entries than tracks, a rating out of range",
          test::playCountsBytes({{0, 0, 0, 255, 0, 0}, {}, {}, {4, 0, 0, 0, 0, 0}}),
-         {10, 3, 0}, {1, 0, 0}, {std::nullopt, std::nullopt, std::nullopt},
+         {10, 3, 0},
+         {1, 0, 0},
+         {std::nullopt, std::nullopt, std::nullopt},
          localSeconds(QDate(2019, 5, 1), QTime(12, 0))},
-        {"not a Play Counts file", QByteArray("mhbd") + QByteArray(200, '\1'), {10, 3, 0}, {1, 0, 0},
-         {3, 5, std::nullopt}, localSeconds(QDate(2019, 5, 1), QTime(12, 0))},
-        {"count past the file's end", [&] {
+        {"not a Play Counts file",
+         QByteArray("mhbd") + QByteArray(200, '\1'),
+         {10, 3, 0},
+         {1, 0, 0},
+         {3, 5, std::nullopt},
+         localSeconds(QDate(2019, 5, 1), QTime(12, 0))},
+        {"count past the file's end",
+         [&] {
              QByteArray b = test::playCountsBytes({{7, 0, 0, 0, 0, 0}});
              b.replace(12, 4, chunk::le32(1000000));
              return b;
-         }(), {17, 3, 0}, {1, 0, 0}, {std::nullopt, 5, std::nullopt}, localSeconds(QDate(2019, 5, 1), QTime(12, 0))},
+         }(),
+         {17, 3, 0},
+         {1, 0, 0},
+         {std::nullopt, 5, std::nullopt},
+         localSeconds(QDate(2019, 5, 1), QTime(12, 0))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,7 +46,7 @@ const QString kMpeg = QStringLiteral("MPEG audio file");
 
 /// A host that also notes whether the library said it was loading whenever the status changed.
 class WatchingHost : public test::RecordingReaderHost {
-public:
+  public:
     explicit WatchingHost(const Library& library) : m_library(library) {}
     std::vector<bool> loadingAtStatus;
 
@@ -62,7 +62,7 @@ public:
         RecordingReaderHost::setStatusText(text);
     }
 
-private:
+  private:
     const Library& m_library;
 };
 
@@ -98,7 +98,7 @@ QStringList outline(const Library& library)
             for (const TrackRecord& track : album.Tracks)
                 titles << track.Title;
             lines << artist.Name + QStringLiteral(" / ") + album.Name + QStringLiteral(": ")
-                    + titles.join(QStringLiteral(", "));
+                         + titles.join(QStringLiteral(", "));
         }
     return lines;
 }
@@ -130,7 +130,7 @@ QStringList loadingMusic(std::initializer_list<int> percentages)
 }
 
 class ReaderFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     QString root() const { return m_dir.path(); }
@@ -163,7 +163,7 @@ protected:
 /// Every case runs with the reader's own block size and with tiny ones: a result must never
 /// depend on where the file's blocks begin and end.
 class ITunesDBReaderTest : public ReaderFixture, public ::testing::WithParamInterface<qsizetype> {
-protected:
+  protected:
     qsizetype blockSize() const override { return GetParam(); }
 };
 
@@ -250,8 +250,12 @@ TEST_P(ITunesDBReaderTest, PathsKeepEveryCodeUnitOfTheirLocations)
     const QString beyondLatin1 = QStringLiteral(":iPod_Control:Music:F02:\u03A9mega \u6771\u4EAC.mp3");
     const QString unpaired = QStringLiteral(":iPod_Control:Music:F03:") + QChar(0xD800) + QStringLiteral("x.mp3");
     const QString locations[] = {
-        QStringLiteral(":iPod_Control:Music:F01:\u00C9t\u00E9.mp3"), beyondLatin1, unpaired,
-        QStringLiteral(":Elsewhere:x.mp3"), QStringLiteral(":x.mp3"), QStringLiteral(":"),
+        QStringLiteral(":iPod_Control:Music:F01:\u00C9t\u00E9.mp3"),
+        beyondLatin1,
+        unpaired,
+        QStringLiteral(":Elsewhere:x.mp3"),
+        QStringLiteral(":x.mp3"),
+        QStringLiteral(":"),
         QStringLiteral(":iPod_Control:Music:F04:") + QString(9000, QLatin1Char('y')),  // a block of its own
     };
     std::vector<ITunesTrack> tracks;
@@ -287,8 +291,8 @@ TEST_P(ITunesDBReaderTest, EmptyAndUnknownNamesMeetUnderUnknown)
     unknownText.title.clear();
     ITunesTrack lowerCase = song("last", "unknown", "Unknown");
     ITunesTrack emptyTexts;  // objects present, texts empty
-    emptyTexts.objects = {{ObjectType::Title, {}}, {ObjectType::Location, {}}, {ObjectType::Artist, {}},
-                          {ObjectType::Album, {}}};
+    emptyTexts.objects = {
+        {ObjectType::Title, {}}, {ObjectType::Location, {}}, {ObjectType::Artist, {}}, {ObjectType::Album, {}}};
     load({bare, unknownText, emptyTexts});
 
     EXPECT_EQ(outline(library), QStringList{"UNKNOWN / UNKNOWN: UNKNOWN, UNKNOWN, UNKNOWN"});
@@ -310,19 +314,39 @@ TEST_P(ITunesDBReaderTest, OtherObjectsAndObjectOrderChangeNothing)
 
     const std::vector<std::vector<ITunesObject>> variants = {
         // a genre object between each of the others
-        {{ObjectType::Title, "Title"}, {ObjectType::Genre, "Rock"}, {ObjectType::Location, plain.location},
-         {ObjectType::Genre, "Pop"}, {ObjectType::Album, "Album"}, {ObjectType::Artist, "Artist"},
-         {ObjectType::Genre, "Jazz"}, {ObjectType::Kind, kMpeg}, {ObjectType::Genre, "Folk"}},
+        {{ObjectType::Title, "Title"},
+         {ObjectType::Genre, "Rock"},
+         {ObjectType::Location, plain.location},
+         {ObjectType::Genre, "Pop"},
+         {ObjectType::Album, "Album"},
+         {ObjectType::Artist, "Artist"},
+         {ObjectType::Genre, "Jazz"},
+         {ObjectType::Kind, kMpeg},
+         {ObjectType::Genre, "Folk"}},
         // reversed, with unknown types and an empty genre
-        {{ObjectType::Kind, kMpeg}, {7, "comment"}, {ObjectType::Artist, "Artist"}, {ObjectType::Genre, ""},
-         {ObjectType::Album, "Album"}, {100, "x"}, {ObjectType::Location, plain.location}, {ObjectType::Title, "Title"}},
+        {{ObjectType::Kind, kMpeg},
+         {7, "comment"},
+         {ObjectType::Artist, "Artist"},
+         {ObjectType::Genre, ""},
+         {ObjectType::Album, "Album"},
+         {100, "x"},
+         {ObjectType::Location, plain.location},
+         {ObjectType::Title, "Title"}},
         // a repeated object: the later one counts
-        {{ObjectType::Title, "Wrong"}, {ObjectType::Artist, "Artist"}, {ObjectType::Album, "Album"},
-         {ObjectType::Location, plain.location}, {ObjectType::Kind, "Podcast"}, {ObjectType::Kind, kMpeg},
+        {{ObjectType::Title, "Wrong"},
+         {ObjectType::Artist, "Artist"},
+         {ObjectType::Album, "Album"},
+         {ObjectType::Location, plain.location},
+         {ObjectType::Kind, "Podcast"},
+         {ObjectType::Kind, kMpeg},
          {ObjectType::Title, "Title"}},
         // only the low byte of the type counts: 0x101 is a title, 0x100 nothing
-        {{0x101, "Title"}, {0x100, "Other"}, {0x104, "Artist"}, {ObjectType::Album, "Album"},
-         {ObjectType::Location, plain.location}, {0x306, kMpeg}},
+        {{0x101, "Title"},
+         {0x100, "Other"},
+         {0x104, "Artist"},
+         {ObjectType::Album, "Album"},
+         {ObjectType::Location, plain.location},
+         {0x306, kMpeg}},
     };
     for (size_t i = 0; i < variants.size(); ++i) {
         SCOPED_TRACE(i);
@@ -335,7 +359,7 @@ TEST_P(ITunesDBReaderTest, OtherObjectsAndObjectOrderChangeNothing)
         const TrackRecord& track = library.Artists[0].Albums[0].Tracks[0];
         EXPECT_EQ(std::make_tuple(track.Path.toString(), track.Title, track.TrackNumber, track.FileSize, track.Kind),
                   std::make_tuple(expectedTrack.Path.toString(), expectedTrack.Title, expectedTrack.TrackNumber,
-                           expectedTrack.FileSize, expectedTrack.Kind));
+                                  expectedTrack.FileSize, expectedTrack.Kind));
         EXPECT_TRUE(host.errors.isEmpty());
     }
 }
@@ -437,14 +461,16 @@ TEST_P(ITunesDBReaderTest, EveryFailureTakesTheErrorPathAndKeepsEarlierTracks)
              t[2].trackNumber = 0x80000000u;
              return test::iTunesDBBytes(t);
          },
-         "Error 6: Overflow", {"a", "b"}},
+         "Error 6: Overflow",
+         {"a", "b"}},
         {"announced count with the top bit set",
          [&] {
              ITunesDBOptions o;
              o.announcedCount = 0xFFFFFFFFu;
              return test::iTunesDBBytes(three, o);
          },
-         "Error 6: Overflow", {}},
+         "Error 6: Overflow",
+         {}},
         {"object length with the top bit set",
          [&] {
              std::vector<ITunesTrack> t = three;
@@ -452,24 +478,34 @@ TEST_P(ITunesDBReaderTest, EveryFailureTakesTheErrorPathAndKeepsEarlierTracks)
              t[2].trailing = chunk::mhodWithLength(ObjectType::Title, 0x80000000u, QStringLiteral("x"));
              return test::iTunesDBBytes(t);
          },
-         "Error 6: Overflow", {"a", "b"}},
+         "Error 6: Overflow",
+         {"a", "b"}},
         {"object length past the end of the file",
          [&] {
              std::vector<ITunesTrack> t = three;
              t[2].trailing = chunk::mhodWithLength(ObjectType::Album, 4000, QStringLiteral("x"));
              return test::iTunesDBBytes(t, noPlaylists);
          },
-         "Error 9: Subscript out of range", {"a", "b"}},
-        {"cut inside the third title", [&] { return whole.left(thirdTitle + 3); },
-         "Error 9: Subscript out of range", {"a", "b"}},
-        {"cut inside the third track header", [&] { return whole.left(thirdMhit + 45); },
-         "Error 9: Subscript out of range", {"a", "b"}},
+         "Error 9: Subscript out of range",
+         {"a", "b"}},
+        {"cut inside the third title",
+         [&] { return whole.left(thirdTitle + 3); },
+         "Error 9: Subscript out of range",
+         {"a", "b"}},
+        {"cut inside the third track header",
+         [&] { return whole.left(thirdMhit + 45); },
+         "Error 9: Subscript out of range",
+         {"a", "b"}},
         // A file that ends where a chunk does, before the tracks it announced, ends early all
         // the same; so does one whose last track lost its end, or one shorter than its header says.
-        {"cut before the third track", [&] { return whole.left(thirdMhit); }, "Error 62: Input past end of file",
+        {"cut before the third track",
+         [&] { return whole.left(thirdMhit); },
+         "Error 62: Input past end of file",
          {"a", "b"}},
-        {"cut after the third title", [&] { return whole.left(thirdTitle + 10); },
-         "Error 62: Input past end of file", {"a", "b", "third"}},
+        {"cut after the third title",
+         [&] { return whole.left(thirdTitle + 10); },
+         "Error 62: Input past end of file",
+         {"a", "b", "third"}},
         {"cut in a data set after the playlists",
          [&] {
              ITunesDBOptions o;
@@ -477,14 +513,16 @@ TEST_P(ITunesDBReaderTest, EveryFailureTakesTheErrorPathAndKeepsEarlierTracks)
              const QByteArray file = test::iTunesDBBytes(three, o);
              return file.left(file.size() - 50);
          },
-         "Error 62: Input past end of file", {"a", "b", "third"}},
+         "Error 62: Input past end of file",
+         {"a", "b", "third"}},
         {"fewer tracks than announced, then the playlists",
          [&] {
              ITunesDBOptions o;
              o.announcedCount = 5;
              return test::iTunesDBBytes(three, o);
          },
-         "", {"a", "b", "third"}},
+         "",
+         {"a", "b", "third"}},
         // Without a track list the walk starts at the file's first byte; in a file laid out as
         // usual it then stops at the first data set, before any track.
         {"no track list before the data set",
@@ -493,22 +531,27 @@ TEST_P(ITunesDBReaderTest, EveryFailureTakesTheErrorPathAndKeepsEarlierTracks)
              o.trackList = false;
              return test::iTunesDBBytes(three, o);
          },
-         "", {}},
-        {"no track list", [&] { return chunk::mhbd(0) + test::trackBytes(three[0]) + test::trackBytes(three[1]); },
-         "Error 13: Type mismatch", {}},
+         "",
+         {}},
+        {"no track list",
+         [&] { return chunk::mhbd(0) + test::trackBytes(three[0]) + test::trackBytes(three[1]); },
+         "Error 13: Type mismatch",
+         {}},
         {"no track list, cut inside the first location",
          [&] {
              const QByteArray file = chunk::mhbd(0) + test::trackBytes(three[0]) + test::trackBytes(three[1]);
              return file.left(textOffset(file, three[0].location) + 3);
          },
-         "Error 9: Subscript out of range", {}},
+         "Error 9: Subscript out of range",
+         {}},
         {"no track list and no track",
          [&] {
              ITunesDBOptions o;
              o.trackList = false;
              return test::iTunesDBBytes({}, o);
          },
-         "", {}},
+         "",
+         {}},
         {"empty file", [] { return QByteArray(); }, "", {}},
     };
     for (const Case& c : cases) {
@@ -526,7 +569,7 @@ TEST_P(ITunesDBReaderTest, EveryFailureTakesTheErrorPathAndKeepsEarlierTracks)
 /// A host that runs `onFirstProgress` when the reader first shows its percentage: the load is
 /// then under way, its file open.
 class MeddlingHost : public test::RecordingReaderHost {
-public:
+  public:
     std::function<void()> onFirstProgress;
     void setStatusText(const QString& text) override
     {
@@ -585,8 +628,8 @@ TEST_P(ITunesDBReaderTest, AFileChangedWhileItIsReadIsAnEarlyEnd)
 
 TEST_P(ITunesDBReaderTest, ByteLevelEdgesOfTheWalk)
 {
-    const QByteArray head = chunk::mhbd(0) + chunk::mhsd(1, 0) + chunk::mhlt(2)
-        + test::trackBytes(song("first", "A", "A", 1), 0x9C);
+    const QByteArray head =
+        chunk::mhbd(0) + chunk::mhsd(1, 0) + chunk::mhlt(2) + test::trackBytes(song("first", "A", "A", 1), 0x9C);
     // An odd length at the very end: the last code unit takes its high byte from the 0 that
     // follows the file.
     QByteArray oddEnd = head + chunk::mhit(2, 2, 1, 0x9C) + chunk::mhodWithLength(ObjectType::Title, 41, {});
@@ -595,9 +638,9 @@ TEST_P(ITunesDBReaderTest, ByteLevelEdgesOfTheWalk)
     // text spells "mhit" in its bytes starts a track there. A genre is taken whole.
     const QString spellsMhit = QString(QChar(0x686D)) + QChar(0x7469);  // "m","h" and "i","t"
     const QByteArray commentSplits = head + chunk::mhit(3, 3, 2, 0x9C) + chunk::mhod(8, spellsMhit)
-        + QByteArray(60, '\0') + chunk::mhsd(2, 0) + QByteArray(100, '\0');
+                                     + QByteArray(60, '\0') + chunk::mhsd(2, 0) + QByteArray(100, '\0');
     const QByteArray genreWhole = head + chunk::mhit(3, 3, 2, 0x9C) + chunk::mhod(ObjectType::Genre, spellsMhit)
-        + QByteArray(60, '\0') + chunk::mhsd(2, 0) + QByteArray(100, '\0');
+                                  + QByteArray(60, '\0') + chunk::mhsd(2, 0) + QByteArray(100, '\0');
     // A track header cut right after its 48 bytes ends the list with that track.
     const QByteArray shortHeader = head + chunk::mhit(4, 4, 0, 48);
 
@@ -667,9 +710,9 @@ TEST_P(ITunesDBReaderTest, StatusShowsThePercentageRoundedHalfToEvenWhenItChange
     } cases[] = {
         {3, 3, loadingMusic({33, 67, 100})},
         {8, 8, loadingMusic({12, 25, 38, 50, 62, 75, 88, 100})},  // 12.5, 37.5, 62.5, 87.5
-        {40, 5, loadingMusic({2, 5, 8, 10, 12})},                  // 2.5, 7.5, 12.5
-        {300, 3, loadingMusic({0, 1})},                            // 0.33, 0.67, 1: shown once
-        {2, 4, loadingMusic({50, 100, 150, 200})},                 // more tracks than announced
+        {40, 5, loadingMusic({2, 5, 8, 10, 12})},                 // 2.5, 7.5, 12.5
+        {300, 3, loadingMusic({0, 1})},                           // 0.33, 0.67, 1: shown once
+        {2, 4, loadingMusic({50, 100, 150, 200})},                // more tracks than announced
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.announced);
@@ -702,8 +745,8 @@ TEST_P(ITunesDBReaderTest, MinimisedWindowCaptionMirrorsTheStatus)
     tracks[1].trackNumber = 0xFFFFFFFFu;
     load(tracks);
     EXPECT_EQ(host.errors, QStringList{"Error 6: Overflow"});
-    EXPECT_EQ(host.captionHistory, QStringList{QStringLiteral("Please wait...")} + loadingMusic({50})
-                                       + QStringList{"Quillet"});
+    EXPECT_EQ(host.captionHistory,
+              QStringList{QStringLiteral("Please wait...")} + loadingMusic({50}) + QStringList{"Quillet"});
 }
 
 TEST_F(ITunesDBReaderWholeTest, LargeLibrariesLoadWhole)

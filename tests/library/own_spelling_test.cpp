@@ -25,7 +25,7 @@ namespace {
 
 struct Spelled {
     const char* title;
-    const char* artist; // as the database holds it; "" for none
+    const char* artist;  // as the database holds it; "" for none
     const char* album;
 };
 
@@ -67,7 +67,7 @@ class OwnSpellingTest : public ::testing::TestWithParam<Reader> {
             LoadITunesDB(m_dir.path(), library, host);
         } else {
             test::SqliteLibrary sqlite;
-            sqlite.caseInsensitiveNames = true; // the spellings of a name side by side
+            sqlite.caseInsensitiveNames = true;  // the spellings of a name side by side
             for (const Spelled& s : kTracks) {
                 test::SqliteRow& row = sqlite.rows.emplace_back();
                 row.title = QString::fromUtf8(s.title);
@@ -99,7 +99,7 @@ TEST_P(OwnSpellingTest, EveryTrackKeepsItsOwnSpellingUnderItsMergedGroup)
     // apart from "unknown" there, and makes a group of its own.
     const bool oneGroupPerName = GetParam() == Reader::ITunesDB;
     QSet<QString> artistGroups;
-    std::vector<qint32> spelledOtherwise; // DetailIndex of each track spelled otherwise than its group
+    std::vector<qint32> spelledOtherwise;  // DetailIndex of each track spelled otherwise than its group
     for (const ArtistRecord& artist : library.Artists) {
         EXPECT_FALSE(oneGroupPerName && artistGroups.contains(artist.Name.toLower()))
             << "one group per name: " << artist.Name.toStdString();
@@ -123,8 +123,8 @@ TEST_P(OwnSpellingTest, EveryTrackKeepsItsOwnSpellingUnderItsMergedGroup)
     for (const OwnSpelling& spelling : library.OwnSpellings)
         kept.push_back(spelling.DetailIndex);
     EXPECT_EQ(kept, spelledOtherwise);
-    EXPECT_EQ(artistGroups, (QSet<QString>{QStringLiteral("abba"), QStringLiteral("natalie merchant"),
-                                           QStringLiteral("unknown")}));
+    EXPECT_EQ(artistGroups,
+              (QSet<QString>{QStringLiteral("abba"), QStringLiteral("natalie merchant"), QStringLiteral("unknown")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, OwnSpellingTest, ::testing::Values(Reader::ITunesDB, Reader::SQLite),
@@ -132,5 +132,5 @@ INSTANTIATE_TEST_SUITE_P(Readers, OwnSpellingTest, ::testing::Values(Reader::ITu
                              return param.param == Reader::ITunesDB ? "ITunesDB" : "SQLite";
                          });
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

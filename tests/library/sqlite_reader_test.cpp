@@ -2,8 +2,8 @@
 // Copyright The Quillet authors
 
 #include "library/library_tree.h"
-#include "library/sqlite_reader.h"
 #include "library/sqlite_handles.h"
+#include "library/sqlite_reader.h"
 #include "support/file_helpers.h"
 #include "support/qt_printers.h"
 #include "support/recording_reader_host.h"
@@ -27,11 +27,11 @@ namespace {
 
 using test::RecordingReaderHost;
 using test::SqliteLibrary;
-using test::SqliteRow;
 using test::sqlitePid;
+using test::SqliteRow;
 
-SqliteRow song(const char* artist, const char* album, const char* title, qint64 size = 1000,
-               qint64 kindId = 1, const char* location = "F00/X.mp3")
+SqliteRow song(const char* artist, const char* album, const char* title, qint64 size = 1000, qint64 kindId = 1,
+               const char* location = "F00/X.mp3")
 {
     SqliteRow row;
     row.artist = QString::fromUtf8(artist);
@@ -83,7 +83,7 @@ const TrackRecord* findTrack(const Library& library, const QString& title)
 }
 
 class SqliteReaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     QString root() const { return m_dir.path(); }
@@ -229,8 +229,10 @@ TEST_F(SqliteReaderTest, KindsAreLookedUpByTheirId)
 
     EXPECT_TRUE(m_host.errors.isEmpty()) << m_host.errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(m_library.TrackCount, 5);
-    const struct { const char* title; int kind; } expected[] = {
-        {"id 1", 1}, {"id 2", 2}, {"id 8", 1}, {"id 0", 0}, {"id 5 (none)", 0}};
+    const struct {
+        const char* title;
+        int kind;
+    } expected[] = {{"id 1", 1}, {"id 2", 2}, {"id 8", 1}, {"id 0", 0}, {"id 5 (none)", 0}};
     for (const auto& e : expected) {
         const TrackRecord* track = findTrack(m_library, QString::fromUtf8(e.title));
         ASSERT_NE(track, nullptr) << e.title;
@@ -262,7 +264,11 @@ TEST_F(SqliteReaderTest, NumbersAreReadAsStoredAndSizesAsUnsigned32Bit)
     load();
 
     EXPECT_TRUE(m_host.errors.isEmpty()) << m_host.errors.join(QLatin1Char('\n')).toStdString();
-    const struct { const char* title; qint64 size; qint32 number; } expected[] = {
+    const struct {
+        const char* title;
+        qint64 size;
+        qint32 number;
+    } expected[] = {
         {"negative", 3000000000LL, 7},
         {"positive big", 3000000001LL, 0},
         {"minus one", 4294967295LL, 0},
@@ -285,10 +291,8 @@ TEST_F(SqliteReaderTest, NumbersThatDoNotFit32BitsAreOverflowAndKeepTheTracksBef
         qint64 value;
     };
     const Case cases[] = {
-        {"track number 2^31", "trackNumber", 2147483648LL},
-        {"track number below -2^31", "trackNumber", -2147483649LL},
-        {"file size 2^32", "fileSize", 4294967296LL},
-        {"file size below -2^31", "fileSize", -2147483649LL},
+        {"track number 2^31", "trackNumber", 2147483648LL}, {"track number below -2^31", "trackNumber", -2147483649LL},
+        {"file size 2^32", "fileSize", 4294967296LL},       {"file size below -2^31", "fileSize", -2147483649LL},
         {"kind id 2^40", "kindId", 1099511627776LL},
     };
     for (const Case& c : cases) {
@@ -347,7 +351,7 @@ TEST_F(SqliteReaderTest, ReportsProgressAndRoundsHalvesToEven)
     EXPECT_EQ(m_host.progressMaximum, 8);
     EXPECT_EQ(m_host.highestProgressValue, 8);
     // 100 / 8 × k: 12.5 → 12, 37.5 → 38, 62.5 → 62, 87.5 → 88.
-    const QStringList statuses = {"Please wait...",      "Loading music... 12%", "Loading music... 25%",
+    const QStringList statuses = {"Please wait...",       "Loading music... 12%", "Loading music... 25%",
                                   "Loading music... 38%", "Loading music... 50%", "Loading music... 62%",
                                   "Loading music... 75%", "Loading music... 88%", "Loading music... 100%"};
     EXPECT_EQ(m_host.statusHistory, statuses);
@@ -428,14 +432,19 @@ TEST_F(SqliteReaderTest, FailuresTakeTheErrorPathWithSqlitesCodeAndMessage)
         {"no location table", {}, {"DROP TABLE location"}, "Error 1: no such table: location"},
         {"no base_location table", {}, {"DROP TABLE base_location"}, "Error 1: no such table: base_location"},
         {"no album column", {"ALTER TABLE item DROP COLUMN album"}, {}, "Error 1: no such column: item.album"},
-        {"no file_size column", {}, {"ALTER TABLE location DROP COLUMN file_size"},
+        {"no file_size column",
+         {},
+         {"ALTER TABLE location DROP COLUMN file_size"},
          "Error 1: no such column: location.file_size"},
-        {"no kind column", {"CREATE TABLE k2 (id INTEGER)", "DROP TABLE location_kind_map",
-                            "ALTER TABLE k2 RENAME TO location_kind_map"},
-         {}, "Error 1: no such column: kind"},
+        {"no kind column",
+         {"CREATE TABLE k2 (id INTEGER)", "DROP TABLE location_kind_map", "ALTER TABLE k2 RENAME TO location_kind_map"},
+         {},
+         "Error 1: no such column: kind"},
         {"base_location without rows", {}, {"DELETE FROM base_location"}, "Error 9: Subscript out of range"},
-        {"base_location with one column", {}, {"CREATE TABLE b2 (path TEXT)", "INSERT INTO b2 VALUES ('x')",
-                                               "DROP TABLE base_location", "ALTER TABLE b2 RENAME TO base_location"},
+        {"base_location with one column",
+         {},
+         {"CREATE TABLE b2 (path TEXT)", "INSERT INTO b2 VALUES ('x')", "DROP TABLE base_location",
+          "ALTER TABLE b2 RENAME TO base_location"},
          "Error 9: Subscript out of range"},
     };
     for (const Case& c : cases) {
@@ -558,8 +567,7 @@ TEST_F(SqliteReaderTest, ReadsFromAReadOnlyDevice)
     EXPECT_EQ(m_library.TrackCount, 2);
 }
 
-template <typename T>
-QString optionalText(const std::optional<T>& value)
+template <typename T> QString optionalText(const std::optional<T>& value)
 {
     if (!value)
         return QStringLiteral("-");
@@ -569,8 +577,7 @@ QString optionalText(const std::optional<T>& value)
         return QString::number(*value);
 }
 
-template <typename T>
-QString optionalText(OptionalNumber<T> value)
+template <typename T> QString optionalText(OptionalNumber<T> value)
 {
     return optionalText(value.toOptional());
 }
@@ -578,11 +585,22 @@ QString optionalText(OptionalNumber<T> value)
 /// Every field of `d`, "-" for the unset ones: comparable and readable when a test fails.
 std::string detailText(const TrackDetails& d)
 {
-    return QStringList{d.Genre, d.Composer, d.AlbumArtist, optionalText(d.Year), optionalText(d.DiscNumber),
-                       optionalText(d.DiscCount), optionalText(d.TrackCount), optionalText(d.Compilation),
-                       optionalText(d.Rating), optionalText(d.PlayCount), optionalText(d.SkipCount),
-                       optionalText(d.LastPlayed), optionalText(d.DateAdded), optionalText(d.DurationMs),
-                       optionalText(d.MediaType), optionalText(d.ArtworkId)}
+    return QStringList{d.Genre,
+                       d.Composer,
+                       d.AlbumArtist,
+                       optionalText(d.Year),
+                       optionalText(d.DiscNumber),
+                       optionalText(d.DiscCount),
+                       optionalText(d.TrackCount),
+                       optionalText(d.Compilation),
+                       optionalText(d.Rating),
+                       optionalText(d.PlayCount),
+                       optionalText(d.SkipCount),
+                       optionalText(d.LastPlayed),
+                       optionalText(d.DateAdded),
+                       optionalText(d.DurationMs),
+                       optionalText(d.MediaType),
+                       optionalText(d.ArtworkId)}
         .join(QLatin1Char('|'))
         .toStdString();
 }
@@ -691,14 +709,20 @@ TEST_F(SqliteReaderTest, LibrariesWithoutTheDetailTablesOrColumnsStillLoad)
         const char* dynamicContents = nullptr;  // written over Dynamic.itdb
     };
     const Case cases[] = {
-        {"no detail columns", {"ALTER TABLE item DROP COLUMN year", "ALTER TABLE item DROP COLUMN genre_id",
-                               "ALTER TABLE item DROP COLUMN is_compilation", "ALTER TABLE item DROP COLUMN composer"},
-         true, {}},
+        {"no detail columns",
+         {"ALTER TABLE item DROP COLUMN year", "ALTER TABLE item DROP COLUMN genre_id",
+          "ALTER TABLE item DROP COLUMN is_compilation", "ALTER TABLE item DROP COLUMN composer"},
+         true,
+         {}},
         {"no genre_map, no container, no item_to_container",
-         {"DROP TABLE genre_map", "DROP TABLE container", "DROP TABLE item_to_container"}, true, {}},
+         {"DROP TABLE genre_map", "DROP TABLE container", "DROP TABLE item_to_container"},
+         true,
+         {}},
         {"no Dynamic.itdb", {}, false, {}},
         {"Dynamic.itdb without item_stats", {}, true, {"DROP TABLE item_stats"}},
-        {"item_stats without its counts", {}, true,
+        {"item_stats without its counts",
+         {},
+         true,
          {"ALTER TABLE item_stats DROP COLUMN user_rating", "ALTER TABLE item_stats DROP COLUMN play_count_user"}},
         {"Dynamic.itdb is no database", {}, true, {}, "this is not a database, just some text to fill a page"},
         {"Dynamic.itdb is empty", {}, true, {}, ""},
@@ -737,19 +761,19 @@ TEST_F(SqliteReaderTest, KindTextsInAnyLanguageFallBackOnTheMediaKindThenTheExte
         int expected;
     };
     const Case cases[] = {
-        {"MPEG audio file", 2, "F00/A.m4v", 1},        // a known text wins
-        {"MPEG-Audiodatei", 1, "F00/B.bin", 1},        // German, music
-        {"QuickTime Filmdatei", 2, "F00/C.bin", 2},    // German, movie
-        {"Fichier vidéo MPEG-4", 0x20, "F00/D.bin", 2},  // French, music video
+        {"MPEG audio file", 2, "F00/A.m4v", 1},           // a known text wins
+        {"MPEG-Audiodatei", 1, "F00/B.bin", 1},           // German, music
+        {"QuickTime Filmdatei", 2, "F00/C.bin", 2},       // German, movie
+        {"Fichier vidéo MPEG-4", 0x20, "F00/D.bin", 2},   // French, music video
         {"MPEG-4 ビデオファイル", 0x40, "F00/E.bin", 2},  // Japanese, TV show
-        {"Podcast-Video", 6, "F00/F.bin", 2},          // video podcast: video wins
+        {"Podcast-Video", 6, "F00/F.bin", 2},             // video podcast: video wins
         {"Podcast", 4, "F00/G.bin", 1},
         {"Hörbuch", 8, "F00/H.bin", 1},
-        {"Fichier audio AAC", 0, "F00/I.m4a", 1},      // media kind says nothing: extension
+        {"Fichier audio AAC", 0, "F00/I.m4a", 1},  // media kind says nothing: extension
         {"Fichier audio MPEG", QVariant(), "F00/J.MP3", 1},
         {"Filmdatei", 0, "F00/K.mov", 2},
-        {"MPEG-4-Datei", 0, "F00/L.mp4", 0},           // .mp4 alone decides nothing
-        {"Klingelton", 16384, "F00/M.bin", 0},         // a ringtone: neither
+        {"MPEG-4-Datei", 0, "F00/L.mp4", 0},    // .mp4 alone decides nothing
+        {"Klingelton", 16384, "F00/M.bin", 0},  // a ringtone: neither
     };
     SqliteLibrary lib;
     lib.kinds.clear();
@@ -798,32 +822,25 @@ TEST_F(SqliteReaderTest, PlaylistsComeInTheIPodsOrderWithoutTheMaster)
     lib.rows = {song("A", "X", "a"), song("B", "Y", "b"), song("C", "Z", "c")};
     const qint64 a = sqlitePid(0), b = sqlitePid(1), c = sqlitePid(2);
     lib.containers = {
-        {50, "Library", 1, 0, 0, {}, {}},                 // the master playlist
+        {50, "Library", 1, 0, 0, {}, {}},  // the master playlist
         {10, "Second", 0, 0, 2, {}, {}},
         {90, "First", 0, 0, 1, {}, {}},
-        {30, "Podcasts", 1, 11, 3, {}, {}},               // hidden, but the iPod shows it
-        {40, "Genius leftovers", 1, 26, 4, {}, {}},       // another hidden list of the device's own
+        {30, "Podcasts", 1, 11, 3, {}, {}},          // hidden, but the iPod shows it
+        {40, "Genius leftovers", 1, 26, 4, {}, {}},  // another hidden list of the device's own
         {60, "A folder", 0, 0, 5, {}, 1},
         {70, "Smart", 0, 0, 6, QByteArray("SLst\x00\x01", 6), {}},
         {80, "Empty", 0, 0, 7, {}, {}},
     };
     lib.memberships = {
-        {50, a, 0}, {50, b, 1}, {50, c, 2},
-        {10, c, 2}, {10, a, 0}, {10, 4242, 1}, {10, a, 3},  // out of order, an unknown item, a repeat
-        {90, b, 0},
-        {30, c, 0},
-        {40, a, 0},
-        {70, b, 0}, {70, a, 1},
+        {50, a, 0},    {50, b, 1}, {50, c, 2}, {10, c, 2}, {10, a, 0},
+        {10, 4242, 1}, {10, a, 3},  // out of order, an unknown item, a repeat
+        {90, b, 0},    {30, c, 0}, {40, a, 0}, {70, b, 0}, {70, a, 1},
     };
     write(lib);
     load();
     EXPECT_TRUE(m_host.errors.isEmpty()) << m_host.errors.join(QLatin1Char('\n')).toStdString();
     const std::vector<std::pair<QString, QStringList>> expected = {
-        {"First", {"b"}},
-        {"Second", {"a", "c", "a"}},
-        {"Podcasts", {"c"}},
-        {"Smart", {"b", "a"}},
-        {"Empty", {}},
+        {"First", {"b"}}, {"Second", {"a", "c", "a"}}, {"Podcasts", {"c"}}, {"Smart", {"b", "a"}}, {"Empty", {}},
     };
     EXPECT_EQ(playlistTitles(m_library), expected);
     ASSERT_EQ(m_library.Playlists.size(), 5u);
@@ -868,12 +885,13 @@ SqliteLibrary titledLibrary(int tracks, const QString& prefix)
     SqliteLibrary lib;
     lib.pageSize = 512;  // many pages, so a change touches many of them
     for (int i = 0; i < tracks; ++i)
-        lib.rows.push_back(song("A", "X", qPrintable(QStringLiteral("%1 %2").arg(prefix).arg(i, 3, 10, QLatin1Char('0')))));
+        lib.rows.push_back(
+            song("A", "X", qPrintable(QStringLiteral("%1 %2").arg(prefix).arg(i, 3, 10, QLatin1Char('0')))));
     return lib;
 }
 
 class SqliteHalfWrittenTest : public SqliteReaderTest {
-protected:
+  protected:
     void SetUp() override
     {
         SqliteReaderTest::SetUp();
@@ -945,7 +963,7 @@ TEST_F(SqliteHalfWrittenTest, AHotJournalIsRolledBackInAPrivateCopy)
     EXPECT_EQ(m_library.TrackCount, kTracks);
     EXPECT_EQ(titles(), expectedTitles(kTracks, "Song"));
     EXPECT_EQ(listing(root()), folderBefore);  // the journal stays hot on the iPod: nothing written
-    EXPECT_EQ(tmpEntries(), tmpBefore);  // the private copy is gone
+    EXPECT_EQ(tmpEntries(), tmpBefore);        // the private copy is gone
 }
 
 TEST_F(SqliteHalfWrittenTest, AWriteAheadLogIsAppliedInAPrivateCopy)

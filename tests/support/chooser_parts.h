@@ -31,8 +31,8 @@ struct ChooserParts {
     /// A chooser over these parts that lists the iPods among `volumes` (not owned).
     IPodChooser chooserOver(VolumeSource& volumes)
     {
-        return IPodChooser(device.controls(), window.lblMessage, window.mousePointer, volumes, library,
-                           browser, host, prompter);
+        return IPodChooser(device.controls(), window.lblMessage, window.mousePointer, volumes, library, browser, host,
+                           prompter);
     }
 };
 
@@ -49,4 +49,4 @@ inline ITunesTrack pluggedSong(const QString& title)
     return t;
 }
 
-} // namespace quillet::test
+}  // namespace quillet::test

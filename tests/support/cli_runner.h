@@ -26,8 +26,7 @@ struct CliRun {
 /// Runs quillet-cli with `args` in `workingFolder` (this process's own when empty), its
 /// standard input /dev/null, so it is not a terminal and no question waits for an answer. A run
 /// that does not end within `timeoutMs` is killed and fails the test.
-CliRun runQuilletCli(const QStringList& args, int timeoutMs = 60000,
-                     const QString& workingFolder = QString());
+CliRun runQuilletCli(const QStringList& args, int timeoutMs = 60000, const QString& workingFolder = QString());
 
 /// The quillet window program of this build.
 QString quilletPath();

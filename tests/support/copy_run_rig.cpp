@@ -11,9 +11,8 @@
 
 namespace quillet::test {
 
-TrackRecord& addTrackWithFile(Library& library, const QString& root, const QString& artist,
-                              const QString& album, const QString& title, qint32 number,
-                              const QByteArray& content, const QString& ext)
+TrackRecord& addTrackWithFile(Library& library, const QString& root, const QString& artist, const QString& album,
+                              const QString& title, qint32 number, const QByteArray& content, const QString& ext)
 {
     const QString path = QStringLiteral("%1/iPod_Control/Music/F%2/T%3.%4")
                              .arg(root)

@@ -26,9 +26,9 @@ namespace quillet::test {
 /// Adds a track to `library` under `artist` and `album` (each added when new), its file written
 /// under `root` as iPod_Control/Music/F<nn>/T<n>.<ext> (n counting the tracks, spread over three
 /// folders) holding `content`; a song (kind 1) of that size.
-TrackRecord& addTrackWithFile(Library& library, const QString& root, const QString& artist,
-                              const QString& album, const QString& title, qint32 number,
-                              const QByteArray& content, const QString& ext = QStringLiteral("mp3"));
+TrackRecord& addTrackWithFile(Library& library, const QString& root, const QString& artist, const QString& album,
+                              const QString& title, qint32 number, const QByteArray& content,
+                              const QString& ext = QStringLiteral("mp3"));
 
 /// What a copy run over real files works with: a scratch folder holding the iPod folder `root`
 /// and the destination `dest` (made, empty), the library tree the test fills, headless controls
@@ -37,7 +37,7 @@ TrackRecord& addTrackWithFile(Library& library, const QString& root, const QStri
 /// anything. The browser and the run are
 /// made when the test asks for them; declared last, the run goes first.
 class CopyRunRig {
-public:
+  public:
     CopyRunRig();
     CopyRunRig(const CopyRunRig&) = delete;
     CopyRunRig& operator=(const CopyRunRig&) = delete;

@@ -18,18 +18,18 @@
 namespace quillet::test {
 
 class FakeEnableable : public EnableablePort {
-public:
+  public:
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     bool isEnabled() const override { return m_enabled; }
 
-private:
+  private:
     bool m_enabled = true;
 };
 
 /// A check-box list. Writing a tick that changes raises the item-check notification; making
 /// another row current raises the click notification.
 class FakeCheckList : public CheckListPort {
-public:
+  public:
     void setNotifications(ClickHandler onClick, ItemCheckHandler onItemCheck) override;
     void clear() override;
     void setRows(const QStringList& texts, const std::vector<bool>& ticks) override;
@@ -61,7 +61,7 @@ public:
     int hides = 0;             // setVisible(false) calls
     int focusCount = 0;
 
-private:
+  private:
     void checkRow(int row) const;
 
     QStringList m_texts;
@@ -75,7 +75,7 @@ private:
 };
 
 class FakeTabStrip : public TabStripPort {
-public:
+  public:
     void setNotifications(ClickHandler onClick) override { m_onClick = std::move(onClick); }
     QString selectedCaption() const override { return m_captions.at(m_index); }
     void selectFirstTab() override { select(0); }
@@ -87,7 +87,7 @@ public:
     /// The user clicks the tab that is already selected (some platforms report it).
     void userReselect();
 
-private:
+  private:
     void select(qsizetype index);
 
     QStringList m_captions{QStringLiteral("All Files"), QStringLiteral("Audio"), QStringLiteral("Video")};
@@ -97,7 +97,7 @@ private:
 };
 
 class FakeSearchBox : public SearchBoxPort {
-public:
+  public:
     void setNotifications(Handler onChange, Handler onGotFocus, Handler onLostFocus) override;
     QString text() const override { return m_text; }
     void setText(const QString& text) override;
@@ -115,25 +115,25 @@ public:
     int selectAllCount = 0;
     int focusRequests = 0;
 
-private:
+  private:
     QString m_text;
     bool m_enabled = true;
     Handler m_onChange, m_onGotFocus, m_onLostFocus;
 };
 
 class FakeButton : public ButtonPort {
-public:
+  public:
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     bool isEnabled() const override { return m_enabled; }
     void setDefault(bool d) override { isDefault = d; }
     bool isDefault = false;
 
-private:
+  private:
     bool m_enabled = true;
 };
 
 class FakeStatusLine : public StatusLinePort {
-public:
+  public:
     void setText(const QString& text) override
     {
         m_text = text;
@@ -145,12 +145,12 @@ public:
     QStringList history;    // every text written
     QStringList repainted;  // the text at every immediate repaint
 
-private:
+  private:
     QString m_text;
 };
 
 class FakeProgressBar : public ProgressBarPort {
-public:
+  public:
     void setMaximum(float max) override { maximum = max; }
     void setValue(float v) override { value = v; }
     float maximum = 0;
@@ -159,7 +159,7 @@ public:
 
 /// A label whose font gives every UTF-16 unit the width `charWidth`.
 class FakeFullNameLabel : public FullNameLabelPort {
-public:
+  public:
     void setCaption(const QString& c) override { caption = c; }
     void setToolTip(const QString& t) override { toolTip = t; }
     int width() const override { return labelWidth; }
@@ -172,7 +172,7 @@ public:
 };
 
 class FakeMousePointer : public MousePointerPort {
-public:
+  public:
     void setBusy(bool b) override
     {
         busy = b;
@@ -185,7 +185,7 @@ public:
 
 /// Processing pending input runs `onProcessEvents`, a scripted action (typing, clicking).
 class FakeEventPump : public EventPumpPort {
-public:
+  public:
     void processEvents() override
     {
         ++calls;
@@ -211,8 +211,8 @@ struct FakeBrowserWindow {
 
     BrowserControls controls()
     {
-        return BrowserControls{lstArtists, lstAlbums, lstSongs, tbsFilter, txtSearch, cmdSearch, cmdClear, cmdCopy,
-                               Picture2, lblMessage, prgCopy, lblFullName, mousePointer, eventPump};
+        return BrowserControls{lstArtists, lstAlbums, lstSongs,   tbsFilter, txtSearch,   cmdSearch,    cmdClear,
+                               cmdCopy,    Picture2,  lblMessage, prgCopy,   lblFullName, mousePointer, eventPump};
     }
 };
 

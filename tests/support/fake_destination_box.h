@@ -11,7 +11,7 @@ namespace quillet::test {
 
 /// A DestinationBox that records focus and selection; its text is 10 pixels a character wide.
 class FakeDestinationBox : public DestinationBox {
-public:
+  public:
     QString boxText;
     QString toolTip;
     int width = 200;

@@ -20,7 +20,7 @@
 namespace quillet::test {
 
 class FakeDeviceList : public DeviceListPort {
-public:
+  public:
     void setNotifications(SelectHandler onSelect) override { m_onSelect = std::move(onSelect); }
 
     void clear() override
@@ -71,7 +71,7 @@ public:
     int selectionsRaised = 0;
     int repaints = 0;
 
-private:
+  private:
     const std::pair<QString, QString>& entry(int index) const
     {
         static const std::pair<QString, QString> none;
@@ -94,7 +94,7 @@ private:
 };
 
 class FakeTimer : public EnableablePort {
-public:
+  public:
     void setEnabled(bool enabled) override
     {
         m_enabled = enabled;
@@ -103,12 +103,12 @@ public:
     bool isEnabled() const override { return m_enabled; }
     std::vector<bool> history;
 
-private:
+  private:
     bool m_enabled = false;  // the timer starts disabled
 };
 
 class FakeAttention : public AttentionPort {
-public:
+  public:
     bool isActiveWindow() const override { return active; }
     void flash() override { ++flashes; }
     bool active = true;

@@ -70,8 +70,8 @@ class FakeDeviceWatcher : public DeviceWatcher {
   private:
     FakeVolumeSource& m_volumes;
     ChangeHandler m_onChange;
-    QHash<QString, std::pair<QString, QString>> m_mountsAt; // device -> root, label
-    QHash<QString, QString> m_devices;                      // root -> device
+    QHash<QString, std::pair<QString, QString>> m_mountsAt;  // device -> root, label
+    QHash<QString, QString> m_devices;                       // root -> device
 };
 
-} // namespace quillet::test
+}  // namespace quillet::test

@@ -11,10 +11,10 @@ FakeNotificationService::FakeNotificationService(const QString& busAddress)
     : m_connection(QStringLiteral("fake-notifications-%1").arg(reinterpret_cast<quintptr>(this), 0, 16))
 {
     QDBusConnection bus = QDBusConnection::connectToBus(busAddress, m_connection);
-    m_ok = bus.isConnected() &&
-           bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
-                              QDBusConnection::ExportAllSlots) &&
-           bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    m_ok =
+        bus.isConnected()
+        && bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportAllSlots)
+        && bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
 }
 
 FakeNotificationService::~FakeNotificationService()
@@ -25,9 +25,8 @@ FakeNotificationService::~FakeNotificationService()
 }
 
 uint FakeNotificationService::Notify(const QString& app_name, uint /*replaces_id*/, const QString& app_icon,
-                                     const QString& summary, const QString& body,
-                                     const QStringList& /*actions*/, const QVariantMap& hints,
-                                     int /*expire_timeout*/)
+                                     const QString& summary, const QString& body, const QStringList& /*actions*/,
+                                     const QVariantMap& hints, int /*expire_timeout*/)
 {
     received.push_back(Notification{app_name, app_icon, summary, body, hints});
     return static_cast<uint>(received.size());
@@ -38,4 +37,4 @@ QStringList FakeNotificationService::GetCapabilities()
     return {QStringLiteral("body")};
 }
 
-} // namespace quillet::test
+}  // namespace quillet::test

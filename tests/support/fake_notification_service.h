@@ -35,8 +35,7 @@ class FakeNotificationService : public QObject {
 
   public slots:
     uint Notify(const QString& app_name, uint replaces_id, const QString& app_icon, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap& hints,
-                int expire_timeout);
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int expire_timeout);
     QStringList GetCapabilities();
 
   private:
@@ -44,4 +43,4 @@ class FakeNotificationService : public QObject {
     bool m_ok = false;
 };
 
-} // namespace quillet::test
+}  // namespace quillet::test

@@ -32,7 +32,7 @@ QByteArray nulTerminated(const QString& path)
     return QFile::encodeName(path) + '\0';
 }
 
-} // namespace
+}  // namespace
 
 /// The service itself; every member runs in the service's thread.
 class FakeUDisks2Service : public QDBusVirtualObject {
@@ -44,7 +44,7 @@ class FakeUDisks2Service : public QDBusVirtualObject {
 
     QString connectionName;
     QString mountBase;
-    QMap<QString, State> devices; // by name
+    QMap<QString, State> devices;  // by name
     QStringList calls;
     bool refuse = false;
     bool registered = false;
@@ -57,8 +57,7 @@ class FakeUDisks2Service : public QDBusVirtualObject {
         block.insert(QStringLiteral("Device"), nulTerminated(QStringLiteral("/dev/") + s.device.name));
         block.insert(QStringLiteral("IdType"), s.device.fsType);
         block.insert(QStringLiteral("IdLabel"), s.device.label);
-        block.insert(QStringLiteral("Drive"),
-                     QVariant::fromValue(QDBusObjectPath(drivePathOf(s.device.name))));
+        block.insert(QStringLiteral("Drive"), QVariant::fromValue(QDBusObjectPath(drivePathOf(s.device.name))));
         InterfaceMap result;
         result.insert(kBlock, block);
         result.insert(kFilesystem, filesystemProperties(s));
@@ -117,8 +116,9 @@ class FakeUDisks2Service : public QDBusVirtualObject {
         const QString target = mountBase + QLatin1Char('/') + s.device.label;
         if (!QDir().mkpath(target))
             return QStringLiteral("cannot make %1").arg(target);
-        if (::mount(QFile::encodeName(s.device.folder).constData(), QFile::encodeName(target).constData(),
-                    nullptr, MS_BIND, nullptr) != 0)
+        if (::mount(QFile::encodeName(s.device.folder).constData(), QFile::encodeName(target).constData(), nullptr,
+                    MS_BIND, nullptr)
+            != 0)
             return QString::fromLocal8Bit(std::strerror(errno));
         s.mountPoint = target;
         return {};
@@ -187,19 +187,17 @@ class FakeUDisks2Service : public QDBusVirtualObject {
             connection.send(message.createReply(QVariant::fromValue(objects)));
             return true;
         }
-        if (message.interface() == kFilesystem &&
-            (member == QLatin1String("Mount") || member == QLatin1String("Unmount"))) {
+        if (message.interface() == kFilesystem
+            && (member == QLatin1String("Mount") || member == QLatin1String("Unmount"))) {
             State* s = byBlock(message.path());
             if (!s)
                 return fail(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"), message.path());
             calls << member + QLatin1Char(' ') + s->device.name;
             if (refuse)
-                return fail(QStringLiteral("org.freedesktop.UDisks2.Error.DeviceBusy"),
-                            FakeUDisks2::refusalMessage());
+                return fail(QStringLiteral("org.freedesktop.UDisks2.Error.DeviceBusy"), FakeUDisks2::refusalMessage());
             if (member == QLatin1String("Mount")) {
                 if (!s->mountPoint.isEmpty())
-                    return fail(QStringLiteral("org.freedesktop.UDisks2.Error.AlreadyMounted"),
-                                s->mountPoint);
+                    return fail(QStringLiteral("org.freedesktop.UDisks2.Error.AlreadyMounted"), s->mountPoint);
                 if (const QString why = bind(*s); !why.isEmpty())
                     return fail(QStringLiteral("org.freedesktop.UDisks2.Error.Failed"), why);
                 mountPointsChanged(*s);
@@ -219,8 +217,7 @@ class FakeUDisks2Service : public QDBusVirtualObject {
                 return fail(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"), message.path());
             calls << member + QLatin1Char(' ') + s->device.name;
             if (refuse)
-                return fail(QStringLiteral("org.freedesktop.UDisks2.Error.DeviceBusy"),
-                            FakeUDisks2::refusalMessage());
+                return fail(QStringLiteral("org.freedesktop.UDisks2.Error.DeviceBusy"), FakeUDisks2::refusalMessage());
             connection.send(message.createReply());
             unplug(s->device.name);
             return true;
@@ -237,10 +234,9 @@ template <typename Work> void inServiceThread(FakeUDisks2Service* service, Work 
     QMetaObject::invokeMethod(service, work, Qt::BlockingQueuedConnection);
 }
 
-} // namespace
+}  // namespace
 
-FakeUDisks2::FakeUDisks2(const QString& busAddress, const QString& mountBase)
-    : m_thread(std::make_unique<QThread>())
+FakeUDisks2::FakeUDisks2(const QString& busAddress, const QString& mountBase) : m_thread(std::make_unique<QThread>())
 {
     registerTypes();
     m_service = new FakeUDisks2Service;
@@ -251,9 +247,9 @@ FakeUDisks2::FakeUDisks2(const QString& busAddress, const QString& mountBase)
     FakeUDisks2Service* service = m_service;
     inServiceThread(service, [service, busAddress] {
         QDBusConnection bus = QDBusConnection::connectToBus(busAddress, service->connectionName);
-        service->registered = bus.isConnected() &&
-                              bus.registerVirtualObject(kManagerPath, service, QDBusConnection::SubPath) &&
-                              bus.registerService(kService);
+        service->registered = bus.isConnected()
+                              && bus.registerVirtualObject(kManagerPath, service, QDBusConnection::SubPath)
+                              && bus.registerService(kService);
     });
 }
 
@@ -325,4 +321,4 @@ QString FakeUDisks2::refusalMessage()
     return QStringLiteral("Error unmounting /dev/sdb1: target is busy");
 }
 
-} // namespace quillet::test
+}  // namespace quillet::test

@@ -60,7 +60,7 @@ class FakeUDisks2 {
 
   private:
     std::unique_ptr<QThread> m_thread;
-    FakeUDisks2Service* m_service = nullptr; // lives in m_thread
+    FakeUDisks2Service* m_service = nullptr;  // lives in m_thread
 };
 
-} // namespace quillet::test
+}  // namespace quillet::test

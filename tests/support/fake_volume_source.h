@@ -14,7 +14,7 @@ namespace quillet::test {
 /// A volume source that answers with the volumes a test lists, in that order. Change `list`
 /// between rescans to plug and unplug volumes.
 class FakeVolumeSource : public VolumeSource {
-public:
+  public:
     std::vector<Volume> list;
     int calls = 0;  // volumes() calls, one per rescan
 

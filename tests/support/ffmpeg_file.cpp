@@ -25,4 +25,4 @@ void writeWithFfmpeg(const QString& path, const QStringList& args, const QString
     ASSERT_GT(QFileInfo(path).size(), 0) << path.toStdString();
 }
 
-} // namespace quillet::test
+}  // namespace quillet::test

@@ -13,4 +13,4 @@ namespace quillet::test {
 /// failure shows. A failure, or an empty file, fails the test (check with ASSERT_NO_FATAL_FAILURE).
 void writeWithFfmpeg(const QString& path, const QStringList& args, const QStringList& metadata);
 
-} // namespace quillet::test
+}  // namespace quillet::test

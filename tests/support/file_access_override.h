@@ -13,7 +13,7 @@ namespace quillet::test {
 /// it goes. A file of mode 000 then cannot be opened, as for any other user. `ok()` is false when
 /// the capabilities could not be changed; the test then skips.
 class ScopedNoFileOverride {
-public:
+  public:
     ScopedNoFileOverride();
     ~ScopedNoFileOverride();
     ScopedNoFileOverride(const ScopedNoFileOverride&) = delete;
@@ -21,7 +21,7 @@ public:
 
     bool ok() const { return m_ok; }
 
-private:
+  private:
     bool m_ok = false;
     unsigned m_effective[2] = {0, 0};
 };

@@ -57,11 +57,11 @@ std::map<QString, QString> treeSnapshot(const QString& root)
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info(path);
-        files[path] = QStringLiteral("%1 %2 %3")
-                          .arg(info.size())
-                          .arg(info.lastModified().toMSecsSinceEpoch())
-                          .arg(QString::fromLatin1(
-                              QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha1).toHex()));
+        files[path] =
+            QStringLiteral("%1 %2 %3")
+                .arg(info.size())
+                .arg(info.lastModified().toMSecsSinceEpoch())
+                .arg(QString::fromLatin1(QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha1).toHex()));
     }
     return files;
 }

@@ -17,7 +17,7 @@ namespace quillet::test {
 /// where mkfs.vfat, fusefat or FUSE are missing. `daemon()` is the process serving the mount:
 /// stopping it makes the volume stall. Unmounted when it goes out of scope.
 class FuseFatMount {
-public:
+  public:
     FuseFatMount(const QString& image, const QString& mountPoint, int megabytes) : m_mountPoint(mountPoint)
     {
         if (QProcess::execute("mkfs.vfat", {"-C", image, QString::number(megabytes * 1024)}) != 0
@@ -43,7 +43,7 @@ public:
     bool ok() const { return m_mounted && m_daemon > 0; }
     pid_t daemon() const { return m_daemon; }
 
-private:
+  private:
     QString m_mountPoint;
     bool m_mounted = false;
     pid_t m_daemon = 0;

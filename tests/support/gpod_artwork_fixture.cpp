@@ -5,7 +5,6 @@
 
 #include "support/gpod_database.h"
 
-
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -74,7 +73,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return f.write(bytes) == bytes.size() && f.flush();
 }
 
-
 QByteArray nanoSysInfoExtended(std::span<const NanoAlbumArtFormat> albumArt)
 {
     QByteArray formats;
@@ -126,8 +124,7 @@ GdkPixbuf* pixbufOf(const GpodCover& cover)
     return pixbuf;
 }
 
-QString prepareDevice(const QString& root, GpodArtworkModel model,
-                      std::span<const NanoAlbumArtFormat> nanoFormats)
+QString prepareDevice(const QString& root, GpodArtworkModel model, std::span<const NanoAlbumArtFormat> nanoFormats)
 {
     const QString control = root + QStringLiteral("/iPod_Control");
     if (!QDir().mkpath(control + QStringLiteral("/iTunes")) || !QDir().mkpath(control + QStringLiteral("/Device")))
@@ -205,8 +202,7 @@ GpodArtworkResult writeGpodArtworkIPod(const QString& root, GpodArtworkModel mod
             g_object_unref(p);
     itdb_free(itdb);
 
-    if (result.error.isEmpty()
-        && !QFileInfo::exists(root + QStringLiteral("/iPod_Control/Artwork/ArtworkDB")))
+    if (result.error.isEmpty() && !QFileInfo::exists(root + QStringLiteral("/iPod_Control/Artwork/ArtworkDB")))
         result.error = QStringLiteral("libgpod wrote no ArtworkDB (does it still know this model's cover formats?)");
     return result;
 }

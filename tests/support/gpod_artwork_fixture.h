@@ -71,7 +71,7 @@ inline constexpr NanoAlbumArtFormat kNanoAlbumArtFormats[] = {
 };
 
 struct GpodArtworkResult {
-    QString error;                // empty on success
+    QString error;                  // empty on success
     std::vector<quint32> imageIds;  // per track, libgpod's image record id (mhii link); 0 for none
     std::vector<quint64> dbids;     // per track, the database id libgpod wrote
 };
@@ -79,8 +79,8 @@ struct GpodArtworkResult {
 /// Writes `tracks` and their covers with libgpod under `root` for `model`. Image ids come from
 /// libgpod's own track data after the write. The nano's device description lists `nanoFormats`
 /// as its AlbumArt (the other models ignore them).
-GpodArtworkResult writeGpodArtworkIPod(
-    const QString& root, GpodArtworkModel model, const std::vector<GpodArtworkTrack>& tracks,
-    std::span<const NanoAlbumArtFormat> nanoFormats = kNanoAlbumArtFormats);
+GpodArtworkResult writeGpodArtworkIPod(const QString& root, GpodArtworkModel model,
+                                       const std::vector<GpodArtworkTrack>& tracks,
+                                       std::span<const NanoAlbumArtFormat> nanoFormats = kNanoAlbumArtFormats);
 
 }  // namespace quillet::test

@@ -44,7 +44,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 // HashInfo file whose 20 bytes after "HASHv0" are this GUID read as 40 hex digits.
 constexpr char kFireWireGuid40[] = "000A2700138B2F2E000A2700138B2F2E00112233";
 
-
 gchar* dupUtf8(const QString& s)
 {
     return g_strdup(s.toUtf8().constData());
@@ -52,21 +51,19 @@ gchar* dupUtf8(const QString& s)
 
 QByteArray nanoSysInfoExtended()
 {
-    return QByteArray(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-               "<plist version=\"1.0\">\n<dict>\n"
-               "\t<key>FireWireGUID</key>\n\t<string>")
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                      "<plist version=\"1.0\">\n<dict>\n"
+                      "\t<key>FireWireGUID</key>\n\t<string>")
            + kFireWireGuid40
-           + QByteArray(
-               "</string>\n"
-               "\t<key>SerialNumber</key>\n\t<string>5U8320QUAB5</string>\n"
-               "\t<key>FamilyID</key>\n\t<integer>16</integer>\n"
-               "\t<key>DBVersion</key>\n\t<integer>4</integer>\n"
-               "\t<key>SQLiteDB</key>\n\t<true/>\n"
-               "\t<key>VolumeFormat</key>\n\t<string>FAT32</string>\n"
-               "</dict>\n</plist>\n");
+           + QByteArray("</string>\n"
+                        "\t<key>SerialNumber</key>\n\t<string>5U8320QUAB5</string>\n"
+                        "\t<key>FamilyID</key>\n\t<integer>16</integer>\n"
+                        "\t<key>DBVersion</key>\n\t<integer>4</integer>\n"
+                        "\t<key>SQLiteDB</key>\n\t<true/>\n"
+                        "\t<key>VolumeFormat</key>\n\t<string>FAT32</string>\n"
+                        "</dict>\n</plist>\n");
 }
 
 QByteArray nanoHashInfo()
@@ -118,7 +115,8 @@ QString writeWithGpod(const QString& root, GpodFormat format, const std::vector<
         Itdb_Playlist* playlist = itdb_playlist_new(name.constData(), FALSE);
         itdb_playlist_add(itdb, playlist, -1);
         for (int k = playlistLength; k-- > 0;) {  // prepended, last first, as the tracks are
-            const auto at = (static_cast<qint64>(p) * 797 + static_cast<qint64>(k) * 7919) % static_cast<qint64>(added.size());
+            const auto at =
+                (static_cast<qint64>(p) * 797 + static_cast<qint64>(k) * 7919) % static_cast<qint64>(added.size());
             itdb_playlist_add_track(playlist, added[static_cast<size_t>(at)], 0);
         }
     }
@@ -190,7 +188,8 @@ std::vector<GpodTrack> generatedGpodLibrary(int trackCount, int albumCount, int 
         const int album = static_cast<int>(static_cast<qint64>(n) * albumCount / trackCount);
         const int artist = album % artistCount;
         GpodTrack t;
-        t.trackNumber = n - static_cast<int>((static_cast<qint64>(album) * trackCount + albumCount - 1) / albumCount) + 1;
+        t.trackNumber =
+            n - static_cast<int>((static_cast<qint64>(album) * trackCount + albumCount - 1) / albumCount) + 1;
         t.title = QStringLiteral("Song %1").arg(n);
         QString artistName = QStringLiteral("Artist %1").arg(artist);
         if (artist % 50 == 7 && n % 2 == 1)
@@ -221,15 +220,14 @@ QString cachedLibrary(GpodFormat format, int trackCount, int albumCount, int art
                       int playlistLength, QString* error)
 {
     const QString cacheDir = QStringLiteral(QUILLET_BINARY_DIR "/fixture-cache");
-    const QString name = QStringLiteral("gpod-v%1-%2-%3-%4-%5")
-                             .arg(kCacheVersion)
-                             .arg(format == GpodFormat::ITunesDB ? QStringLiteral("itunesdb")
-                                                                 : QStringLiteral("nanosqlite"))
-                             .arg(trackCount)
-                             .arg(albumCount)
-                             .arg(artistCount)
-                         + (playlistCount > 0 ? QStringLiteral("-p%1x%2").arg(playlistCount).arg(playlistLength)
-                                              : QString());
+    const QString name =
+        QStringLiteral("gpod-v%1-%2-%3-%4-%5")
+            .arg(kCacheVersion)
+            .arg(format == GpodFormat::ITunesDB ? QStringLiteral("itunesdb") : QStringLiteral("nanosqlite"))
+            .arg(trackCount)
+            .arg(albumCount)
+            .arg(artistCount)
+        + (playlistCount > 0 ? QStringLiteral("-p%1x%2").arg(playlistCount).arg(playlistLength) : QString());
     const QString finalRoot = cacheDir + QLatin1Char('/') + name;
     const QString completeMark = QStringLiteral("/.complete");
     if (QFileInfo::exists(finalRoot + completeMark))

@@ -17,10 +17,10 @@ struct GpodTrack {
     QString artist;
     QString album;
     qint32 trackNumber = 0;
-    quint32 size = 0;        // bytes; libgpod keeps sizes as 32-bit unsigned numbers
-    QString filetype;        // the kind text, e.g. "MPEG audio file"
-    quint32 mediaType = 1;   // libgpod's media type: 1 audio, 2 movie, 8 audio book, ...
-    QString ipodPath;        // as the iPod stores it: ":iPod_Control:Music:F00:ABCD.mp3"
+    quint32 size = 0;       // bytes; libgpod keeps sizes as 32-bit unsigned numbers
+    QString filetype;       // the kind text, e.g. "MPEG audio file"
+    quint32 mediaType = 1;  // libgpod's media type: 1 audio, 2 movie, 8 audio book, ...
+    QString ipodPath;       // as the iPod stores it: ":iPod_Control:Music:F00:ABCD.mp3"
 };
 
 /// Which database libgpod writes.
@@ -48,8 +48,7 @@ std::vector<GpodTrack> generatedGpodLibrary(int trackCount, int albumCount, int 
 /// is quadratic and needs about a minute for 40 000 tracks (3 000 take a second). Safe when
 /// several processes ask at once (each builds into a folder of its own and the first finished
 /// one is renamed into place). Returns an empty string and sets `*error` when libgpod fails.
-QString cachedGpodLibrary(GpodFormat format, int trackCount, int albumCount, int artistCount,
-                          QString* error = nullptr);
+QString cachedGpodLibrary(GpodFormat format, int trackCount, int albumCount, int artistCount, QString* error = nullptr);
 
 /// cachedGpodLibrary with `playlistCount` user playlists of `playlistLength` tracks each (spread
 /// over the library by a fixed stride), as a full iPod's owner keeps them; cached beside it.

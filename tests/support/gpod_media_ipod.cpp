@@ -14,12 +14,9 @@ namespace quillet::test {
 std::vector<MediaSong> mediaSongs()
 {
     return {
-        {QStringLiteral("Morning"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"),
-         QStringLiteral("mp3")},
-        {QStringLiteral("Noon"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"),
-         QStringLiteral("m4a")},
-        {QStringLiteral("Dusk"), QStringLiteral("ALPHA BAND"), QStringLiteral("First Light"),
-         QStringLiteral("mp3")},
+        {QStringLiteral("Morning"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), QStringLiteral("mp3")},
+        {QStringLiteral("Noon"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), QStringLiteral("m4a")},
+        {QStringLiteral("Dusk"), QStringLiteral("ALPHA BAND"), QStringLiteral("First Light"), QStringLiteral("mp3")},
         {QStringLiteral("Night"), QStringLiteral("Beta"), QStringLiteral("Second"), QStringLiteral("m4a")},
         {QStringLiteral("Dawn"), QStringLiteral("Beta"), QStringLiteral("Second"), QStringLiteral("mp3")},
         {QStringLiteral("Clip"), QStringLiteral("Beta"), QStringLiteral("Clips"), QStringLiteral("m4v")},
@@ -65,4 +62,4 @@ QString writeGpodMediaIPod(const QString& root, GpodFormat format, const std::ve
     return writeGpodLibrary(root, format, tracks);
 }
 
-} // namespace quillet::test
+}  // namespace quillet::test

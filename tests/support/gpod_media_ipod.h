@@ -34,4 +34,4 @@ QString writeGpodMediaIPod(const QString& root, GpodFormat format, const std::ve
 /// ffmpeg does).
 void writeMediaFile(const QString& path, const MediaSong& song);
 
-} // namespace quillet::test
+}  // namespace quillet::test

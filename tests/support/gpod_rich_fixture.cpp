@@ -36,7 +36,6 @@ qint64 utc(int year, int month, int day, int hour, int minute)
 
 #ifdef QUILLET_HAVE_LIBGPOD
 
-
 gchar* dupOrNull(const QString& s)
 {
     return s.isEmpty() ? nullptr : g_strdup(s.toUtf8().constData());
@@ -110,8 +109,8 @@ QString writeRich(const QString& root, GpodFormat format, const RichGpodLibrary&
             // Rules are stored as a real iPod has them ("rating above 3 stars"), but the members
             // are fixed: libgpod would otherwise re-evaluate a live playlist when it writes.
             pl->splpref.liveupdate = FALSE;
-            Itdb_SPLRule* rule = pl->splrules.rules ? static_cast<Itdb_SPLRule*>(pl->splrules.rules->data)
-                                                    : itdb_splr_add_new(pl, -1);
+            Itdb_SPLRule* rule =
+                pl->splrules.rules ? static_cast<Itdb_SPLRule*>(pl->splrules.rules->data) : itdb_splr_add_new(pl, -1);
             rule->field = ITDB_SPLFIELD_RATING;
             rule->action = ITDB_SPLACTION_IS_GREATER_THAN;
             rule->fromvalue = 60;
@@ -217,8 +216,8 @@ RichGpodLibrary richGpodLibrary()
         lib.tracks.push_back(std::move(t));
         return static_cast<int>(lib.tracks.size()) - 1;
     };
-    auto music = [](QString artist, QString album, QString title, qint32 track, qint32 tracks,
-                    QString kind, QString path, quint32 size, qint32 ms) {
+    auto music = [](QString artist, QString album, QString title, qint32 track, qint32 tracks, QString kind,
+                    QString path, quint32 size, qint32 ms) {
         RichGpodTrack t;
         t.artist = std::move(artist);
         t.album = std::move(album);
@@ -233,9 +232,9 @@ RichGpodLibrary richGpodLibrary()
     };
 
     // A two-disc album in English, well played and rated.
-    RichGpodTrack t = music(QStringLiteral("The Lanterns"), QStringLiteral("Harbour Lights"),
-                            QStringLiteral("Low Tide"), 1, 9, QStringLiteral("MPEG audio file"),
-                            QStringLiteral(":iPod_Control:Music:F00:LNTA.mp3"), 5821344, 241373);
+    RichGpodTrack t =
+        music(QStringLiteral("The Lanterns"), QStringLiteral("Harbour Lights"), QStringLiteral("Low Tide"), 1, 9,
+              QStringLiteral("MPEG audio file"), QStringLiteral(":iPod_Control:Music:F00:LNTA.mp3"), 5821344, 241373);
     t.genre = QStringLiteral("Rock");
     t.year = 1998;
     t.discNumber = 1;
@@ -309,8 +308,9 @@ RichGpodLibrary richGpodLibrary()
     const int moewen = add(t);
 
     // French and Japanese libraries.
-    t = music(QStringLiteral("Édith Lumière"), QStringLiteral("Chansons d'été"), QStringLiteral("Là-bas, près de l'eau"), 3, 12,
-              QStringLiteral("Fichier audio AAC"), QStringLiteral(":iPod_Control:Music:F05:EDLU.m4a"), 6100000, 233000);
+    t = music(QStringLiteral("Édith Lumière"), QStringLiteral("Chansons d'été"),
+              QStringLiteral("Là-bas, près de l'eau"), 3, 12, QStringLiteral("Fichier audio AAC"),
+              QStringLiteral(":iPod_Control:Music:F05:EDLU.m4a"), 6100000, 233000);
     t.genre = QStringLiteral("Chanson");
     t.year = 1962;
     t.composer = QStringLiteral("Jean-Luc Marchand");
@@ -319,7 +319,8 @@ RichGpodLibrary richGpodLibrary()
     const int labas = add(t);
 
     t = music(QStringLiteral("山田花子"), QStringLiteral("夏の夜"), QStringLiteral("花火"), 1, 10,
-              QStringLiteral("MPEG オーディオファイル"), QStringLiteral(":iPod_Control:Music:F06:YMDA.mp3"), 4800000, 262000);
+              QStringLiteral("MPEG オーディオファイル"), QStringLiteral(":iPod_Control:Music:F06:YMDA.mp3"), 4800000,
+              262000);
     t.genre = QStringLiteral("J-Pop");
     t.year = 2015;
     t.rating = 20;
@@ -327,8 +328,9 @@ RichGpodLibrary richGpodLibrary()
     const int hanabi = add(t);
 
     // Podcasts: two audio episodes and a video one.
-    t = music(QStringLiteral("Tech Weekly"), QStringLiteral("Tech Weekly"), QStringLiteral("Episode 101: Batteries"), 0, 0,
-              QStringLiteral("MPEG audio file"), QStringLiteral(":iPod_Control:Music:F07:TW101.mp3"), 28000000, 1750000);
+    t = music(QStringLiteral("Tech Weekly"), QStringLiteral("Tech Weekly"), QStringLiteral("Episode 101: Batteries"), 0,
+              0, QStringLiteral("MPEG audio file"), QStringLiteral(":iPod_Control:Music:F07:TW101.mp3"), 28000000,
+              1750000);
     t.mediaType = kPodcast;
     t.genre = QStringLiteral("Podcast");
     t.dateAdded = utc(2020, 5, 4, 6, 0);
@@ -342,25 +344,29 @@ RichGpodLibrary richGpodLibrary()
     t.dateAdded = utc(2020, 5, 11, 6, 0);
     const int ep102 = add(t);
     t = music(QStringLiteral("Tech Weekly"), QStringLiteral("Tech Weekly Video"), QStringLiteral("Unboxing"), 0, 0,
-              QStringLiteral("MPEG-4 video file"), QStringLiteral(":iPod_Control:Music:F09:TWV1.m4v"), 152000000, 600000);
+              QStringLiteral("MPEG-4 video file"), QStringLiteral(":iPod_Control:Music:F09:TWV1.m4v"), 152000000,
+              600000);
     t.mediaType = kPodcast | kMovie;
     t.dateAdded = utc(2020, 5, 12, 6, 0);
     const int unboxing = add(t);
 
     // Video in three languages, and an audio book.
-    t = music(QStringLiteral("Studio Nord"), QStringLiteral("Der lange Winter"), QStringLiteral("Der lange Winter"), 0, 0,
-              QStringLiteral("QuickTime Filmdatei"), QStringLiteral(":iPod_Control:Music:F10:FILM.mov"), 3900000000u, 6120000);
+    t = music(QStringLiteral("Studio Nord"), QStringLiteral("Der lange Winter"), QStringLiteral("Der lange Winter"), 0,
+              0, QStringLiteral("QuickTime Filmdatei"), QStringLiteral(":iPod_Control:Music:F10:FILM.mov"), 3900000000u,
+              6120000);
     t.mediaType = kMovie;
     t.year = 2009;
     t.genre = QStringLiteral("Drama");
     add(t);
     t = music(QStringLiteral("Édith Lumière"), QStringLiteral("Clips"), QStringLiteral("Là-bas (clip)"), 0, 0,
-              QStringLiteral("Fichier vidéo MPEG-4"), QStringLiteral(":iPod_Control:Music:F11:CLIP.m4v"), 48000000, 240000);
+              QStringLiteral("Fichier vidéo MPEG-4"), QStringLiteral(":iPod_Control:Music:F11:CLIP.m4v"), 48000000,
+              240000);
     t.mediaType = kMusicVideo;
     t.genre = QStringLiteral("Chanson");
     add(t);
     t = music(QStringLiteral("東京テレビ"), QStringLiteral("探偵 シーズン1"), QStringLiteral("第1話"), 1, 12,
-              QStringLiteral("MPEG-4 ビデオファイル"), QStringLiteral(":iPod_Control:Music:F12:TV01.m4v"), 350000000, 2580000);
+              QStringLiteral("MPEG-4 ビデオファイル"), QStringLiteral(":iPod_Control:Music:F12:TV01.m4v"), 350000000,
+              2580000);
     t.mediaType = kTvShow;
     t.year = 2012;
     add(t);

@@ -21,10 +21,10 @@ struct RichGpodTrack {
     QString albumArtist;
     QString composer;
     QString genre;
-    QString filetype;          // the kind text, in the language of the program that synced
-    quint32 mediaType = 1;     // 1 music, 2 movie, 4 podcast, 6 video podcast, 8 audio book, ...
-    QString ipodPath;          // ":iPod_Control:Music:F00:ABCD.mp3"
-    quint32 size = 0;          // bytes
+    QString filetype;       // the kind text, in the language of the program that synced
+    quint32 mediaType = 1;  // 1 music, 2 movie, 4 podcast, 6 video podcast, 8 audio book, ...
+    QString ipodPath;       // ":iPod_Control:Music:F00:ABCD.mp3"
+    quint32 size = 0;       // bytes
     qint32 durationMs = 0;
     qint32 trackNumber = 0;
     qint32 trackCount = 0;
@@ -32,12 +32,12 @@ struct RichGpodTrack {
     qint32 discCount = 0;
     qint32 year = 0;
     bool compilation = false;
-    quint32 rating = 0;        // stars x 20
+    quint32 rating = 0;  // stars x 20
     quint32 playCount = 0;
     quint32 skipCount = 0;
-    qint64 lastPlayed = 0;     // seconds since 1970-01-01 UTC; 0 = never
-    qint64 lastSkipped = 0;    // seconds since 1970-01-01 UTC; 0 = never
-    qint64 dateAdded = 0;      // seconds since 1970-01-01 UTC; 0 = unknown
+    qint64 lastPlayed = 0;   // seconds since 1970-01-01 UTC; 0 = never
+    qint64 lastSkipped = 0;  // seconds since 1970-01-01 UTC; 0 = never
+    qint64 dateAdded = 0;    // seconds since 1970-01-01 UTC; 0 = unknown
 };
 
 /// One user playlist: its tracks are indexes into RichGpodLibrary::tracks, in order; a track may

@@ -21,9 +21,12 @@ namespace {
 const char* modelNumber(GpodShuffleModel model)
 {
     switch (model) {
-    case GpodShuffleModel::FirstGeneration: return "M9724";
-    case GpodShuffleModel::ThirdGeneration: return "MB867";
-    case GpodShuffleModel::FourthGeneration: return "MC584";
+    case GpodShuffleModel::FirstGeneration:
+        return "M9724";
+    case GpodShuffleModel::ThirdGeneration:
+        return "MB867";
+    case GpodShuffleModel::FourthGeneration:
+        return "MC584";
     }
     return "";
 }

@@ -102,8 +102,8 @@ QByteArray mhlp(quint32 count)
     return bytes;
 }
 
-QByteArray mhit(quint32 fileSize, quint32 trackNumber, quint32 objectCount, quint32 headerSize,
-                quint32 totalLength, quint32 id)
+QByteArray mhit(quint32 fileSize, quint32 trackNumber, quint32 objectCount, quint32 headerSize, quint32 totalLength,
+                quint32 id)
 {
     const quint32 size = qMax(headerSize, kMinimumMhitHeader);
     QByteArray bytes = header("mhit", size);
@@ -168,7 +168,7 @@ QByteArray mhyp(const ITunesPlaylist& playlist)
     QByteArray objects = mhod(ObjectType::Title, playlist.name);
     quint32 objectCount = 1;
     if (playlist.smart) {
-        objects += mhodRaw(50, QByteArray(72, '\1'));                      // settings
+        objects += mhodRaw(50, QByteArray(72, '\1'));                        // settings
         objects += mhodRaw(51, QByteArray("SLst") + QByteArray(132, '\0'));  // rules
         objectCount += 2;
     }
@@ -179,8 +179,8 @@ QByteArray mhyp(const ITunesPlaylist& playlist)
         ++itemCount;
     }
     for (size_t i = 0; i < playlist.items.size(); ++i) {
-        items += mhip(playlist.items[i], static_cast<quint32>(i), 0, static_cast<quint32>(i + 2),
-                      playlist.grouped ? 1 : 0);
+        items +=
+            mhip(playlist.items[i], static_cast<quint32>(i), 0, static_cast<quint32>(i + 2), playlist.grouped ? 1 : 0);
         ++itemCount;
     }
     QByteArray bytes = header("mhyp", kMhypHeader);
@@ -208,9 +208,9 @@ QByteArray trackBytes(const ITunesTrack& track, quint32 mhitHeaderSize)
     std::vector<ITunesObject> objects = track.objects;
     if (objects.empty()) {
         const std::pair<quint32, const QString*> fields[] = {
-            {ObjectType::Title, &track.title}, {ObjectType::Location, &track.location},
-            {ObjectType::Album, &track.album}, {ObjectType::Artist, &track.artist},
-            {ObjectType::Genre, &track.genre}, {ObjectType::Kind, &track.kind},
+            {ObjectType::Title, &track.title},       {ObjectType::Location, &track.location},
+            {ObjectType::Album, &track.album},       {ObjectType::Artist, &track.artist},
+            {ObjectType::Genre, &track.genre},       {ObjectType::Kind, &track.kind},
             {ObjectType::Composer, &track.composer}, {ObjectType::AlbumArtist, &track.albumArtist},
         };
         for (const auto& [type, text] : fields)
@@ -290,9 +290,9 @@ QByteArray zlibCompressed(const QByteArray& body)
 {
     uLongf size = compressBound(static_cast<uLong>(body.size()));
     QByteArray packed(static_cast<qsizetype>(size), Qt::Uninitialized);
-    const int status = compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                                 reinterpret_cast<const Bytef*>(body.constData()), static_cast<uLong>(body.size()),
-                                 Z_BEST_SPEED);
+    const int status =
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(body.constData()),
+                  static_cast<uLong>(body.size()), Z_BEST_SPEED);
     if (status != Z_OK) {
         qWarning() << "zlib could not compress" << body.size() << "bytes:" << status;
         return {};

@@ -60,20 +60,20 @@ struct ITunesTrack {
     quint32 fileSize = 0;     // raw field: any 32-bit value, top bit included
     quint32 trackNumber = 0;  // raw field
     // Raw header fields, written where the header is long enough to hold them (offset).
-    quint32 id = 0;           // unique id (16); 0: iTunesDBBytes gives the track its position + 1
-    quint8 compilation = 0;   // (30)
-    quint8 rating = 0;        // stars x 20 (31)
-    quint32 durationMs = 0;   // (40)
-    quint32 trackCount = 0;   // (48)
-    quint32 year = 0;         // (52)
-    quint32 playCount = 0;    // (80)
-    quint32 lastPlayed = 0;   // seconds since 1904 on the device's clock (88)
-    quint32 discNumber = 0;   // (92)
-    quint32 discCount = 0;    // (96)
-    quint32 dateAdded = 0;    // seconds since 1904 (104)
-    quint32 skipCount = 0;    // (156)
-    quint32 mediaType = 0;    // (208)
-    quint32 artworkId = 0;    // (352)
+    quint32 id = 0;          // unique id (16); 0: iTunesDBBytes gives the track its position + 1
+    quint8 compilation = 0;  // (30)
+    quint8 rating = 0;       // stars x 20 (31)
+    quint32 durationMs = 0;  // (40)
+    quint32 trackCount = 0;  // (48)
+    quint32 year = 0;        // (52)
+    quint32 playCount = 0;   // (80)
+    quint32 lastPlayed = 0;  // seconds since 1904 on the device's clock (88)
+    quint32 discNumber = 0;  // (92)
+    quint32 discCount = 0;   // (96)
+    quint32 dateAdded = 0;   // seconds since 1904 (104)
+    quint32 skipCount = 0;   // (156)
+    quint32 mediaType = 0;   // (208)
+    quint32 artworkId = 0;   // (352)
     // When not empty, exactly these objects are written, in this order, in place of the ones
     // made from the texts above (empty texts, repeated types, any order).
     std::vector<ITunesObject> objects;
@@ -105,16 +105,16 @@ struct ITunesPlaylistSet {
 /// Knobs of the whole file.
 struct ITunesDBOptions {
     std::optional<quint32> announcedCount;  // mhlt's count; default: the number of tracks
-    bool trackList = true;                   // false: no mhlt chunk at all, the tracks still follow
+    bool trackList = true;                  // false: no mhlt chunk at all, the tracks still follow
     // Bytes of each mhit header, at least 48. The reader passes over an mhit's first 49 bytes, so
     // with exactly 48 a track's first object goes unread.
     quint32 mhitHeaderSize = 0x184;
-    bool playlistSection = true;             // the playlist sets; false: file ends after the tracks
+    bool playlistSection = true;  // the playlist sets; false: file ends after the tracks
     std::vector<ITunesPlaylistSet> playlistSets = {ITunesPlaylistSet{}};
-    QByteArray afterPlaylists;               // raw bytes after the playlist sets (other data sets)
-    bool compressed = false;                 // the body as one zlib stream after the mhbd header
-    QByteArray beforeTrackList;              // raw bytes between the first mhsd and the mhlt
-    std::optional<qsizetype> truncateAt;     // keep only this many leading bytes (of the compressed file)
+    QByteArray afterPlaylists;            // raw bytes after the playlist sets (other data sets)
+    bool compressed = false;              // the body as one zlib stream after the mhbd header
+    QByteArray beforeTrackList;           // raw bytes between the first mhsd and the mhlt
+    std::optional<qsizetype> truncateAt;  // keep only this many leading bytes (of the compressed file)
 };
 
 /// The chunks one by one, for files put together by hand in any order. Every length field is the
@@ -125,8 +125,8 @@ QByteArray mhsd(quint32 type, quint32 totalLength);
 QByteArray mhlt(quint32 count);
 QByteArray mhlp(quint32 count);
 /// A track header of `headerSize` bytes; `totalLength` 0 means headerSize.
-QByteArray mhit(quint32 fileSize, quint32 trackNumber, quint32 objectCount = 0,
-                quint32 headerSize = 0x184, quint32 totalLength = 0, quint32 id = 0);
+QByteArray mhit(quint32 fileSize, quint32 trackNumber, quint32 objectCount = 0, quint32 headerSize = 0x184,
+                quint32 totalLength = 0, quint32 id = 0);
 /// A string object holding `text` as UTF-16LE from +40.
 QByteArray mhod(quint32 type, const QString& text);
 /// A string object whose total-length field says `totalLength`, whatever `text` holds.
@@ -151,7 +151,7 @@ struct PlayCountsRecord {
     quint32 plays = 0;
     quint32 lastPlayed = 0;  // seconds since 1904
     quint32 bookmark = 0;
-    quint32 rating = 0;      // stars x 20
+    quint32 rating = 0;  // stars x 20
     quint32 skips = 0;
     quint32 lastSkipped = 0;
 };
@@ -182,8 +182,7 @@ bool writeITunesDBFile(const QString& root, const QByteArray& bytes);
 /// Writes an iPod folder: root/iPod_Control/iTunes/iTunesDB made from `tracks` and, for every
 /// track with `media`, the file at its location (":" read as "/", under the root; locations that
 /// would leave the root are refused). Also creates iPod_Control/Music. False on failure.
-bool writeIPodFolder(const QString& root, const std::vector<ITunesTrack>& tracks,
-                     const ITunesDBOptions& options = {});
+bool writeIPodFolder(const QString& root, const std::vector<ITunesTrack>& tracks, const ITunesDBOptions& options = {});
 
 /// An iPod folder at `root` holding one song (Artist, Album, Song; no media file), for tests
 /// that need an iPod to be found rather than read. False on failure.

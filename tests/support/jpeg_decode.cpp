@@ -43,8 +43,8 @@ bool decodeInto(const QByteArray& jpeg, int& width, int& height, JpegLayout& lay
     layout.progressive = cinfo.progressive_mode;
     layout.subsampled = false;
     for (int i = 0; i < cinfo.num_components; ++i)
-        layout.subsampled = layout.subsampled || cinfo.comp_info[i].h_samp_factor != 1
-                            || cinfo.comp_info[i].v_samp_factor != 1;
+        layout.subsampled =
+            layout.subsampled || cinfo.comp_info[i].h_samp_factor != 1 || cinfo.comp_info[i].v_samp_factor != 1;
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     width = static_cast<int>(cinfo.output_width);
@@ -59,7 +59,7 @@ bool decodeInto(const QByteArray& jpeg, int& width, int& height, JpegLayout& lay
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<CoverImage> decodeJpeg(const QByteArray& jpeg, JpegLayout* layout)
 {
@@ -77,4 +77,4 @@ std::optional<CoverImage> decodeJpeg(const QByteArray& jpeg, JpegLayout* layout)
     return image;
 }
 
-} // namespace quillet::test
+}  // namespace quillet::test

@@ -15,7 +15,7 @@ namespace quillet::test {
 /// How a JPEG file is laid out, beside its pixels.
 struct JpegLayout {
     int components = 0;
-    bool subsampled = true;   // some colour component at less than full resolution
+    bool subsampled = true;  // some colour component at less than full resolution
     bool progressive = true;
 };
 
@@ -23,4 +23,4 @@ struct JpegLayout {
 /// given, gets how the file is laid out.
 std::optional<CoverImage> decodeJpeg(const QByteArray& jpeg, JpegLayout* layout = nullptr);
 
-} // namespace quillet::test
+}  // namespace quillet::test

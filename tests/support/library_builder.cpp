@@ -43,16 +43,15 @@ Library makeLibrary(std::vector<ArtistRecord> artists)
     for (ArtistRecord& artist : lib.Artists)
         for (AlbumRecord& album : artist.Albums)
             for (TrackRecord& track : album.Tracks) {
-                track.Path = TrackPath(QStringLiteral("/ipod/") + artist.Name + QLatin1Char('/') + album.Name + QLatin1Char('/')
-                    + track.Title);
+                track.Path = TrackPath(QStringLiteral("/ipod/") + artist.Name + QLatin1Char('/') + album.Name
+                                       + QLatin1Char('/') + track.Title);
                 ++lib.TrackCount;
                 lib.TotalSize += track.FileSize;
             }
     return lib;
 }
 
-TrackRecord& addTrack(Library& library, const QString& artist, const QString& album,
-                      const TrackRecord& track)
+TrackRecord& addTrack(Library& library, const QString& artist, const QString& album, const TrackRecord& track)
 {
     auto artistIt = std::find_if(library.Artists.begin(), library.Artists.end(),
                                  [&](const ArtistRecord& a) { return a.Name == artist; });
@@ -76,7 +75,7 @@ namespace {
 
 // A small deterministic generator (xorshift), so every run builds the same library.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : m_state(seed) {}
     std::uint64_t next()
     {
@@ -87,19 +86,19 @@ public:
     }
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
 
-private:
+  private:
     std::uint64_t m_state;
 };
 
 const QStringList kWords = {
-    QStringLiteral("love"),   QStringLiteral("night"),   QStringLiteral("river"),  QStringLiteral("blue"),
-    QStringLiteral("heart"),  QStringLiteral("summer"),  QStringLiteral("road"),   QStringLiteral("fire"),
-    QStringLiteral("dream"),  QStringLiteral("silver"),  QStringLiteral("moon"),   QStringLiteral("city"),
-    QStringLiteral("rain"),   QStringLiteral("golden"),  QStringLiteral("shadow"), QStringLiteral("ocean"),
-    QStringLiteral("wild"),   QStringLiteral("electric"), QStringLiteral("winter"), QStringLiteral("light"),
-    QStringLiteral("ghost"),  QStringLiteral("paper"),   QStringLiteral("stone"),  QStringLiteral("échos"),
-    QStringLiteral("velvet"), QStringLiteral("morning"), QStringLiteral("highway"), QStringLiteral("garden"),
-    QStringLiteral("north"),  QStringLiteral("glass"),   QStringLiteral("satellite"), QStringLiteral("Ümlaut"),
+    QStringLiteral("love"),   QStringLiteral("night"),    QStringLiteral("river"),     QStringLiteral("blue"),
+    QStringLiteral("heart"),  QStringLiteral("summer"),   QStringLiteral("road"),      QStringLiteral("fire"),
+    QStringLiteral("dream"),  QStringLiteral("silver"),   QStringLiteral("moon"),      QStringLiteral("city"),
+    QStringLiteral("rain"),   QStringLiteral("golden"),   QStringLiteral("shadow"),    QStringLiteral("ocean"),
+    QStringLiteral("wild"),   QStringLiteral("electric"), QStringLiteral("winter"),    QStringLiteral("light"),
+    QStringLiteral("ghost"),  QStringLiteral("paper"),    QStringLiteral("stone"),     QStringLiteral("échos"),
+    QStringLiteral("velvet"), QStringLiteral("morning"),  QStringLiteral("highway"),   QStringLiteral("garden"),
+    QStringLiteral("north"),  QStringLiteral("glass"),    QStringLiteral("satellite"), QStringLiteral("Ümlaut"),
 };
 
 QString phrase(Random& rng, int minWords, int maxWords)

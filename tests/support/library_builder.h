@@ -24,8 +24,7 @@ Library makeLibrary(std::vector<ArtistRecord> artists);
 
 /// Adds `track` to `library` under `artist` and `album` (each added at the end when the library
 /// has none of that name yet) and counts it in TrackCount and TotalSize, as a reader does.
-TrackRecord& addTrack(Library& library, const QString& artist, const QString& album,
-                      const TrackRecord& track);
+TrackRecord& addTrack(Library& library, const QString& artist, const QString& album, const TrackRecord& track);
 
 /// A deterministic library of `tracks` tracks in about tracks/13 albums under about
 /// tracks/80 artists (40 000 tracks: about 3000 albums and 500 artists), with names of

@@ -15,7 +15,8 @@ void writeTone(const QString& path, const QStringList& metadata)
     QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                      QStringLiteral("sine=frequency=440:duration=1:sample_rate=44100")};
     if (ext == u"mp3")
-        args << QStringLiteral("-c:a") << QStringLiteral("libmp3lame") << QStringLiteral("-b:a") << QStringLiteral("64k");
+        args << QStringLiteral("-c:a") << QStringLiteral("libmp3lame") << QStringLiteral("-b:a")
+             << QStringLiteral("64k");
     else if (ext == u"m4a")
         args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a") << QStringLiteral("64k");
     else if (ext == u"aiff" || ext == u"aif" || ext == u"aac")

@@ -22,7 +22,7 @@ MediaMount::MediaMount(qint64 bytes)
 
 MediaMount::~MediaMount()
 {
-    m_mount.reset(); // unmounted before its folder can go
+    m_mount.reset();  // unmounted before its folder can go
     QDir().rmdir(m_mountPoint);
     if (!m_hadMedia)
         QDir().rmdir(QStringLiteral("/media"));
@@ -34,4 +34,4 @@ void MediaMount::unmount()
         m_mount->unmount();
 }
 
-} // namespace quillet::test
+}  // namespace quillet::test

@@ -36,4 +36,4 @@ class MediaMount {
     std::optional<ScopedMount> m_mount;
 };
 
-} // namespace quillet::test
+}  // namespace quillet::test

@@ -18,8 +18,7 @@ class MountsUnder : public VolumeSource {
     std::vector<Volume> volumes() override
     {
         std::vector<Volume> result = m_system.volumes();
-        std::erase_if(result,
-                      [&](const Volume& v) { return !v.root.startsWith(m_folder + QLatin1Char('/')); });
+        std::erase_if(result, [&](const Volume& v) { return !v.root.startsWith(m_folder + QLatin1Char('/')); });
         return result;
     }
 
@@ -28,4 +27,4 @@ class MountsUnder : public VolumeSource {
     SystemVolumeSource m_system;
 };
 
-} // namespace quillet::test
+}  // namespace quillet::test

@@ -26,8 +26,7 @@ QString enlargeArtworkFormat(const QString& root, quint32 formatId, int width, i
     qint64 end = 0;
     int thumbnails = 0;
     // Thumbnail objects (mhni: 16 format, 20 offset, 24 size, 28/30 padding, 32 height, 34 width).
-    for (qsizetype pos = db.indexOf("mhni"); pos >= 0 && pos + 36 <= db.size();
-         pos = db.indexOf("mhni", pos + 4)) {
+    for (qsizetype pos = db.indexOf("mhni"); pos >= 0 && pos + 36 <= db.size(); pos = db.indexOf("mhni", pos + 4)) {
         if (getU32(db, pos + 16) != formatId)
             continue;
         const qint64 offset = thumbnails * frameBytes;
@@ -45,17 +44,14 @@ QString enlargeArtworkFormat(const QString& root, quint32 formatId, int width, i
     if (thumbnails == 0)
         return QStringLiteral("the ArtworkDB has no thumbnail of format %1").arg(formatId);
     // The file list's entry of the format (mhif: 16 format, 20 bytes per thumbnail).
-    for (qsizetype pos = db.indexOf("mhif"); pos >= 0 && pos + 24 <= db.size();
-         pos = db.indexOf("mhif", pos + 4))
+    for (qsizetype pos = db.indexOf("mhif"); pos >= 0 && pos + 24 <= db.size(); pos = db.indexOf("mhif", pos + 4))
         if (getU32(db, pos + 16) == formatId)
             putU32(db, pos + 20, static_cast<quint32>(frameBytes));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(db) != db.size() ||
-        !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(db) != db.size() || !file.flush())
         return QStringLiteral("cannot write the ArtworkDB");
     file.close();
 
-    const QStringList ithmb =
-        QDir(folder).entryList({QStringLiteral("F%1_*.ithmb").arg(formatId)}, QDir::Files);
+    const QStringList ithmb = QDir(folder).entryList({QStringLiteral("F%1_*.ithmb").arg(formatId)}, QDir::Files);
     if (ithmb.size() != 1)
         return QStringLiteral("format %1 has %2 thumbnail files, not one").arg(formatId).arg(ithmb.size());
     if (!QFile::resize(folder + QLatin1Char('/') + ithmb.front(), end))
@@ -67,19 +63,19 @@ QString writeAlbumArtFormats(const QString& root, std::span<const NanoAlbumArtFo
 {
     QByteArray list;
     for (const NanoAlbumArtFormat& f : formats)
-        list += "<dict><key>FormatId</key><integer>" + QByteArray::number(f.id) +
-                "</integer><key>RenderWidth</key><integer>" + QByteArray::number(f.width) +
-                "</integer><key>RenderHeight</key><integer>" + QByteArray::number(f.height) +
-                "</integer><key>PixelFormat</key><string>" + f.pixelFormat + "</string></dict>\n";
+        list += "<dict><key>FormatId</key><integer>" + QByteArray::number(f.id)
+                + "</integer><key>RenderWidth</key><integer>" + QByteArray::number(f.width)
+                + "</integer><key>RenderHeight</key><integer>" + QByteArray::number(f.height)
+                + "</integer><key>PixelFormat</key><string>" + f.pixelFormat + "</string></dict>\n";
     const QByteArray plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                             "<key>AlbumArt</key><array>\n" +
-                             list + "</array>\n</dict>\n</plist>\n";
+                             "<key>AlbumArt</key><array>\n"
+                             + list + "</array>\n</dict>\n</plist>\n";
     const QString device = root + QStringLiteral("/iPod_Control/Device");
     QFile file(device + QStringLiteral("/SysInfoExtended"));
-    if (!QDir().mkpath(device) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(plist) != plist.size() || !file.flush())
+    if (!QDir().mkpath(device) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(plist) != plist.size() || !file.flush())
         return QStringLiteral("cannot write %1").arg(file.fileName());
     return {};
 }
 
-} // namespace quillet::test
+}  // namespace quillet::test

@@ -25,4 +25,4 @@ QString enlargeArtworkFormat(const QString& root, quint32 formatId, int width, i
 /// its AlbumArt list. Gives an error text, empty on success.
 QString writeAlbumArtFormats(const QString& root, std::span<const NanoAlbumArtFormat> formats);
 
-} // namespace quillet::test
+}  // namespace quillet::test

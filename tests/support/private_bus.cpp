@@ -12,8 +12,8 @@ namespace quillet::test {
 PrivateBus::PrivateBus()
 {
     m_daemon.setProgram(QStringLiteral("dbus-daemon"));
-    m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
-                           QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+    m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                           QStringLiteral("--print-address=1")});
     m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
     m_daemon.start();
     if (!m_daemon.waitForStarted(60000)) {
@@ -50,7 +50,7 @@ void ensureCoreApplication()
     static int argc = 1;
     static char name[] = "device_tests";
     static char* argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv); // lives as long as the process
+    new QCoreApplication(argc, argv);  // lives as long as the process
 }
 
 bool waitFor(const std::function<bool()>& done, int limitMs)
@@ -71,4 +71,4 @@ bool waitFor(const std::function<bool()>& done, int limitMs)
     return done();
 }
 
-} // namespace quillet::test
+}  // namespace quillet::test

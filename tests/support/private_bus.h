@@ -36,4 +36,4 @@ void ensureCoreApplication();
 /// Runs the event loop until `done()` holds or `limitMs` have passed; returns `done()`.
 bool waitFor(const std::function<bool()>& done, int limitMs = 60000);
 
-} // namespace quillet::test
+}  // namespace quillet::test

@@ -12,24 +12,23 @@ constexpr int kLimitMs = 60000;
 
 QByteArray configuration(const QString& socketDir)
 {
-    return QByteArrayLiteral(
-               "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig>\n"
-               "  <type>session</type>\n"
-               "  <listen>unix:dir=") +
-           socketDir.toUtf8() +
-           QByteArrayLiteral("</listen>\n"
-                             "  <auth>EXTERNAL</auth>\n"
-                             "  <policy context=\"default\">\n"
-                             "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                             "    <allow eavesdrop=\"true\"/>\n"
-                             "    <allow own=\"*\"/>\n"
-                             "  </policy>\n"
-                             "</busconfig>\n");
+    return QByteArrayLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                             "<busconfig>\n"
+                             "  <type>session</type>\n"
+                             "  <listen>unix:dir=")
+           + socketDir.toUtf8()
+           + QByteArrayLiteral("</listen>\n"
+                               "  <auth>EXTERNAL</auth>\n"
+                               "  <policy context=\"default\">\n"
+                               "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                               "    <allow eavesdrop=\"true\"/>\n"
+                               "    <allow own=\"*\"/>\n"
+                               "  </policy>\n"
+                               "</busconfig>\n");
 }
 
-} // namespace
+}  // namespace
 
 PrivateDBus::PrivateDBus()
 {
@@ -61,8 +60,8 @@ PrivateDBus::PrivateDBus()
         out += m_daemon.readAllStandardOutput();
     }
     if (!out.contains('\n')) {
-        m_error = QStringLiteral("dbus-daemon gave no address: ") +
-                  QString::fromLocal8Bit(m_daemon.readAllStandardError());
+        m_error =
+            QStringLiteral("dbus-daemon gave no address: ") + QString::fromLocal8Bit(m_daemon.readAllStandardError());
         return;
     }
     m_address = QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
@@ -79,4 +78,4 @@ PrivateDBus::~PrivateDBus()
     }
 }
 
-} // namespace quillet::test
+}  // namespace quillet::test

@@ -25,10 +25,10 @@ class PrivateDBus {
     const QString& address() const { return m_address; }
 
   private:
-    QTemporaryDir m_dir; // the configuration and the bus's socket
+    QTemporaryDir m_dir;  // the configuration and the bus's socket
     QProcess m_daemon;
     QString m_address;
     QString m_error;
 };
 
-} // namespace quillet::test
+}  // namespace quillet::test

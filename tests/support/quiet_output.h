@@ -14,7 +14,7 @@ namespace quillet::test {
 
 /// Sends stdout and stderr to /dev/null while it lives.
 class QuietOutput {
-public:
+  public:
     QuietOutput()
     {
         for (int i = 0; i < 2; ++i) {
@@ -40,7 +40,7 @@ public:
     QuietOutput(const QuietOutput&) = delete;
     QuietOutput& operator=(const QuietOutput&) = delete;
 
-private:
+  private:
     static constexpr int kFds[2] = {STDOUT_FILENO, STDERR_FILENO};
     int m_saved[2] = {-1, -1};
 };

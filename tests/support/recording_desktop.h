@@ -14,10 +14,10 @@ namespace quillet::test {
 
 /// A DesktopPort that records what the window asked for instead of opening anything.
 class RecordingDesktop : public DesktopPort {
-public:
+  public:
     QStringList openedFolders;
-    bool canOpenFolders = true;  // openFolder's answer
-    QStringList helps;           // the html of each showHelp
+    bool canOpenFolders = true;                       // openFolder's answer
+    QStringList helps;                                // the html of each showHelp
     std::vector<std::pair<QString, QString>> abouts;  // title and html of each showAbout
 
     bool openFolder(const QString& folder) override

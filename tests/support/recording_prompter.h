@@ -10,8 +10,8 @@
 
 #include <deque>
 #include <functional>
-#include <utility>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quillet::test {
@@ -19,7 +19,7 @@ namespace quillet::test {
 /// A Prompter that records every message box and answers from a script. Unscripted questions
 /// get `fallback` (or, when a responder is set, whatever it returns), so no test ever blocks.
 class RecordingPrompter : public Prompter {
-public:
+  public:
     struct Shown {
         QString text;
         MessageIcon icon;
@@ -39,21 +39,20 @@ public:
     std::optional<QString> folderToChoose;  // browseForFolder's answer
     QStringList browseStarts;
 
-    MessageResult message(const QString& text, MessageIcon icon, MessageButtons buttons,
-                          const QString& title) override
+    MessageResult message(const QString& text, MessageIcon icon, MessageButtons buttons, const QString& title) override
     {
         return record(Shown{text, icon, buttons, title, QString(), QString()});
     }
 
-    MessageResult detailedMessage(const QString& text, const QString& details, MessageIcon icon,
-                                  MessageButtons buttons, const QString& title) override
+    MessageResult detailedMessage(const QString& text, const QString& details, MessageIcon icon, MessageButtons buttons,
+                                  const QString& title) override
     {
         return record(Shown{text, icon, buttons, title, details, QString()});
     }
 
     /// Answer MessageResult::Offered (script or responder) to choose the offered button.
-    MessageResult offeringMessage(const QString& offer, const QString& text, const QString& details,
-                                  MessageIcon icon, MessageButtons buttons, const QString& title) override
+    MessageResult offeringMessage(const QString& offer, const QString& text, const QString& details, MessageIcon icon,
+                                  MessageButtons buttons, const QString& title) override
     {
         return record(Shown{text, icon, buttons, title, details, offer});
     }
@@ -72,7 +71,7 @@ public:
         return result;
     }
 
-private:
+  private:
     MessageResult record(Shown message)
     {
         shown.push_back(std::move(message));

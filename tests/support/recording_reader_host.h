@@ -12,7 +12,7 @@ namespace quillet::test {
 
 /// A ReaderHost that records what a reader showed, for tests and fuzzers.
 class RecordingReaderHost : public ReaderHost {
-public:
+  public:
     QString status;
     QStringList statusHistory;  // every distinct text set, in order
     qint64 progressMaximum = -1;

@@ -13,8 +13,7 @@ namespace quillet::test {
 
 /// A descriptor of `path` opened with `flags`, closed when it goes; `fd` is -1 when the open failed.
 struct ScopedFd {
-    explicit ScopedFd(const QString& path, int flags = O_RDWR)
-        : fd(::open(QFile::encodeName(path).constData(), flags))
+    explicit ScopedFd(const QString& path, int flags = O_RDWR) : fd(::open(QFile::encodeName(path).constData(), flags))
     {
     }
     ~ScopedFd()

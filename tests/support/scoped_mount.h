@@ -18,7 +18,7 @@ namespace quillet::test {
 /// unwritable destination; root ignores file modes). Unmounted when it goes out of scope.
 /// `ok()` is false where mounting is not permitted; the test then skips with `reason()`.
 class ScopedMount {
-public:
+  public:
     /// A tmpfs of `bytes` bytes at `target` (an existing, empty folder).
     static ScopedMount tmpfs(const QString& target, qint64 bytes)
     {
@@ -38,8 +38,7 @@ public:
             m.fail("mount --bind");
             return m;
         }
-        if (::mount(nullptr, m.m_target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
-            != 0) {
+        if (::mount(nullptr, m.m_target.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
             m.fail("mount -o remount,bind,ro");
             ::umount2(m.m_target.constData(), MNT_DETACH);
         }
@@ -64,7 +63,7 @@ public:
         m_mounted = false;
     }
 
-private:
+  private:
     explicit ScopedMount(const QString& target) : m_target(QFile::encodeName(target)), m_mounted(true) {}
 
     void fail(const char* what)

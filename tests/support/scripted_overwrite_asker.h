@@ -15,7 +15,7 @@ namespace quillet::test {
 /// An OverwriteAsker that records the questions and presses the scripted buttons; a scripted
 /// nothing (or an empty script) closes the question without a button, as the close box does.
 class ScriptedOverwriteAsker : public OverwriteAsker {
-public:
+  public:
     struct Press {
         int index;
         bool sameForAll = false;

@@ -52,11 +52,11 @@ std::map<QString, QString> specialTreeSnapshot(const QString& root)
             continue;
         }
         const QFileInfo file(path);
-        entries[path] = QStringLiteral("%1 %2 %3")
-                            .arg(file.size())
-                            .arg(file.lastModified().toMSecsSinceEpoch())
-                            .arg(QString::fromLatin1(
-                                QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha1).toHex()));
+        entries[path] =
+            QStringLiteral("%1 %2 %3")
+                .arg(file.size())
+                .arg(file.lastModified().toMSecsSinceEpoch())
+                .arg(QString::fromLatin1(QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha1).toHex()));
     }
     return entries;
 }

@@ -19,7 +19,7 @@ namespace quillet::test {
 namespace {
 
 class Writer {
-public:
+  public:
     QString open(const QString& path, int pageSize)
     {
         QFile::remove(path);
@@ -95,7 +95,7 @@ public:
     /// Finalizes the cached statements, which DDL and VACUUM need gone.
     void finalizeStatements() { m_statements.clear(); }
 
-private:
+  private:
     QString failure(const QString& what) const
     {
         return QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db.get())));
@@ -139,22 +139,23 @@ QString writeLibraryItdb(const QString& path, const SqliteLibrary& library)
     qint64 pid = 1000;
     for (const SqliteRow& row : library.rows)
         if (error.isEmpty())
-            error = w.insert(QStringLiteral("INSERT INTO item (pid, track_number, title, artist, album, "
-                                            "year, disc_number, disc_count, track_count, total_time_ms, "
-                                            "is_compilation, album_artist, composer, genre_id, media_kind, "
-                                            "artwork_cache_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                             {pid++, row.trackNumber, row.title, row.artist, row.album, row.year, row.discNumber,
-                              row.discCount, row.trackCount, row.totalTimeMs, row.isCompilation, row.albumArtist,
-                              row.composer, row.genreId, row.mediaKind, row.artworkCacheId});
+            error =
+                w.insert(QStringLiteral("INSERT INTO item (pid, track_number, title, artist, album, "
+                                        "year, disc_number, disc_count, track_count, total_time_ms, "
+                                        "is_compilation, album_artist, composer, genre_id, media_kind, "
+                                        "artwork_cache_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {pid++, row.trackNumber, row.title, row.artist, row.album, row.year, row.discNumber,
+                          row.discCount, row.trackCount, row.totalTimeMs, row.isCompilation, row.albumArtist,
+                          row.composer, row.genreId, row.mediaKind, row.artworkCacheId});
     for (const auto& [id, genre] : library.genres)
         if (error.isEmpty())
             error = w.insert(QStringLiteral("INSERT INTO genre_map (id, genre) VALUES (?, ?)"), {id, genre});
     for (const SqliteContainer& c : library.containers)
         if (error.isEmpty())
-            error = w.insert(QStringLiteral("INSERT INTO container (pid, name, is_hidden, distinguished_kind, "
-                                            "name_order, smart_criteria, smart_is_folder) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                             {c.pid, c.name, c.isHidden, c.distinguishedKind, c.nameOrder, c.smartCriteria,
-                              c.smartIsFolder});
+            error = w.insert(
+                QStringLiteral("INSERT INTO container (pid, name, is_hidden, distinguished_kind, "
+                               "name_order, smart_criteria, smart_is_folder) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {c.pid, c.name, c.isHidden, c.distinguishedKind, c.nameOrder, c.smartCriteria, c.smartIsFolder});
     for (const SqliteMembership& m : library.memberships)
         if (error.isEmpty())
             error = w.insert(QStringLiteral("INSERT INTO item_to_container (item_pid, container_pid, physical_order) "

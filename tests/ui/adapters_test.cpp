@@ -70,7 +70,7 @@ TEST(CheckListAdapter, ProgramWritesRaiseNotificationsOnlyForChanges)
     r.list.setCurrentRow(0);
     r.list.setCurrentRow(0);
     r.list.setCurrentRow(2);
-    r.list.setChecked(1, true);   // already ticked
+    r.list.setChecked(1, true);  // already ticked
     r.list.setChecked(2, true);
     r.list.setCheckedFrom(0, true);
     EXPECT_EQ(r.events, (QStringList{"click 0", "click 2", "check 2=1 of 2", "check 0=1 of 3", "check 3=1 of 4"}));
@@ -158,7 +158,7 @@ TEST(ProgressBarAdapter, ScalesByteCountsBeyondTheIntRange)
         {160e9f, 80e9f, ProgressBarAdapter::kSteps / 2},
         {160e9f, 160e9f, ProgressBarAdapter::kSteps},
         {160e9f, 200e9f, ProgressBarAdapter::kSteps},  // never past the end
-        {0, 5, 0},                                       // nothing to measure against
+        {0, 5, 0},                                     // nothing to measure against
         {5e9f, 0, 0},
     };
     for (const Case& c : cases) {

@@ -116,8 +116,8 @@ TEST_F(EjectWindowTest, ARefusalIsShownInTheErrorBox)
 {
     plugSmallIPod();
     watcher.knowMounted(ipodRoot(), QStringLiteral("sdb1"));
-    watcher.refusal = Error::of(ErrorNumber::PathFileAccessError,
-                                QStringLiteral("Error unmounting /dev/sdb1: target is busy"));
+    watcher.refusal =
+        Error::of(ErrorNumber::PathFileAccessError, QStringLiteral("Error unmounting /dev/sdb1: target is busy"));
     Form1& w = startWatched();
 
     QTest::mouseClick(w.cmdEject, Qt::LeftButton);
@@ -144,5 +144,5 @@ TEST_F(EjectWindowTest, UnpluggedIPodEmptiesTheWindow)
     EXPECT_TRUE(w.timScan->isActive());
 }
 
-} // namespace
-} // namespace quillet
+}  // namespace
+}  // namespace quillet

@@ -101,8 +101,8 @@ FormGeometry design()
     return g;
 }
 
-ResizeResult resizeTo(const FormGeometry& g, const Margins& m, QSize size,
-                      WindowState state = WindowState::Normal, const ListWidths& previous = {})
+ResizeResult resizeTo(const FormGeometry& g, const Margins& m, QSize size, WindowState state = WindowState::Normal,
+                      const ListWidths& previous = {})
 {
     FormGeometry asked = g;
     asked.outer = asked.client = size;
@@ -205,10 +205,10 @@ TEST(FormLayoutResize, TooSmallWindowSpringsBack)
         std::optional<QSize> springBack;
     };
     const std::vector<Case> cases{
-        {{799, 600}, QSize(800, 600)},                                // narrower than the design width
-        {{300, 700}, QSize(800, 700)}, {{900, 238}, QSize(900, 239)}, // lists would be 18 px tall
+        {{799, 600}, QSize(800, 600)},                                 // narrower than the design width
+        {{300, 700}, QSize(800, 700)}, {{900, 238}, QSize(900, 239)},  // lists would be 18 px tall
         {{900, 100}, QSize(900, 239)}, {{10, 10}, QSize(800, 239)},
-        {{800, 239}, std::nullopt}, // exactly the minimum: lists of 19 px
+        {{800, 239}, std::nullopt},  // exactly the minimum: lists of 19 px
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.asked));
@@ -277,7 +277,7 @@ TEST(FormLayoutResize, NarrowListsAreRaisedToTheMinimumAndOthersGiveBack)
     struct Case {
         const char* what;
         std::array<int, 3> before;
-        int available; // width for the three lists after the resize
+        int available;  // width for the three lists after the resize
         std::array<int, 3> after;
     };
     const std::vector<Case> cases{
@@ -297,8 +297,7 @@ TEST(FormLayoutResize, NarrowListsAreRaisedToTheMinimumAndOthersGiveBack)
         const ResizeResult r = resizeTo(g, m, QSize(c.available + 16 + 16 + 6, 600));
         ASSERT_FALSE(r.springBackTo);
         const FormGeometry& n = r.geometry;
-        EXPECT_EQ((std::array<int, 3>{n.lstArtists.width(), n.lstAlbums.width(), n.lstSongs.width()}),
-                  c.after);
+        EXPECT_EQ((std::array<int, 3>{n.lstArtists.width(), n.lstAlbums.width(), n.lstSongs.width()}), c.after);
         EXPECT_EQ(n.lstAlbums.x(), rightOf(n.lstArtists) + 3);
         EXPECT_EQ(n.lstSongs.x(), rightOf(n.lstAlbums) + 3);
         EXPECT_EQ(n.Handle[0].x(), rightOf(n.lstArtists));
@@ -365,7 +364,7 @@ TEST(FormLayoutCaption, MinimisedWindowMirrorsTheStatusDuringALoadOrACopy)
         SCOPED_TRACE(static_cast<int>(c.state) * 4 + c.copying * 2 + c.loading);
         EXPECT_EQ(captionFor(c.state, c.copying, c.loading, status), c.caption);
         FormGeometry tiny = d;
-        tiny.outer = tiny.client = QSize(160, 24); // a minimised window's size means nothing
+        tiny.outer = tiny.client = QSize(160, 24);  // a minimised window's size means nothing
         ResizeInput in{c.state, c.copying, c.loading, status};
         const ResizeResult r = resize(tiny, m, in);
         EXPECT_EQ(r.caption, c.caption);
@@ -390,8 +389,8 @@ TEST(FormLayoutFullName, DoubledAmpersandsAreTurnedBackBeforeTheRefit)
 // The lists of the design: artists 16..266, albums 269..519, songs 522..784.
 struct DragCase {
     const char* what;
-    int pointerX;                              // inside the handle
-    std::optional<std::array<QRect, 3>> lists; // artists, albums, songs; empty: no change
+    int pointerX;                               // inside the handle
+    std::optional<std::array<QRect, 3>> lists;  // artists, albums, songs; empty: no change
 };
 
 void checkDrag(int index, const std::vector<DragCase>& cases)
@@ -428,21 +427,19 @@ void checkDrag(int index, const std::vector<DragCase>& cases)
 TEST(FormLayoutSplitters, Handle1KeepsTheSongsRightEdge)
 {
     const QRect artists(16, 70, 250, 380);
-    checkDrag(
-        1,
-        {
-            {"inside the gap", 0, std::nullopt},
-            {"right by less than the gap", 3, std::nullopt},
-            {"just past the gap", 4, {{artists, QRect(269, 70, 251, 380), QRect(523, 70, 261, 380)}}},
-            {"to 22 px of songs", 243, {{artists, QRect(269, 70, 490, 380), QRect(762, 70, 22, 380)}}},
-            {"far right: songs 21 px at the margin",
-             244,
-             {{artists, QRect(269, 70, 491, 380), QRect(763, 70, 21, 380)}}},
-            {"far right", 5000, {{artists, QRect(269, 70, 491, 380), QRect(763, 70, 21, 380)}}},
-            {"left", -19, {{artists, QRect(269, 70, 231, 380), QRect(503, 70, 281, 380)}}},
-            {"left to 21 px of albums", -229, {{artists, QRect(269, 70, 21, 380), QRect(293, 70, 491, 380)}}},
-            {"far left: albums 21 px", -5000, {{artists, QRect(269, 70, 21, 380), QRect(293, 70, 491, 380)}}},
-        });
+    checkDrag(1, {
+                     {"inside the gap", 0, std::nullopt},
+                     {"right by less than the gap", 3, std::nullopt},
+                     {"just past the gap", 4, {{artists, QRect(269, 70, 251, 380), QRect(523, 70, 261, 380)}}},
+                     {"to 22 px of songs", 243, {{artists, QRect(269, 70, 490, 380), QRect(762, 70, 22, 380)}}},
+                     {"far right: songs 21 px at the margin",
+                      244,
+                      {{artists, QRect(269, 70, 491, 380), QRect(763, 70, 21, 380)}}},
+                     {"far right", 5000, {{artists, QRect(269, 70, 491, 380), QRect(763, 70, 21, 380)}}},
+                     {"left", -19, {{artists, QRect(269, 70, 231, 380), QRect(503, 70, 281, 380)}}},
+                     {"left to 21 px of albums", -229, {{artists, QRect(269, 70, 21, 380), QRect(293, 70, 491, 380)}}},
+                     {"far left: albums 21 px", -5000, {{artists, QRect(269, 70, 21, 380), QRect(293, 70, 491, 380)}}},
+                 });
 }
 
 TEST(FormLayoutSplitters, Handle0KeepsTheSongsLeftEdge)
@@ -454,9 +451,7 @@ TEST(FormLayoutSplitters, Handle0KeepsTheSongsLeftEdge)
                {"right by less than the gap", 3, std::nullopt},
                {"just past the gap", 4, {{QRect(16, 70, 251, 380), QRect(270, 70, 249, 380), songs}}},
                {"to 21 px of albums", 232, {{QRect(16, 70, 479, 380), QRect(498, 70, 21, 380), songs}}},
-               {"one further keeps albums at 21 px",
-                233,
-                {{QRect(16, 70, 479, 380), QRect(498, 70, 21, 380), songs}}},
+               {"one further keeps albums at 21 px", 233, {{QRect(16, 70, 479, 380), QRect(498, 70, 21, 380), songs}}},
                {"far right", 5000, {{QRect(16, 70, 479, 380), QRect(498, 70, 21, 380), songs}}},
                {"left", -50, {{QRect(16, 70, 200, 380), QRect(219, 70, 300, 380), songs}}},
                {"far left: artists 21 px", -5000, {{QRect(16, 70, 21, 380), QRect(40, 70, 479, 380), songs}}},
@@ -488,7 +483,7 @@ TEST(FormLayoutSplitters, AResizeAfterADragKeepsTheNewProportions)
     const Margins m = captureMargins(d);
     Splitters splitters;
     splitters.press();
-    const FormGeometry dragged = *splitters.move(1, 5000, d); // songs at 21 px
+    const FormGeometry dragged = *splitters.move(1, 5000, d);  // songs at 21 px
     const ResizeResult r =
         resizeTo(dragged, m, QSize(1600, 600), WindowState::Normal, resizeTo(d, m, d.outer).listWidths);
     EXPECT_EQ(rightOf(r.geometry.lstSongs), 1600 - 16);
@@ -601,8 +596,8 @@ TEST(FormLayoutFocus, ListUnderThePointerTakesTheFocusFromAnotherList)
     const std::vector<Case> cases{
         {true, F::Artists, F::Albums, true},    {true, F::Albums, F::Songs, true},
         {true, F::TabStrip, F::Artists, true},  {true, F::Songs, F::Songs, false},
-        {true, F::Other, F::Albums, false},    // a text box or button keeps its focus
-        {false, F::Artists, F::Albums, false}, // another window is active
+        {true, F::Other, F::Albums, false},     // a text box or button keeps its focus
+        {false, F::Artists, F::Albums, false},  // another window is active
         {true, F::Artists, F::TabStrip, false}, {true, F::Artists, F::Other, false},
     };
     for (const Case& c : cases) {
@@ -611,5 +606,5 @@ TEST(FormLayoutFocus, ListUnderThePointerTakesTheFocusFromAnotherList)
     }
 }
 
-} // namespace
-} // namespace quillet::layout
+}  // namespace
+}  // namespace quillet::layout

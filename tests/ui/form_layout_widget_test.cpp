@@ -14,13 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QTreeView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeView>
 #include <algorithm>
 #include <cstdlib>
 
@@ -81,7 +81,8 @@ void expectTiled(const Form1& w)
     EXPECT_EQ(w.Handle[1]->geometry(),
               QRect(rightOf(w.lstAlbums), w.lstAlbums->y(), layout::kHandleWidth, w.lstAlbums->height()));
     EXPECT_EQ(w.lstSongs->x(), rightOf(w.Handle[1]));
-    for (const QAbstractItemView* list : std::initializer_list<const QAbstractItemView*>{w.lstArtists, w.lstAlbums, w.lstSongs}) {
+    for (const QAbstractItemView* list :
+         std::initializer_list<const QAbstractItemView*>{w.lstArtists, w.lstAlbums, w.lstSongs}) {
         EXPECT_GE(list->width(), layout::kMinListWidth) << list->objectName().toStdString();
         EXPECT_EQ(list->height(), w.lstArtists->height());
     }
@@ -127,8 +128,7 @@ TEST_F(FormLayoutWindowTest, ResizingKeepsEveryControlAnchored)
     const int listsWidth = w.lstArtists->width() + w.lstAlbums->width() + w.lstSongs->width();
     const double artistsShare = double(w.lstArtists->width()) / listsWidth;
 
-    for (const QSize size :
-         {QSize(1100, 750), QSize(design.width() + 1, design.height() + 300), QSize(1500, 600)}) {
+    for (const QSize size : {QSize(1100, 750), QSize(design.width() + 1, design.height() + 300), QSize(1500, 600)}) {
         SCOPED_TRACE(size.width() * 10000 + size.height());
         resizeWindow(w, size);
         ASSERT_EQ(w.size(), size);
@@ -393,10 +393,10 @@ TEST_F(FormLayoutWindowTest, TypingInTheSearchBoxKeepsTheFocusWhenAScrolledListI
     Form1& w = start();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    resizeWindow(w, QSize(800, 100)); // lists of one row: the six song rows scroll
+    resizeWindow(w, QSize(800, 100));  // lists of one row: the six song rows scroll
     QScrollBar* bar = w.lstSongs->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    bar->triggerAction(QAbstractSlider::SliderToMaximum); // the user scrolls the songs down
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);  // the user scrolls the songs down
     settle();
     EXPECT_TRUE(w.lstSongs->hasFocus());
 
@@ -413,8 +413,7 @@ TEST_F(FormLayoutWindowTest, TypingInTheSearchBoxKeepsTheFocusWhenAScrolledListI
 // it shows the whole name; narrowed, the name shortened with "..." and whole in the tool-tip.
 TEST_F(FormLayoutWindowTest, WideningTheWindowShowsTheWholeFullNameAgain)
 {
-    const QString title =
-        QStringLiteral("A Song Title Much Too Long For The Full-Name Label At The Design Width");
+    const QString title = QStringLiteral("A Song Title Much Too Long For The Full-Name Label At The Design Width");
     ITunesTrack track;
     track.title = title;
     track.artist = QStringLiteral("Simon & Garfunkel");
@@ -444,5 +443,5 @@ TEST_F(FormLayoutWindowTest, WideningTheWindowShowsTheWholeFullNameAgain)
     EXPECT_EQ(w.lblFullName->toolTip().toStdString(), whole.toStdString());
 }
 
-} // namespace
-} // namespace quillet::test
+}  // namespace
+}  // namespace quillet::test

@@ -38,8 +38,7 @@ QStringList trackNames(const Library& library)
     for (const ArtistRecord& artist : library.Artists)
         for (const AlbumRecord& album : artist.Albums)
             for (const TrackRecord& track : album.Tracks)
-                names << (artist.Name + QLatin1Char('/') + album.Name + QLatin1Char('/') + track.Title)
-                             .toLower();
+                names << (artist.Name + QLatin1Char('/') + album.Name + QLatin1Char('/') + track.Title).toLower();
     names.sort();
     return names;
 }
@@ -71,10 +70,11 @@ class FromFilesWindow : public WindowTest {
         // and lists every file, but names each song otherwise.
         const std::vector<MediaSong> songs = mediaSongs();
         for (size_t i = 0; i < songs.size(); ++i) {
-            const QString path = ipodRoot() + QStringLiteral("/iPod_Control/Music/F%1/S%2.%3")
-                                                  .arg(i % 3, 2, 10, QLatin1Char('0'))
-                                                  .arg(i, 3, 10, QLatin1Char('0'))
-                                                  .arg(songs[i].type);
+            const QString path = ipodRoot()
+                                 + QStringLiteral("/iPod_Control/Music/F%1/S%2.%3")
+                                       .arg(i % 3, 2, 10, QLatin1Char('0'))
+                                       .arg(i, 3, 10, QLatin1Char('0'))
+                                       .arg(songs[i].type);
             ASSERT_TRUE(QFile::remove(path)) << path.toStdString();
             ASSERT_NO_FATAL_FAILURE(writeMediaFile(path, asTagged(songs[i])));
         }
@@ -117,14 +117,12 @@ TEST_F(FromFilesWindow, ShowsTheFilesNamesWhenAskedAndTheDatabasesOtherwise)
         const QStringList artists = rows(w.lstArtists);
         EXPECT_EQ(artists.contains(QStringLiteral("Tagged Beta")), fromFiles)
             << artists.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(artists.contains(QStringLiteral("Beta")), !fromFiles)
-            << artists.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(artists.contains(QStringLiteral("Beta")), !fromFiles) << artists.join(QLatin1Char('|')).toStdString();
         // Asked for, the songs from the files are no failure of the database to be told of.
-        EXPECT_FALSE(w.lblMessage->text().contains(QStringLiteral("database")))
-            << w.lblMessage->text().toStdString();
+        EXPECT_FALSE(w.lblMessage->text().contains(QStringLiteral("database"))) << w.lblMessage->text().toStdString();
     }
     EXPECT_EQ(treeSnapshot(ipodRoot()), before) << "the iPod was written to";
 }
 
-} // namespace
-} // namespace quillet::test
+}  // namespace
+}  // namespace quillet::test

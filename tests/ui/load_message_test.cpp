@@ -27,9 +27,8 @@ TEST_F(WindowTest, ADatabaseOfRandomBytesSaysTheIPodsDatabaseCouldNotBeRead)
     Form1& w = start();
 
     ASSERT_EQ(prompter.shown.size(), 1u) << prompter.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Error 13: The iPod's database could not be read. ") +
-                                          database +
-                                          QStringLiteral(": does not begin with a database header (mhbd)"));
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Error 13: The iPod's database could not be read. ") + database
+                                          + QStringLiteral(": does not begin with a database header (mhbd)"));
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Critical);
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Error"));
     EXPECT_EQ(w.lstArtists->model()->rowCount(), 0);
@@ -51,11 +50,11 @@ TEST_F(WindowTest, ASqliteLibraryOfRandomBytesIsNamedInTheMessage)
     Form1& w = start();
 
     ASSERT_EQ(prompter.shown.size(), 1u) << prompter.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Error 26: The iPod's database could not be read. ") +
-                                          damaged + QStringLiteral(": file is not a database"));
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Error 26: The iPod's database could not be read. ") + damaged
+                                          + QStringLiteral(": file is not a database"));
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Critical);
     EXPECT_EQ(w.lstArtists->model()->rowCount(), 0);
 }
 
-} // namespace
-} // namespace quillet::test
+}  // namespace
+}  // namespace quillet::test

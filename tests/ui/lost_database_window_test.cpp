@@ -21,10 +21,7 @@ namespace {
 /// Notes, at each paint of the progress bar while the library loads, the value it shows.
 class PaintWatch : public QObject {
   public:
-    PaintWatch(QProgressBar* bar, Library& library) : m_bar(bar), m_library(library)
-    {
-        bar->installEventFilter(this);
-    }
+    PaintWatch(QProgressBar* bar, Library& library) : m_bar(bar), m_library(library) { bar->installEventFilter(this); }
     std::vector<int> values;
 
   protected:
@@ -95,16 +92,15 @@ TEST_F(LostDatabaseWindow, WithoutItsDatabaseTheSongsAreReadFromTheirFilesAsTheB
 
 TEST_F(LostDatabaseWindow, SongsTheDatabaseDoesNotListAreShownAndCounted)
 {
-    ASSERT_NO_FATAL_FAILURE(writeMediaFile(ipodRoot() + QStringLiteral("/iPod_Control/Music/F01/LOST.mp3"),
-                                           {QStringLiteral("Left Behind"), QStringLiteral("Delta"),
-                                            QStringLiteral("Crash"), QStringLiteral("mp3")}));
+    ASSERT_NO_FATAL_FAILURE(writeMediaFile(
+        ipodRoot() + QStringLiteral("/iPod_Control/Music/F01/LOST.mp3"),
+        {QStringLiteral("Left Behind"), QStringLiteral("Delta"), QStringLiteral("Crash"), QStringLiteral("mp3")}));
     volumes.add(ipodRoot(), QStringLiteral("TEST IPOD"));
 
     Form1& w = start();
 
     EXPECT_TRUE(prompter.shown.empty());
-    EXPECT_EQ(w.lblMessage->text(),
-              QStringLiteral("Also found 1 song that the iPod's database does not list."));
+    EXPECT_EQ(w.lblMessage->text(), QStringLiteral("Also found 1 song that the iPod's database does not list."));
     EXPECT_EQ(w.library().TrackCount, 9);
     EXPECT_TRUE(rows(w.lstArtists).contains(QStringLiteral("Delta")));
 }
@@ -122,14 +118,12 @@ TEST_F(LostDatabaseWindow, ADatabaseCutInTheMiddleSaysItsErrorThenWhatMadeUpForI
     Form1& w = start();
 
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("Error ")))
-        << prompter.shown[0].text.toStdString();
-    EXPECT_EQ(
-        w.lblMessage->text(),
-        QStringLiteral("The iPod's database could be read only in part: 4 songs from the database, 4 from "
-                       "their files."));
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("Error "))) << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(w.lblMessage->text(),
+              QStringLiteral("The iPod's database could be read only in part: 4 songs from the database, 4 from "
+                             "their files."));
     EXPECT_EQ(w.library().TrackCount, 8);
 }
 
-} // namespace
-} // namespace quillet::test
+}  // namespace
+}  // namespace quillet::test

@@ -37,7 +37,7 @@ TEST_F(NamedFoldersOnlyTest, AnIPodMountedUnderMediaIsNeitherOfferedNorLoaded)
         GTEST_SKIP() << qPrintable(mount.reason());
     const QString name = mount.name();
     const QString mountPoint = mount.mountPoint();
-    ASSERT_TRUE(writeOneSongIPod(mountPoint));  // the plugged-in iPod: one song by "Artist"
+    ASSERT_TRUE(writeOneSongIPod(mountPoint));                 // the plugged-in iPod: one song by "Artist"
     ASSERT_TRUE(writeIPodFolder(ipodRoot(), smallLibrary()));  // the named one: Alpha Band and Beta
     const QString namedEntry = QLatin1Char('(') + ipodRoot() + QStringLiteral(") ") + QFileInfo(ipodRoot()).fileName();
     const QString mountedEntry = QLatin1Char('(') + mountPoint + QStringLiteral(") ") + name;
@@ -47,8 +47,8 @@ TEST_F(NamedFoldersOnlyTest, AnIPodMountedUnderMediaIsNeitherOfferedNorLoaded)
         bool namedOnly;
     };
     for (const Case c : {Case{"the ordinary source", false}, Case{"the named folders alone", true}}) {
-        SystemVolumeSource source = c.namedOnly ? SystemVolumeSource::namedFoldersOnly({ipodRoot()})
-                                                : SystemVolumeSource({ipodRoot()});
+        SystemVolumeSource source =
+            c.namedOnly ? SystemVolumeSource::namedFoldersOnly({ipodRoot()}) : SystemVolumeSource({ipodRoot()});
         window = std::make_unique<Form1>(source, &prompter, &overwrite);
         window->Form_Load();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !window->startUpLoadPending(); }, 60000)) << c.what;

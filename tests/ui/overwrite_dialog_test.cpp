@@ -72,8 +72,7 @@ TEST(OverwriteDialog, ALongPathIsShortenedInItsMiddleWithinTwoThirdsOfTheScreen)
         askAndLook(owner, path, [&](OverwriteDialog& dialog) {
             EXPECT_LE(dialog.width(), available.width() * 2 / 3);
             const QString shown = dialog.lblMessage->text();
-            EXPECT_TRUE(shown.startsWith(QStringLiteral("File already exists: \"/media/")))
-                << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("File already exists: \"/media/"))) << shown.toStdString();
             EXPECT_TRUE(shown.endsWith(QLatin1Char('/') + name + QStringLiteral("\". Replace it?")))
                 << shown.toStdString();
             EXPECT_TRUE(shown.contains(QChar(0x2026))) << "shortened in the middle with an ellipsis";
@@ -81,8 +80,8 @@ TEST(OverwriteDialog, ALongPathIsShortenedInItsMiddleWithinTwoThirdsOfTheScreen)
             // Every line of the text fits into the label, the label into the window, above the
             // check box and the buttons.
             const QRect label = dialog.lblMessage->geometry();
-            const QRect needed = dialog.lblMessage->fontMetrics().boundingRect(
-                QRect(0, 0, label.width(), 100000), Qt::TextWordWrap, shown);
+            const QRect needed = dialog.lblMessage->fontMetrics().boundingRect(QRect(0, 0, label.width(), 100000),
+                                                                               Qt::TextWordWrap, shown);
             EXPECT_LE(needed.width(), label.width());
             EXPECT_LE(needed.height(), label.height());
             EXPECT_GE(label.left(), 0);

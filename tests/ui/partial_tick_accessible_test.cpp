@@ -45,8 +45,7 @@ class PartialTickAccessibleTest : public WindowTest {
     {
         const Cell c = cell(list, row);
         EXPECT_EQ(c.name, name) << list->objectName().toStdString() << " row " << row;
-        EXPECT_EQ(c.tick, tick) << list->objectName().toStdString() << " row " << row << " "
-                                << name.toStdString();
+        EXPECT_EQ(c.tick, tick) << list->objectName().toStdString() << " row " << row << " " << name.toStdString();
         EXPECT_TRUE(c.sameAsChild) << list->objectName().toStdString() << " row " << row;
     }
 };
@@ -55,8 +54,8 @@ TEST_F(PartialTickAccessibleTest, RowsDrawnPartlyTickedAreAnnouncedPartiallyChec
 {
     plugSmallIPod();
     Form1& w = start();
-    clickRow(w.lstArtists, 1); // Alpha Band: First Light with Morning, Noon, Evening
-    clickCheck(w.lstSongs, 2); // Noon only
+    clickRow(w.lstArtists, 1);  // Alpha Band: First Light with Morning, Noon, Evening
+    clickCheck(w.lstSongs, 2);  // Noon only
 
     struct Case {
         QAbstractItemView* list;
@@ -110,7 +109,7 @@ TEST_F(PartialTickAccessibleTest, ThePartialTickIsHeardAfterTheListsAreRefilledW
     expectHeard(w.lstAlbums, 0, QStringLiteral("All (1 Album)"), Heard::PartlyTicked);
     expectHeard(w.lstAlbums, 1, QStringLiteral("First Light"), Heard::PartlyTicked);
     expectHeard(w.lstSongs, 1, QStringLiteral("Morning"), Heard::Ticked);
-    clickRow(w.lstArtists, 2); // Beta: Clips and Second, nothing ticked
+    clickRow(w.lstArtists, 2);  // Beta: Clips and Second, nothing ticked
     refilled(w.lstAlbums);
     refilled(w.lstSongs);
     expectHeard(w.lstSongs, 2, QStringLiteral("Only Song"), Heard::Unticked);
@@ -118,5 +117,5 @@ TEST_F(PartialTickAccessibleTest, ThePartialTickIsHeardAfterTheListsAreRefilledW
     expectHeard(w.lstArtists, 1, QStringLiteral("Alpha Band"), Heard::PartlyTicked);
 }
 
-} // namespace
-} // namespace quillet::test
+}  // namespace
+}  // namespace quillet::test

@@ -72,7 +72,7 @@ TEST_F(RunEndDesktopTest, OpenFolderOnTheEndMessageOpensTheDestination)
     const QString noon = ipodRoot() + QStringLiteral("/iPod_Control/Music/F01/AAAB.wav");
     struct Case {
         const char* name;
-        bool missing; // Noon's file gone: the summary in place of "Copy completed!"
+        bool missing;  // Noon's file gone: the summary in place of "Copy completed!"
         MessageResult answer;
         QStringList opened;
     };
@@ -137,8 +137,7 @@ TEST(MessageBoxPrompterOffer, TheOfferedButtonStandsBesideTheStandardOnesWhichKe
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             for (QAbstractButton* button : box->buttons())
-                captions << (button == box->button(QMessageBox::Ok) ? QStringLiteral("(OK)")
-                                                                    : button->text());
+                captions << (button == box->button(QMessageBox::Ok) ? QStringLiteral("(OK)") : button->text());
             text = box->text();
             title = box->windowTitle();
             icon = box->icon();
@@ -149,8 +148,8 @@ TEST(MessageBoxPrompterOffer, TheOfferedButtonStandsBesideTheStandardOnesWhichKe
                 box->button(QMessageBox::Ok)->click();
         });
         const MessageResult result =
-            prompter.offeringMessage(QStringLiteral("Open Folder"), QStringLiteral("Copy completed!"),
-                                     QString(), MessageIcon::Information, MessageButtons::Ok, kTitleQuillet);
+            prompter.offeringMessage(QStringLiteral("Open Folder"), QStringLiteral("Copy completed!"), QString(),
+                                     MessageIcon::Information, MessageButtons::Ok, kTitleQuillet);
         EXPECT_TRUE(answered) << "the answer closes the box";
         EXPECT_EQ(result, c.expected);
         captions.sort();
@@ -217,5 +216,5 @@ TEST_F(RunEndDesktopTest, WithoutANotificationServiceTheRunEndsAsEver)
     EXPECT_EQ(service.received[0].summary, QStringLiteral("later"));
 }
 
-} // namespace
-} // namespace quillet::test
+}  // namespace
+}  // namespace quillet::test

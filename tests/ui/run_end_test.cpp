@@ -43,22 +43,19 @@ TEST_F(WindowTest, ARunThatMissedASongEndsWithTheSummaryAndTheSongInItsDetails)
     QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
 
     ASSERT_EQ(prompter.shown.size(), 2u) << prompter.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Alpha Band") + kDash
-                                          + QStringLiteral("Noon\rFile not found: \"") + noon
-                                          + "\" on the iPod");
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Alpha Band") + kDash + QStringLiteral("Noon\rFile not found: \"")
+                                          + noon + "\" on the iPod");
     const RecordingPrompter::Shown& end = prompter.shown[1];
     EXPECT_TRUE(end.text.startsWith(QStringLiteral("Copied 2 files ("))) << end.text.toStdString();
     EXPECT_TRUE(end.text.endsWith(QStringLiteral(", skipped 0 existing, 1 failed, 1 not copied.")))
         << end.text.toStdString();
-    EXPECT_EQ(end.details,
-              QStringLiteral("Alpha Band") + kDash + QStringLiteral("Noon: File not found on the iPod"));
+    EXPECT_EQ(end.details, QStringLiteral("Alpha Band") + kDash + QStringLiteral("Noon: File not found on the iPod"));
     EXPECT_EQ(end.icon, MessageIcon::Exclamation);
     EXPECT_EQ(end.title, QStringLiteral("Quillet"));
     EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Copy completed!")));
-    EXPECT_TRUE(w.lblMessage->text().endsWith(QStringLiteral(", 1 not copied")))
-        << w.lblMessage->text().toStdString();
-    EXPECT_EQ(filesUnder(destination()), (QStringList{"Alpha Band/First Light/01 Morning.wav",
-                                                      "Alpha Band/First Light/03 Evening.mp3"}));
+    EXPECT_TRUE(w.lblMessage->text().endsWith(QStringLiteral(", 1 not copied"))) << w.lblMessage->text().toStdString();
+    EXPECT_EQ(filesUnder(destination()),
+              (QStringList{"Alpha Band/First Light/01 Morning.wav", "Alpha Band/First Light/03 Evening.mp3"}));
 }
 
 TEST_F(WindowTest, AnIPodPulledOutDuringACopyIsOneQuestionAndRetryWaitsForItToComeBack)
@@ -83,8 +80,7 @@ TEST_F(WindowTest, AnIPodPulledOutDuringACopyIsOneQuestionAndRetryWaitsForItToCo
         // Plugged in again once the run waits for it; the window goes on taking input meanwhile.
         QTimer::singleShot(0, &w, [&] {
             statusWhileWaiting = w.lblMessage->text();
-            copyButtonLiveWhileWaiting =
-                w.cmdCopy->isEnabled() && w.cmdCopy->text() == QStringLiteral("&Cancel");
+            copyButtonLiveWhileWaiting = w.cmdCopy->isEnabled() && w.cmdCopy->text() == QStringLiteral("&Cancel");
             plugIn();
         });
         return MessageResult::Retry;
@@ -118,26 +114,24 @@ TEST(MessageBoxPrompterDetails, TheDetailsAreFoldedUnderTheMessage)
         });
         return ask(prompter);
     };
-    const QString details = QStringLiteral("A") + kDash + QStringLiteral("B: File not found on the iPod\nC")
-                            + kDash + QStringLiteral("D: Read-only file system at the destination");
+    const QString details = QStringLiteral("A") + kDash + QStringLiteral("B: File not found on the iPod\nC") + kDash
+                            + QStringLiteral("D: Read-only file system at the destination");
     Seen seen;
-    EXPECT_EQ(
-        show(
-            [&](MessageBoxPrompter& p) {
-                return p.detailedMessage(
-                    QStringLiteral("Copied 1 files (1 KB), skipped 0 existing, 2 failed, 2 not copied."),
-                    details, MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
-            },
-            seen),
-        MessageResult::Ok);
-    EXPECT_EQ(seen.text,
-              QStringLiteral("Copied 1 files (1 KB), skipped 0 existing, 2 failed, 2 not copied."));
+    EXPECT_EQ(show(
+                  [&](MessageBoxPrompter& p) {
+                      return p.detailedMessage(
+                          QStringLiteral("Copied 1 files (1 KB), skipped 0 existing, 2 failed, 2 not copied."), details,
+                          MessageIcon::Exclamation, MessageButtons::Ok, kTitleQuillet);
+                  },
+                  seen),
+              MessageResult::Ok);
+    EXPECT_EQ(seen.text, QStringLiteral("Copied 1 files (1 KB), skipped 0 existing, 2 failed, 2 not copied."));
     EXPECT_EQ(seen.details, details);
 
     EXPECT_EQ(show(
                   [](MessageBoxPrompter& p) {
-                      return p.message(QStringLiteral("Copy completed!"), MessageIcon::Information,
-                                       MessageButtons::Ok, kTitleQuillet);
+                      return p.message(QStringLiteral("Copy completed!"), MessageIcon::Information, MessageButtons::Ok,
+                                       kTitleQuillet);
                   },
                   seen),
               MessageResult::Ok);

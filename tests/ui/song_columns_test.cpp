@@ -18,7 +18,7 @@ namespace quillet::test {
 namespace {
 
 class SongColumnsTest : public WindowTest {
-protected:
+  protected:
     /// The small iPod, its songs with lengths: under a minute, minutes, over an hour.
     void plugTimedIPod()
     {
@@ -143,8 +143,8 @@ TEST_F(SongColumnsTest, RowsWithSomeOfTheirSongsTickedAreDrawnPartlyTickedAndCli
     // The artist list's All row over some of the library: partly ticked once it is ticked.
     clickCheck(w.lstArtists, 0);
     EXPECT_EQ(drawn(w.lstArtists, 0), Qt::Checked);
-    clickRow(w.lstArtists, 2);   // Beta
-    clickCheck(w.lstSongs, 1);   // one of its songs off; Beta keeps its other album
+    clickRow(w.lstArtists, 2);  // Beta
+    clickCheck(w.lstSongs, 1);  // one of its songs off; Beta keeps its other album
     EXPECT_EQ(drawn(w.lstArtists, 2), Qt::PartiallyChecked);
     EXPECT_EQ(drawn(w.lstArtists, 0), Qt::PartiallyChecked);
 

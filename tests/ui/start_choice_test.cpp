@@ -15,7 +15,7 @@ namespace quillet::test {
 namespace {
 
 class StartChoiceTest : public WindowTest {
-protected:
+  protected:
     void SetUp() override
     {
         WindowTest::SetUp();
@@ -47,7 +47,7 @@ protected:
 
     QString second() const { return m_second.path(); }
 
-private:
+  private:
     QTemporaryDir m_second;
 };
 

@@ -23,7 +23,7 @@ namespace {
 
 /// A settings file of its own, in the INI format the window's store uses on Linux.
 class StoredSettingsTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QSettings store{dir.filePath(QStringLiteral("Quillet.conf")), QSettings::IniFormat};
 
@@ -63,9 +63,9 @@ TEST_F(StoredSettingsTest, StoredTextsReadAsEarlierVersionsWroteThem)
         bool playlists;
     };
     const Case cases[] = {
-        {"", "", "", ".xx..x", false},             // a first start: the defaults
-        {"5", "3", "1", "xx.xx.", true},           // bit 4 of DestFolders is the genre folder
-        {" 6 ", "7", "2", "x.xxxx", false},        // blanks around a number; only 1 ticks a box
+        {"", "", "", ".xx..x", false},              // a first start: the defaults
+        {"5", "3", "1", "xx.xx.", true},            // bit 4 of DestFolders is the genre folder
+        {" 6 ", "7", "2", "x.xxxx", false},         // blanks around a number; only 1 ticks a box
         {"lots", "70000", "yes", ".xx..x", false},  // not a whole number of 16 bits: the default
         {"-1", "0", "01", "xxx...", true},          // every bit of -1; "01" is the number 1
     };
@@ -111,10 +111,10 @@ TEST_F(StoredSettingsTest, TheCloseWritesEveryKeyAsANumberOrText)
     writeWindowState(store, true);
     writePlacement(store, QRect(-4, 20, 900, 700));
     const std::map<QString, QString> expected{
-        {"DestFolders", "6"}, {"TrackNames", "5"},   {"DestPath", "/media/disk/Music"},
-        {"SavePlaylists", "0"}, {"WriteTags", "1"},  {"Handle1", "260"},
-        {"Handle2", "513"},   {"WindowState", "1"}, {"Left", "-4"},
-        {"Top", "20"},        {"Width", "900"},     {"Height", "700"},
+        {"DestFolders", "6"},   {"TrackNames", "5"},  {"DestPath", "/media/disk/Music"},
+        {"SavePlaylists", "0"}, {"WriteTags", "1"},   {"Handle1", "260"},
+        {"Handle2", "513"},     {"WindowState", "1"}, {"Left", "-4"},
+        {"Top", "20"},          {"Width", "900"},     {"Height", "700"},
     };
     for (const auto& [key, value] : expected)
         EXPECT_EQ(stored(key), value) << key.toStdString();

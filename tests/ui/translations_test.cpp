@@ -93,8 +93,7 @@ std::vector<TsMessage> readTs(const QString& path)
         if (xml.name() == u"name") {
             context = xml.readElementText();
         } else if (xml.name() == u"message") {
-            messages.push_back(
-                {context, {}, xml.attributes().value(QStringLiteral("numerus")) == u"yes", {}, {}});
+            messages.push_back({context, {}, xml.attributes().value(QStringLiteral("numerus")) == u"yes", {}, {}});
         } else if (xml.name() == u"source") {
             messages.back().source = readTsText(xml);
         } else if (xml.name() == u"translation") {
@@ -328,25 +327,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "Bitte geben Sie einen Zielpfad an.",
                      "Alle (2 Interpreten)",
                      "Abbrechen"},
-        LanguageCase{
-            "fr",
-            "&Copier à destination",
-            "&Rechercher",
-            "&Effacer",
-            "É&jecter",
-            "Choisir l’iPod :",
-            "Ranger par dossiers :",
-            "Inclure dans le nom :",
-            "Destination :",
-            "Genre",
-            {"Tous les fichiers", "Audio", "Vidéo"},
-            {"&Fichier", "É&dition", "&Affichage", "A&ide"},
-            {"&Copier à destination", "&Ouvrir le dossier de destination", "É&jecter l’iPod", "&Quitter"},
-            {"Titre", "N°", "Durée", "Taille"},
-            "Aucun iPod compatible détecté.",
-            "Veuillez indiquer un chemin de destination.",
-            "Tous (2 artistes)",
-            "Annuler"},
+        LanguageCase{"fr",
+                     "&Copier à destination",
+                     "&Rechercher",
+                     "&Effacer",
+                     "É&jecter",
+                     "Choisir l’iPod :",
+                     "Ranger par dossiers :",
+                     "Inclure dans le nom :",
+                     "Destination :",
+                     "Genre",
+                     {"Tous les fichiers", "Audio", "Vidéo"},
+                     {"&Fichier", "É&dition", "&Affichage", "A&ide"},
+                     {"&Copier à destination", "&Ouvrir le dossier de destination", "É&jecter l’iPod", "&Quitter"},
+                     {"Titre", "N°", "Durée", "Taille"},
+                     "Aucun iPod compatible détecté.",
+                     "Veuillez indiquer un chemin de destination.",
+                     "Tous (2 artistes)",
+                     "Annuler"},
         LanguageCase{"es",
                      "&Copiar al destino",
                      "&Buscar",
@@ -433,9 +431,7 @@ TEST_P(CaptionsInLanguage, FitTheirControls)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CaptionsInLanguage, ::testing::Values("en", "de", "fr", "es"),
-                         [](const ::testing::TestParamInfo<const char*>& param) {
-                             return std::string(param.param);
-                         });
+                         [](const ::testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
 // English stays English: no file for it, so nothing is installed and no complaint is made.
 TEST(ProgramTranslations, EnglishAndUnknownLanguagesStayEnglish)

@@ -50,7 +50,8 @@ int main(int argc, char** argv)
   "screens": [ { "name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1080,
                  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 },
                { "name": "small", "x": 1920, "y": 0, "width": 800, "height": 800,
-                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })") < 0)
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })")
+                   < 0)
             return 1;
         config.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configPath));

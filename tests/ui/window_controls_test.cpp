@@ -39,8 +39,11 @@ namespace quillet::test {
 namespace {
 
 class WindowControlsTest : public WindowTest {
-protected:
-    static int rowOf(const QAbstractItemView* list, const QString& text) { return static_cast<int>(rows(list).indexOf(text)); }
+  protected:
+    static int rowOf(const QAbstractItemView* list, const QString& text)
+    {
+        return static_cast<int>(rows(list).indexOf(text));
+    }
 
     /// Writes `tracks` as the iPod at ipodRoot() and lists it as a removable volume.
     void plug(const std::vector<ITunesTrack>& tracks)
@@ -213,15 +216,19 @@ TEST_F(WindowControlsTest, ReturnInTheSearchBoxSearchesAsTheSearchButtonDoes)
 
 TEST_F(WindowControlsTest, ARowCutWithAnEllipsisShowsItsWholeTextAsToolTip)
 {
-    const QString longArtist = QStringLiteral("The Exceedingly Long Named Orchestra of the Northern Provinces and Friends");
-    const QString longAlbum = QStringLiteral("Complete Recordings of the Late Evening Sessions, Remastered, Volume Three");
-    const QString longTitle = QStringLiteral("Variations on a Theme Heard Once in a Dream About the Sea, Second Movement");
+    const QString longArtist =
+        QStringLiteral("The Exceedingly Long Named Orchestra of the Northern Provinces and Friends");
+    const QString longAlbum =
+        QStringLiteral("Complete Recordings of the Late Evening Sessions, Remastered, Volume Three");
+    const QString longTitle =
+        QStringLiteral("Variations on a Theme Heard Once in a Dream About the Sea, Second Movement");
     // The long artist and title are not the last rows (Qt sizes a list's rows by its last one, so
     // they are drawn cut with an ellipsis); the long album is, and runs past the list's edge.
     plug({track(QStringLiteral("Tune"), QStringLiteral("Cat"), QStringLiteral("Box"), 1, QStringLiteral("A.mp3"), 1000),
           track(longTitle, longArtist, longAlbum, 1, QStringLiteral("B.mp3"), 1000),
           track(QStringLiteral("Zoo"), longArtist, longAlbum, 2, QStringLiteral("C.mp3"), 1000),
-          track(QStringLiteral("Zoo"), QStringLiteral("Zed"), QStringLiteral("Zebra"), 1, QStringLiteral("D.mp3"), 1000)});
+          track(QStringLiteral("Zoo"), QStringLiteral("Zed"), QStringLiteral("Zebra"), 1, QStringLiteral("D.mp3"),
+                1000)});
     Form1& w = start();
     clickRow(w.lstArtists, rowOf(w.lstArtists, longArtist));  // its album and song fill the lists
 
@@ -341,9 +348,12 @@ TEST_F(WindowControlsTest, TheChooserAndTheTypeStripKeepTheirNamesAndShowTheirTe
 TEST_F(WindowControlsTest, TheGaugeShowsTheExactShareOfEverySelection)
 {
     // One film fills nearly the whole library: each song is a millionth of it.
-    plug({track(QStringLiteral("Film"), QStringLiteral("Band"), QStringLiteral("Live"), 1, QStringLiteral("A.mp3"), 1'000'000'000),
-          track(QStringLiteral("Tiny"), QStringLiteral("Band"), QStringLiteral("Live"), 2, QStringLiteral("B.mp3"), 1000),
-          track(QStringLiteral("Small"), QStringLiteral("Band"), QStringLiteral("Live"), 3, QStringLiteral("C.mp3"), 2000)});
+    plug({track(QStringLiteral("Film"), QStringLiteral("Band"), QStringLiteral("Live"), 1, QStringLiteral("A.mp3"),
+                1'000'000'000),
+          track(QStringLiteral("Tiny"), QStringLiteral("Band"), QStringLiteral("Live"), 2, QStringLiteral("B.mp3"),
+                1000),
+          track(QStringLiteral("Small"), QStringLiteral("Band"), QStringLiteral("Live"), 3, QStringLiteral("C.mp3"),
+                2000)});
     Form1& w = start();
     const double total = 1'000'003'000.0;
     auto expected = [&](double selected) {
@@ -358,8 +368,7 @@ TEST_F(WindowControlsTest, TheGaugeShowsTheExactShareOfEverySelection)
         {"Tiny", 1000},   // one step of the bar
         {"Small", 3000},  // three
         {"Tiny", 2000},   // unticked again: two, not the larger bar kept
-        {"Film", 1'000'002'000},
-        {"Film", 2000},
+        {"Film", 1'000'002'000}, {"Film", 2000},
     };
     for (const Case& c : cases) {
         clickCheck(w.lstSongs, rowOf(w.lstSongs, QString::fromLatin1(c.tick)));
@@ -410,7 +419,8 @@ TEST_F(WindowControlsTest, APreviewThatFailsLeavesTheNextOnesAlone)
         preview(title);
         ASSERT_NE(w.previewWindow(), nullptr);
         ASSERT_TRUE(waitForThePlayer(*w.previewWindow())) << qPrintable(title);
-        EXPECT_EQ(prompter.shown.size(), messages) << qPrintable(title) << ": " << qPrintable(prompter.shown.back().text);
+        EXPECT_EQ(prompter.shown.size(), messages)
+            << qPrintable(title) << ": " << qPrintable(prompter.shown.back().text);
         EXPECT_TRUE(w.previewWindow()->isVisible()) << qPrintable(title);
         EXPECT_EQ(w.previewWindow()->windowTitle(), title);
     }

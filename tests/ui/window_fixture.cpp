@@ -33,7 +33,8 @@ QByteArray wavBytes()
         return bytes;
     };
     QByteArray wav = "RIFF" + le32(36 + static_cast<quint32>(pcm.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1)
-                     + le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" + le32(static_cast<quint32>(pcm.size()));
+                     + le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data"
+                     + le32(static_cast<quint32>(pcm.size()));
     return wav + pcm;
 }
 
@@ -57,12 +58,14 @@ std::vector<ITunesTrack> smallLibrary()
         return t;
     };
     return {
-        playable(track(QStringLiteral("Morning"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 1, QStringLiteral("AAAA.wav"),
-                       QStringLiteral("WAV audio file"))),
-        playable(track(QStringLiteral("Noon"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 2, QStringLiteral("AAAB.wav"),
-                       QStringLiteral("WAV audio file"))),
-        track(QStringLiteral("Evening"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 3, QStringLiteral("AAAC.mp3")),
-        track(QStringLiteral("Only Song"), QStringLiteral("Beta"), QStringLiteral("Second"), 1, QStringLiteral("BBBA.mp3")),
+        playable(track(QStringLiteral("Morning"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 1,
+                       QStringLiteral("AAAA.wav"), QStringLiteral("WAV audio file"))),
+        playable(track(QStringLiteral("Noon"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 2,
+                       QStringLiteral("AAAB.wav"), QStringLiteral("WAV audio file"))),
+        track(QStringLiteral("Evening"), QStringLiteral("Alpha Band"), QStringLiteral("First Light"), 3,
+              QStringLiteral("AAAC.mp3")),
+        track(QStringLiteral("Only Song"), QStringLiteral("Beta"), QStringLiteral("Second"), 1,
+              QStringLiteral("BBBA.mp3")),
         track(QStringLiteral("Film"), QStringLiteral("Beta"), QStringLiteral("Clips"), 1, QStringLiteral("BBBB.m4v"),
               QStringLiteral("MPEG-4 video file")),
     };

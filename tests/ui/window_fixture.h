@@ -4,17 +4,17 @@
 #pragma once
 
 #include "support/fake_volume_source.h"
-#include "support/recording_desktop.h"
 #include "support/itunesdb_writer.h"
+#include "support/recording_desktop.h"
 #include "support/recording_prompter.h"
 #include "support/scripted_overwrite_asker.h"
 #include "ui/main_window.h"
 
 #include <QDir>
 #include <QListView>
-#include <QTreeView>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ QByteArray wavBytes();
 /// Drives the real main window over a fake volume source, a recording prompter and a scripted
 /// overwrite asker, with its settings in a folder of its own.
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -47,14 +47,14 @@ protected:
     QString destination() const { return m_dest.path(); }
     /// The window's settings group ("Settings" of Quillet/Quillet), as the test sees it.
     class Store {
-    public:
+      public:
         Store();
         QVariant value(const QString& key) const { return m_settings->value(key); }
         void setValue(const QString& key, const QVariant& value) { m_settings->setValue(key, value); }
         QString fileName() const { return m_settings->fileName(); }
         QSettings* operator->() { return m_settings.get(); }
 
-    private:
+      private:
         std::unique_ptr<QSettings> m_settings;
     };
     Store store() const { return Store(); }
@@ -78,7 +78,7 @@ protected:
     RecordingDesktop desktop;  // the folders opened, the help and the About box
     std::unique_ptr<Form1> window;
 
-private:
+  private:
     QTemporaryDir m_ipod;
     QTemporaryDir m_dest;
     QTemporaryDir m_settings;

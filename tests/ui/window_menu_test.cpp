@@ -34,7 +34,7 @@ namespace quillet::test {
 namespace {
 
 class WindowMenuTest : public WindowTest {
-protected:
+  protected:
     /// The window with the recording desktop, started and made the active window (shortcuts
     /// go to the active window only).
     Form1& startActive()
@@ -55,7 +55,7 @@ TEST_F(WindowMenuTest, EachItemSitsInItsMenuWithItsShortcut)
     Form1& w = startActive();
     WindowMenuBar& m = menus();
     EXPECT_EQ(m.bar->actions(), (QList<QAction*>{m.mnuFile->menuAction(), m.mnuEdit->menuAction(),
-                                                  m.mnuView->menuAction(), m.mnuHelp->menuAction()}));
+                                                 m.mnuView->menuAction(), m.mnuHelp->menuAction()}));
     EXPECT_EQ(w.viewMenu(), m.mnuView);
     QStringList viewItems;  // the song list's columns fill the View menu
     for (const QAction* item : m.mnuView->actions())
@@ -143,7 +143,8 @@ TEST_F(WindowMenuTest, CtrlReturnCopiesAsTheCopyButtonDoesAndCancelsARun)
     EXPECT_TRUE(pressedDuringTheRun) << prompter.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(captionDuringTheRun, QStringLiteral("&Cancel"));
     EXPECT_FALSE(w.copyRun().Copying);
-    EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Copy completed!"))) << prompter.texts().join('\n').toStdString();
+    EXPECT_FALSE(prompter.texts().contains(QStringLiteral("Copy completed!")))
+        << prompter.texts().join('\n').toStdString();
     EXPECT_LT(filesUnder(other).size(), 5);
     emit menus().mnuFile->aboutToShow();
     EXPECT_EQ(menus().actCopy->text(), kCopyToDestinationItem);
@@ -268,8 +269,8 @@ TEST_F(WindowMenuTest, F1OpensTheHelpWindow)
     QTextDocument document;
     document.setHtml(desktop.helps.front());
     const QString text = document.toPlainText();
-    for (const char* part : {"Copy to Destination", "USB drive", "iPhone", "iPod touch",
-                             "No compatible iPod detected.", "Error loading iPod."})
+    for (const char* part : {"Copy to Destination", "USB drive", "iPhone", "iPod touch", "No compatible iPod detected.",
+                             "Error loading iPod."})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part;
 }
 
@@ -318,8 +319,9 @@ TEST_F(WindowMenuTest, TheAboutBoxNamesTheVersionTheLicenceAndEachLibraryWithIts
 TEST_F(WindowMenuTest, TheOptionBoxesSayWhatTheyDo)
 {
     Form1& w = startActive();
-    EXPECT_EQ(w.chkGenre->toolTip(),
-              QStringLiteral("Puts each song under a folder named after its genre, above the artist and album folders"));
+    EXPECT_EQ(
+        w.chkGenre->toolTip(),
+        QStringLiteral("Puts each song under a folder named after its genre, above the artist and album folders"));
     EXPECT_EQ(w.chkWriteTags->toolTip(), QStringLiteral("Writes the iPod's song information and covers into the "
                                                         "copied files. The iPod itself is never changed."));
     EXPECT_TRUE(w.chkSavePlaylists->toolTip().contains(QStringLiteral("M3U8")));

@@ -17,14 +17,14 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 namespace quillet::test {
 namespace {
 
 class WindowStartupTest : public WindowTest {
-protected:
+  protected:
     /// Makes the window under `systemLocale` and runs its start-up to the end of the first load.
     Form1& startUnder(const QLocale& systemLocale)
     {
@@ -37,13 +37,13 @@ protected:
 
 /// Records, at the window's first paint, how far the start-up had gone.
 class FirstPaintWatch : public QObject {
-public:
+  public:
     FirstPaintWatch(Form1& window, const FakeVolumeSource& volumes) : m_window(window), m_volumes(volumes) {}
     int paints = 0;
     int rescansAtFirstPaint = -1;
     qint64 tracksAtFirstPaint = -1;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == &m_window && event->type() == QEvent::Paint && paints++ == 0) {
@@ -53,7 +53,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     Form1& m_window;
     const FakeVolumeSource& m_volumes;
 };
