@@ -68,7 +68,7 @@ std::vector<PlayCountsEntry> readPlayCounts(const QString& root)
     return parsePlayCounts(readSmallRegularFile(*path, kLargestPlayCounts));
 }
 
-void mergePlayCounts(const std::vector<PlayCountsEntry>& entries, std::vector<TrackDetails>& details,
+void mergePlayCounts(const std::vector<PlayCountsEntry>& entries, TrackDetailsList& details,
                      const DeviceClock& clock)
 {
     const size_t n = qMin(entries.size(), details.size());
