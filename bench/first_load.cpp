@@ -8,6 +8,7 @@
 
 #include "fresh_process.h"
 
+#include "library/heap_room.h"
 #include "library/itunesdb_reader.h"
 #include "library/library_tree.h"
 #include "library/quiet_reader_host.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         std::fputs("usage: first_load ROOT\n", stderr);
         return 2;
     }
+    quillet::growHeapInLargeSteps();  // as the window and quillet-cli start
     const QString root = QString::fromLocal8Bit(argv[1]);
     QuietHost host;
     quillet::Library library;

@@ -9,9 +9,11 @@
 // freed by the last load are there for the next.)
 // The generated libraries are those of library_load_bench (16 tracks to an album, 9 artists to
 // 800 tracks, 50 playlists of 200 tracks) at 10 000, 40 000, 100 000 and 500 000 tracks, written
-// once by libgpod and cached under the build folder (the 500 000-track one takes libgpod's writer,
-// whose time grows with the square of the tracks, well over half an hour). Both databases are put in the page cache as
-// a read from the iPod leaves them before the runs.
+// once and cached under the build folder: by libgpod up to 100 000 tracks, the 500 000-track one
+// by our own writer in libgpod's layout (libgpod's writer, whose time grows with the square of
+// the tracks, takes well over half an hour for it). Both databases are put in the page cache as
+// a read from the iPod leaves them before the runs. libgpod's parse of 500 000 tracks takes
+// minutes (it appends each track to a list it walks from the front), so it runs once.
 // Target at 40 000 tracks: the median first load <= 0.1x libgpod's median first parse. The
 // medians, the ratios and the page faults of each load are printed after the table.
 
@@ -103,7 +105,7 @@ void BM_GpodFirstParse(benchmark::State& state)
 BENCHMARK(BM_FirstLoad)->Arg(10000)->Arg(40000)->Arg(100000) QUILLET_RUNS(15);
 BENCHMARK(BM_FirstLoad)->Arg(500000) QUILLET_RUNS(7);
 BENCHMARK(BM_GpodFirstParse)->Arg(10000)->Arg(40000)->Arg(100000) QUILLET_RUNS(15);
-BENCHMARK(BM_GpodFirstParse)->Arg(500000) QUILLET_RUNS(7);
+BENCHMARK(BM_GpodFirstParse)->Arg(500000) QUILLET_RUNS(1);
 
 /// The median run: its time, and its page faults.
 Sample median(std::vector<Sample> samples)

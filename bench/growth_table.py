@@ -8,9 +8,10 @@ number of cores of the machine (the whole-process rows start their programs one 
 
 usage: bench/growth_table.py BUILD_DIR   (a Release build with QUILLET_BENCH=ON)
 
-The 500 000-track libraries are written by libgpod on first use and cached under the build folder
-like the others, but libgpod's writer takes time that grows with the square of the tracks: well
-over half an hour each on a 15-core machine. Later runs read them from the cache.
+The 500 000-track libraries are written on first use and cached under the build folder like the
+others, by our own writer in libgpod's layout (libgpod's writer takes time that grows with the
+square of the tracks: well over half an hour each); it takes seconds. libgpod's own parse of them,
+the anchors' side, still takes minutes a run: it appends every track to a list it walks.
 
 Each benchmark program runs once with its JSON written to a temporary file; the times are the
 programs' own (mean of the iterations, or the manual time of whole processes). The programs still

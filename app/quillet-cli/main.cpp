@@ -2,6 +2,7 @@
 // Copyright The Quillet authors
 
 #include "cli_commands.h"
+#include "library/heap_room.h"
 #include "program_docs.h"
 #include "program_translations.h"
 
@@ -22,6 +23,7 @@ void blockStopSignals(int, char**, char**)
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    quillet::growHeapInLargeSteps();  // before anything is allocated: the first load's room
 }
 
 // Run before the shared libraries' own start-up code (Qt's takes milliseconds), so that a stop

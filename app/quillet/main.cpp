@@ -12,6 +12,7 @@
 #include "device/device_watcher.h"
 #include "device/ipod_chooser.h"
 #include "device/system_volume_source.h"
+#include "library/heap_room.h"
 #include "program_docs.h"
 #include "program_translations.h"
 #include "ui/main_window.h"
@@ -151,6 +152,7 @@ void releaseHeldMessages()
 
 int main(int argc, char** argv)
 {
+    quillet::growHeapInLargeSteps();  // before anything is allocated: the first load's room
     const quillet::docs::ProgramDoc& doc = quillet::docs::quillet();
 
     // The command line is read before QApplication, which needs a display: --help, --version

@@ -5,6 +5,7 @@
 
 #include "library/device_time.h"
 #include "library/group_index.h"
+#include "library/heap_room.h"
 #include "library/itunesdb_file.h"
 #include "library/itunesdb_playlists.h"
 #include "library/library_loading.h"
@@ -208,6 +209,10 @@ void readHeaderDetails(const char* header, quint32 headerLength, const DeviceClo
 constexpr quint32 kShortestTrackHeader = 48;
 constexpr quint32 kLongestTrackHeaderRead = 356;
 
+/// About what a track takes from the heap: its place in its album (a TrackRecord), its title
+/// and its path.
+constexpr size_t kHeapBytesPerTrack = 128;
+
 /// Walks one iTunesDB file and stores its tracks into the library.
 class ITunesDBWalk {
   public:
@@ -308,7 +313,7 @@ class ITunesDBWalk {
     // their albums once the walk ends, each album's vector sized once to its count: growing
     // 2 500 vectors track by track would allocate and move five times per album, and leave a
     // quarter of their room unused.
-    std::vector<TrackRecord> m_staged;
+    std::vector<TrackRecord, HugePageAllocator<TrackRecord>> m_staged;
     std::vector<qint32> m_stagedPlacement;
 
     qint64 m_lastShown = -1;     // the percentage showProgress showed last
@@ -369,6 +374,7 @@ Error ITunesDBWalk::walk()
             m_library.Details.reserve(expected);
         m_staged.reserve(expected);
         m_stagedPlacement.reserve(expected);
+        adviseHeapRoom(expected * kHeapBytesPerTrack);
     }
 
     bool atDataSet = false;
@@ -724,7 +730,7 @@ void ITunesDBWalk::moveStagedTracks()
                                         + static_cast<size_t>(m_placements[p].album)];
     for (size_t i = 0; i < m_staged.size(); ++i)
         *(*cursorOfPlacement[static_cast<size_t>(m_stagedPlacement[i])])++ = std::move(m_staged[i]);
-    std::vector<TrackRecord>().swap(m_staged);
+    decltype(m_staged)().swap(m_staged);
     std::vector<qint32>().swap(m_stagedPlacement);
 }
 

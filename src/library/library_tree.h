@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "library/huge_page_allocator.h"
 #include "library/shared_text.h"
 #include "library/track_path.h"
 
@@ -113,6 +114,9 @@ struct TrackDetails {
     std::optional<bool> Compilation;
 };
 
+/// The details of a load, in load order: filled right after being reserved, in huge pages.
+using TrackDetailsList = std::vector<TrackDetails, HugePageAllocator<TrackDetails>>;
+
 /// A track whose database spells its artist or album otherwise than the merged artist and
 /// album it is listed under ("ABBA" under "Abba", "gold" under "Gold"): its own spellings. Only
 /// such tracks have one, so that the other tracks, nearly all of them, cost nothing.
@@ -140,7 +144,7 @@ struct Library {
     qint32 TrackCount = 0;                  // tracks added by the last load; 0 means "no music"
     bool Loading = false;                   // a reader is running
     qint64 TotalSize = 0;                   // sum of FileSize over the last load, in bytes
-    std::vector<TrackDetails> Details;      // by TrackRecord::DetailIndex; may be empty
+    TrackDetailsList Details;               // by TrackRecord::DetailIndex; may be empty
     std::vector<PlaylistRecord> Playlists;  // user playlists (not the master), database order
     std::vector<OwnSpelling> OwnSpellings;  // by DetailIndex, ascending; read through trackArtist
 };

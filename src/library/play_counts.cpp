@@ -71,8 +71,7 @@ std::vector<PlayCountsEntry> readPlayCounts(const QString& root)
     return parsePlayCounts(readSmallRegularFile(*path, kLargestPlayCounts));
 }
 
-void mergePlayCounts(const std::vector<PlayCountsEntry>& entries, std::vector<TrackDetails>& details,
-                     const DeviceClock& clock)
+void mergePlayCounts(const std::vector<PlayCountsEntry>& entries, TrackDetailsList& details, const DeviceClock& clock)
 {
     const size_t n = qMin(entries.size(), details.size());
     for (size_t i = 0; i < n; ++i) {

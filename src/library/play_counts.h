@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "library/huge_page_allocator.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -14,6 +16,7 @@ namespace quillet {
 
 class DeviceClock;
 struct TrackDetails;
+using TrackDetailsList = std::vector<TrackDetails, HugePageAllocator<TrackDetails>>;
 
 /// What the iPod itself noted about one track since the last sync, from
 /// iPod_Control/iTunes/Play Counts: one entry per track, in the iTunesDB's track order. The
@@ -36,8 +39,7 @@ std::vector<PlayCountsEntry> readPlayCounts(const QString& root);
 /// Merges the device's changes into the tracks' details, entry i into details[i], as the device
 /// shows them: plays and skips added to the synced counts, the last-played date and the rating
 /// replaced. A value out of range leaves the field unset.
-void mergePlayCounts(const std::vector<PlayCountsEntry>& entries, std::vector<TrackDetails>& details,
-                     const DeviceClock& clock);
+void mergePlayCounts(const std::vector<PlayCountsEntry>& entries, TrackDetailsList& details, const DeviceClock& clock);
 
 /// Stars 0 to 5 from a stored rating (stars x 20); nothing for 0 (not rated) or above 100.
 /// Inline: the iTunesDB reader asks it once a track.

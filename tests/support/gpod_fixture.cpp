@@ -3,6 +3,7 @@
 
 #include "support/gpod_fixture.h"
 
+#include "support/generated_itunesdb.h"
 #include "support/gpod_database.h"
 
 #include "support/quiet_output.h"
@@ -29,6 +30,11 @@ namespace {
 
 // Bump when the generated library or the way it is written changes, so stale caches are unused.
 constexpr int kCacheVersion = 1;
+
+/// The largest generated iTunesDB written by libgpod; larger ones are written by our own writer
+/// in libgpod's layout (writeGeneratedITunesDB), libgpod's writer taking well over half an hour
+/// for 500 000 tracks.
+constexpr int kLargestGpodWrittenITunesDB = 100000;
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -115,8 +121,7 @@ QString writeWithGpod(const QString& root, GpodFormat format, const std::vector<
         Itdb_Playlist* playlist = itdb_playlist_new(name.constData(), FALSE);
         itdb_playlist_add(itdb, playlist, -1);
         for (int k = playlistLength; k-- > 0;) {  // prepended, last first, as the tracks are
-            const auto at =
-                (static_cast<qint64>(p) * 797 + static_cast<qint64>(k) * 7919) % static_cast<qint64>(added.size());
+            const qsizetype at = generatedPlaylistTrack(p, k, static_cast<qsizetype>(added.size()));
             itdb_playlist_add_track(playlist, added[static_cast<size_t>(at)], 0);
         }
     }
@@ -220,13 +225,15 @@ QString cachedLibrary(GpodFormat format, int trackCount, int albumCount, int art
                       int playlistLength, QString* error)
 {
     const QString cacheDir = QStringLiteral(QUILLET_BINARY_DIR "/fixture-cache");
+    const bool ownWriter = format == GpodFormat::ITunesDB && trackCount > kLargestGpodWrittenITunesDB;
     const QString name =
-        QStringLiteral("gpod-v%1-%2-%3-%4-%5")
+        QStringLiteral("%6-v%1-%2-%3-%4-%5")
             .arg(kCacheVersion)
             .arg(format == GpodFormat::ITunesDB ? QStringLiteral("itunesdb") : QStringLiteral("nanosqlite"))
             .arg(trackCount)
             .arg(albumCount)
             .arg(artistCount)
+            .arg(ownWriter ? QStringLiteral("own") : QStringLiteral("gpod"))
         + (playlistCount > 0 ? QStringLiteral("-p%1x%2").arg(playlistCount).arg(playlistLength) : QString());
     const QString finalRoot = cacheDir + QLatin1Char('/') + name;
     const QString completeMark = QStringLiteral("/.complete");
@@ -241,8 +248,9 @@ QString cachedLibrary(GpodFormat format, int trackCount, int albumCount, int art
         return {};
     }
 #ifdef QUILLET_HAVE_LIBGPOD
-    const QString message = writeWithGpod(scratch, format, generatedGpodLibrary(trackCount, albumCount, artistCount),
-                                          playlistCount, playlistLength);
+    const std::vector<GpodTrack> tracks = generatedGpodLibrary(trackCount, albumCount, artistCount);
+    const QString message = ownWriter ? writeGeneratedITunesDB(scratch, tracks, playlistCount, playlistLength)
+                                      : writeWithGpod(scratch, format, tracks, playlistCount, playlistLength);
 #else
     Q_UNUSED(playlistCount);
     Q_UNUSED(playlistLength);

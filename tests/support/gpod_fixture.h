@@ -45,7 +45,9 @@ std::vector<GpodTrack> generatedGpodLibrary(int trackCount, int albumCount, int 
 /// The root of the generated library (generatedGpodLibrary with the same numbers) written as
 /// `format`, made once into a cache folder under the build directory
 /// (QUILLET_BINARY_DIR/fixture-cache) and reused by later calls and later runs: libgpod's writer
-/// is quadratic and needs about a minute for 40 000 tracks (3 000 take a second). Safe when
+/// is quadratic and needs about a minute for 40 000 tracks (3 000 take a second); an iTunesDB
+/// of more than 100 000 tracks is written by our own writer in libgpod's layout instead
+/// (writeGeneratedITunesDB), which libgpod still parses for the benchmarks' anchors. Safe when
 /// several processes ask at once (each builds into a folder of its own and the first finished
 /// one is renamed into place). Returns an empty string and sets `*error` when libgpod fails.
 QString cachedGpodLibrary(GpodFormat format, int trackCount, int albumCount, int artistCount, QString* error = nullptr);
