@@ -47,11 +47,7 @@ class EjectWindowTest : public test::WindowTest {
   protected:
     Form1& startWatched()
     {
-        window = std::make_unique<Form1>(volumes, &prompter, &overwrite);
-        window->watchDevices(watcher);
-        window->Form_Load();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->startUpLoadPending(); }, 60000));
-        return *window;
+        return start([this](Form1& w) { w.watchDevices(watcher); });
     }
 
     test::FakeDeviceWatcher watcher{volumes};

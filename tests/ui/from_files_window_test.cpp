@@ -61,9 +61,6 @@ class FromFilesWindow : public WindowTest {
     void SetUp() override
     {
         WindowTest::SetUp();
-        ASSERT_TRUE(m_cache.isValid());
-        m_oldCache = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
         const QString error = writeGpodMediaIPod(ipodRoot(), GpodFormat::ITunesDB, mediaSongs());
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         // The files' tags rewritten where the database put them: the database stays healthy
@@ -80,27 +77,13 @@ class FromFilesWindow : public WindowTest {
         }
         volumes.add(ipodRoot(), QStringLiteral("TEST IPOD"));
     }
-    void TearDown() override
-    {
-        WindowTest::TearDown();
-        qputenv("XDG_CACHE_HOME", m_oldCache);
-    }
-
     /// start(), with the chooser told before the first load whether to read from the files, as
     /// quillet's main() does for --from-files.
     Form1& startReading(bool fromFiles)
     {
         finish();
-        window = std::make_unique<Form1>(volumes, &prompter, &overwrite);
-        window->chooser().setReadFromFiles(fromFiles);
-        window->Form_Load();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->startUpLoadPending(); }, 60000));
-        return *window;
+        return start([fromFiles](Form1& w) { w.chooser().setReadFromFiles(fromFiles); });
     }
-
-  private:
-    QTemporaryDir m_cache;
-    QByteArray m_oldCache;
 };
 
 TEST_F(FromFilesWindow, ShowsTheFilesNamesWhenAskedAndTheDatabasesOtherwise)

@@ -42,32 +42,16 @@ class LostDatabaseWindow : public WindowTest {
     void SetUp() override
     {
         WindowTest::SetUp();
-        ASSERT_TRUE(m_cache.isValid());
-        m_oldCache = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
         const QString error = writeGpodMediaIPod(ipodRoot(), GpodFormat::ITunesDB, mediaSongs());
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        WindowTest::TearDown();
-        qputenv("XDG_CACHE_HOME", m_oldCache);
     }
     QString database() const { return ipodRoot() + QStringLiteral("/iPod_Control/iTunes/iTunesDB"); }
 
     /// start(), with `watch` made over the window's progress bar before the first load.
     Form1& startWatching(std::unique_ptr<PaintWatch>& watch)
     {
-        window = std::make_unique<Form1>(volumes, &prompter, &overwrite);
-        watch = std::make_unique<PaintWatch>(window->prgCopy, window->library());
-        window->Form_Load();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->startUpLoadPending(); }, 60000));
-        return *window;
+        return start([&watch](Form1& w) { watch = std::make_unique<PaintWatch>(w.prgCopy, w.library()); });
     }
-
-  private:
-    QTemporaryDir m_cache;
-    QByteArray m_oldCache;
 };
 
 TEST_F(LostDatabaseWindow, WithoutItsDatabaseTheSongsAreReadFromTheirFilesAsTheBarMoves)

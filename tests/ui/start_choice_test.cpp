@@ -38,11 +38,7 @@ class StartChoiceTest : public WindowTest {
 
     Form1& startWith(const QString& root = QString())
     {
-        window = std::make_unique<Form1>(volumes, &prompter, &overwrite);
-        window->setStartUpRoot(root);
-        window->Form_Load();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->startUpLoadPending(); }, 60000));
-        return *window;
+        return start([&root](Form1& w) { w.setStartUpRoot(root); });
     }
 
     QString second() const { return m_second.path(); }

@@ -73,13 +73,16 @@ std::vector<ITunesTrack> smallLibrary()
 
 void WindowTest::SetUp()
 {
-    ASSERT_TRUE(m_ipod.isValid() && m_dest.isValid() && m_settings.isValid());
+    ASSERT_TRUE(m_ipod.isValid() && m_dest.isValid() && m_settings.isValid() && m_cache.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    m_oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
 }
 
 void WindowTest::TearDown()
 {
     finish();
+    qputenv("XDG_CACHE_HOME", m_oldCache);
 }
 
 void WindowTest::plugSmallIPod()
@@ -88,12 +91,14 @@ void WindowTest::plugSmallIPod()
     volumes.add(ipodRoot(), QStringLiteral("TEST IPOD"));
 }
 
-Form1& WindowTest::start()
+Form1& WindowTest::start(const std::function<void(Form1&)>& beforeLoad)
 {
     window = std::make_unique<Form1>(volumes, &prompter, &overwrite, QLocale::system(), &desktop);
     // Never the developer's file manager or desktop: folders opened are recorded, and
     // notifications go to no bus unless a test gives its own.
     window->notifier().setBusAddress(QString());
+    if (beforeLoad)
+        beforeLoad(*window);
     window->Form_Load();
     // The rescan and the first load follow the window's first paint.
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window->startUpLoadPending(); }, 60000));

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace quillet::test {
@@ -38,8 +39,9 @@ class WindowTest : public ::testing::Test {
 
     /// Writes the small library as the iPod at ipodRoot() and lists it as a removable volume.
     void plugSmallIPod();
-    /// Makes the window and runs its start-up (which loads the first iPod listed).
-    Form1& start();
+    /// Makes the window and runs its start-up (which loads the first iPod listed); `beforeLoad`,
+    /// when given, sees the window first, as a program's main() sets it up before Form_Load.
+    Form1& start(const std::function<void(Form1&)>& beforeLoad = {});
     /// Closes and destroys the window.
     void finish();
 
@@ -82,6 +84,8 @@ class WindowTest : public ::testing::Test {
     QTemporaryDir m_ipod;
     QTemporaryDir m_dest;
     QTemporaryDir m_settings;
+    QTemporaryDir m_cache;  // XDG_CACHE_HOME: what is read from the songs' tags is kept here
+    QByteArray m_oldCache;
 };
 
 }  // namespace quillet::test

@@ -39,9 +39,7 @@ class WindowMenuTest : public WindowTest {
     /// go to the active window only).
     Form1& startActive()
     {
-        window = std::make_unique<Form1>(volumes, &prompter, &overwrite, QLocale::system(), &desktop);
-        window->Form_Load();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !window->startUpLoadPending(); }, 60000));
+        start();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), 60000));
         return *window;
