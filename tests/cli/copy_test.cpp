@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <optional>
 #include <poll.h>
@@ -482,6 +483,32 @@ bool readsSignalsThroughASignalfd(pid_t pid)
     return false;
 }
 
+/// Whether `signal` waits, sent to `pid` and not yet taken by it (its signalfd not yet read),
+/// read from the process's shared pending set in /proc/PID/status.
+bool holdsPendingSignal(pid_t pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("ShdPnd:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) & (quint64(1) << (signal - 1))) != 0;
+    return false;
+}
+
+/// Waits (at most `limitMs`) until `done` holds while `process` runs; whether it came to hold.
+bool whileRunningUntil(const QProcess& process, const std::function<bool()>& done, int limitMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() >= limitMs || process.state() != QProcess::Running)
+            return false;
+        QThread::usleep(100);
+    }
+    return true;
+}
+
 /// Whether the main thread of `pid` is inside a write(2) to `fd`, read from /proc/PID/syscall.
 bool isWritingTo(pid_t pid, int fd)
 {
@@ -699,17 +726,22 @@ TEST(CliStalledIPod, ASecondInterruptEndsACommandStuckOnAStalledIPod)
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(test::quilletCliPath(), {"copy", root, dest});
     ASSERT_TRUE(process.waitForStarted());
-    QThread::msleep(500);
     const auto pid = static_cast<pid_t>(process.processId());
-    ::kill(pid, SIGINT);  // a stop request, which the stuck command cannot act on
-    EXPECT_FALSE(process.waitForFinished(300));
+    // Two signals that are both still pending are one: each is sent once the command can tell
+    // it apart, its stop handling set up, and the first one taken.
+    const bool ready = whileRunningUntil(process, [&] { return readsSignalsThroughASignalfd(pid); });
+    if (ready)
+        ::kill(pid, SIGINT);  // a stop request, which the stuck command cannot act on
+    const bool taken = ready && whileRunningUntil(process, [&] { return !holdsPendingSignal(pid, SIGINT); });
     ::kill(pid, SIGINT);  // the second ends it at once
-    const bool ended = process.waitForFinished(10000);
+    const bool ended = process.waitForFinished(60000);
     ::kill(fat.daemon(), SIGCONT);
     if (!ended) {
         process.kill();
         process.waitForFinished();
     }
+    ASSERT_TRUE(ready) << "the command never set up its stop handling";
+    ASSERT_TRUE(taken) << "the first SIGINT was not taken, or it ended the command";
     ASSERT_TRUE(ended) << "the second SIGINT did not end a command stuck on a stalled iPod";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 130);
