@@ -14,6 +14,8 @@
 //     table, with the anchor beside the window at every size).
 //   - SearchKeystrokeBackToAll: the only letter in the box taken back (the whole library again).
 //   - TickAllArtistsRow: the All row of the artist list ticked (or unticked) until painted.
+// Each is timed from the action until the window is idle again (a pass of the event loop paints
+// nothing), from an idle window, as a user meets it.
 // Beside them, anchors: three plain Qt check-box lists (bench/anchor_lists.h) holding the same
 // rows, ticked all at once (AnchorTickAll) or refilled with the rows that hold the typed letter,
 // kept in their order (AnchorSearchKeystroke).
@@ -47,6 +49,34 @@
 
 namespace quillet::test {
 namespace {
+
+/// Runs the event loop until a pass of it paints nothing: the window idle, everything the last
+/// change set off (a view's delayed layout, the repaints it asks for) done and painted. A user's
+/// window is idle before a keystroke, and the keystroke has been served once it is idle again;
+/// one pass alone leaves a view's second paint to whatever is measured next.
+class Settle : public QObject {
+  public:
+    Settle() { qApp->installEventFilter(this); }
+    void operator()()
+    {
+        for (int pass = 0; pass < 20; ++pass) {
+            m_painted = false;
+            QCoreApplication::processEvents();
+            if (!m_painted)
+                return;
+        }
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        m_painted = m_painted || event->type() == QEvent::Paint;
+        return false;
+    }
+
+  private:
+    bool m_painted = false;
+};
 
 /// Three plain check-box lists holding the rows of the window's lists (after its load).
 struct Anchor {
@@ -103,7 +133,7 @@ struct Bench {
     {
         window->Combo1->setCurrentIndex(index);
         emit window->Combo1->activated(index);  // as the user's choice
-        QCoreApplication::processEvents();      // the lists laid out and painted
+        settle();                               // the lists laid out and painted
     }
 
     int tracks;
@@ -114,6 +144,7 @@ struct Bench {
     RecordingPrompter prompter;
     std::unique_ptr<Form1> window;
     std::unique_ptr<Anchor> anchor;  // made by the first anchor benchmark
+    Settle settle;
 };
 
 // Made on first use (for the benchmark's size; one at a time) and destroyed before the
@@ -168,14 +199,14 @@ template <typename Key> void keystroke(benchmark::State& state, const QString& b
         state.PauseTiming();
         box->setText(before);  // a search (or the end of one) of its own, not measured
         box->end(false);
-        QCoreApplication::processEvents();
+        b.settle();
         state.ResumeTiming();
         QTest::keyClick(box, key);
-        QCoreApplication::processEvents();
+        b.settle();
     }
     setCounters(state, *b.window);
     box->clear();
-    QCoreApplication::processEvents();
+    b.settle();
 }
 
 // The first letter: every title matches, the filtered view is the whole library.
@@ -208,7 +239,7 @@ void BM_TickAllArtistsRow(benchmark::State& state)
     for (auto _ : state) {
         ticked = !ticked;
         artists->setData(artists->index(0, 0), ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-        QCoreApplication::processEvents();
+        b.settle();
     }
     setCounters(state, *b.window);
     const QAbstractItemModel* songs = b.window->lstSongs->model();
@@ -234,12 +265,13 @@ void BM_AnchorTickAll(benchmark::State& state)
     Anchor* a = anchor(state);
     if (!a)
         return;
+    Settle& settle = bench(state).settle;
     bool ticked = false;
     for (auto _ : state) {
         ticked = !ticked;
         for (quillet::bench::CheckModel& m : a->models)
             m.setAllTicks(ticked);
-        QCoreApplication::processEvents();
+        settle();
     }
     state.counters["songs"] = a->models[2].rowCount();
 }
@@ -251,12 +283,13 @@ void BM_AnchorSearchKeystroke(benchmark::State& state)
     Anchor* a = anchor(state);
     if (!a)
         return;
+    Settle& settle = bench(state).settle;
     const QString letter = QStringLiteral("s");
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 3; ++i)
             a->models[i].setRows(a->full[i]);
-        QCoreApplication::processEvents();
+        settle();
         state.ResumeTiming();
         for (int i = 0; i < 3; ++i) {
             QStringList kept;
@@ -266,7 +299,7 @@ void BM_AnchorSearchKeystroke(benchmark::State& state)
                     kept.append(t);
             a->models[i].setRows(std::move(kept));
         }
-        QCoreApplication::processEvents();
+        settle();
     }
     state.counters["songs"] = a->models[2].rowCount();
 }

@@ -532,22 +532,24 @@ void Browser::lstAlbums_Click()
             fromCache = m_allSongsTexts.size() == static_cast<qsizetype>(m_s.SongMapTrack.size());
         } else {
             m_c.mousePointer.setBusy(true);
-            m_c.lblMessage.setText(QCoreApplication::translate("Browser", "Building lists..."));
-            m_c.lblMessage.repaintNow();
             if (m_viewHoldsAll && m_s.SavedAllSongsCached
                 && m_savedAllSongsTexts.size() == static_cast<qsizetype>(m_s.SavedAllSongsTrack.size())) {
                 // A filtered view that kept every track (the first letter of a search, which
                 // every title holds) has the loaded library's album rows, indexes and collection
                 // numbers, so its whole song list is the one cached for the loaded library: no
-                // sort, and the texts shared rather than gathered again.
+                // sort, and the texts shared rather than gathered again. Nothing is built, so
+                // nothing is announced: painting the message would paint the whole window.
                 m_s.SongMapTrack = m_s.SavedAllSongsTrack;
                 m_s.SongMapAlbumRow = m_s.SavedAllSongsAlbumRow;
                 m_allSongsTexts = m_savedAllSongsTexts;
                 fromCache = true;
-            } else if (oneAlbum) {
-                SortTracks(false, 1);
             } else {
-                SortTracks5();
+                m_c.lblMessage.setText(QCoreApplication::translate("Browser", "Building lists..."));
+                m_c.lblMessage.repaintNow();
+                if (oneAlbum)
+                    SortTracks(false, 1);
+                else
+                    SortTracks5();
             }
             m_s.AllSongsTrack = m_s.SongMapTrack;
             m_s.AllSongsAlbumRow = m_s.SongMapAlbumRow;

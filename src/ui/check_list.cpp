@@ -15,6 +15,14 @@
 
 namespace quillet {
 
+QModelIndex CheckListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || row >= m_texts.size() || column < 0
+        || column >= std::max<qsizetype>(1, m_columnTitles.size()))
+        return {};
+    return createIndex(row, column);
+}
+
 int CheckListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_texts.size());
@@ -76,9 +84,10 @@ Qt::ItemFlags CheckListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    // No row has children: saying so spares a tree view the question for every row it lays out.
     if (index.column() > 0)
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren;
 }
 
 bool CheckListModel::setData(const QModelIndex& index, const QVariant& value, int role)

@@ -25,6 +25,9 @@ class CheckListModel : public QAbstractTableModel {
   public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    /// A flat list: a row's index is made without asking rowCount and columnCount again (a
+    /// tree view lays out every row of a reset through it).
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -3,6 +3,7 @@
 
 #include "ui/filter_tab_bar.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -23,6 +24,23 @@ void FilterTabBar::paintEvent(QPaintEvent* event)
         painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
     }
     QTabBar::paintEvent(event);
+}
+
+void FilterTabBar::changeEvent(QEvent* event)
+{
+    if (event->type() != QEvent::EnabledChange) {
+        QTabBar::changeEvent(event);
+        return;
+    }
+    // Every search pass disables the strip and enables it again. Only the tabs look different;
+    // the page's frame under the lists does not, and drawing it again over the whole window
+    // costs a keystroke more than the filter does. So only the row of tabs is repainted, and the
+    // state change is announced as QWidget announces it.
+    update(0, 0, width(), count() > 0 ? tabRect(0).bottom() + 1 : height());
+    QAccessible::State state;
+    state.disabled = true;
+    QAccessibleStateChangeEvent changed(this, state);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void FilterTabBar::mousePressEvent(QMouseEvent* event)

@@ -15,6 +15,7 @@ class FilterTabBar : public QTabBar {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Only the row of tabs takes the mouse; the page under them belongs to the lists.
     void mousePressEvent(QMouseEvent* event) override;
 };

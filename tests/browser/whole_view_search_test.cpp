@@ -101,9 +101,10 @@ TEST(WholeViewSearch, ListsTheWholeLibraryAsLoadedWithItsTicksAndTracks)
     ASSERT_TRUE(rig.browser.view().filtered());
     EXPECT_EQ(listsOf(rig), loaded);
     EXPECT_FALSE(rig.s().HiddenChecks);
-    // The pass still builds (and announces) the view's whole song list.
+    // The view's whole song list is the loaded library's, taken as it is: nothing is built, so
+    // "Building lists..." is not painted over the window for it.
     EXPECT_EQ(rig.w.mousePointer.busyCount, busy + 1);
-    EXPECT_EQ(rig.w.lblMessage.repainted.count(QStringLiteral("Building lists...")), building + 1);
+    EXPECT_EQ(rig.w.lblMessage.repainted.count(QStringLiteral("Building lists...")), building);
 
     // One artist and back to the All rows: the view's own cached list.
     rig.clickArtist(QStringLiteral("Lux"));
