@@ -87,16 +87,28 @@ const AlbumRecord& Browser::albumOfRow(int albumRow) const
     return Artists().at(at(m_s.AlbumMapArtist.at(r))).Albums.at(at(m_s.AlbumMapAlbum.at(r)));
 }
 
+ShownTracks Browser::tracksOfRow(int albumRow)
+{
+    const std::size_t r = at(albumRow);
+    return m_view.tracks(m_s.AlbumMapArtist.at(r), m_s.AlbumMapAlbum.at(r));
+}
+
+ConstShownTracks Browser::tracksOfRow(int albumRow) const
+{
+    const std::size_t r = at(albumRow);
+    return m_view.tracks(m_s.AlbumMapArtist.at(r), m_s.AlbumMapAlbum.at(r));
+}
+
 TrackRecord& Browser::trackOfSongRow(int songRow)
 {
     const std::size_t s = at(songRow);
-    return albumOfRow(m_s.SongMapAlbumRow.at(s)).Tracks.at(at(m_s.SongMapTrack.at(s)));
+    return tracksOfRow(m_s.SongMapAlbumRow.at(s)).at(at(m_s.SongMapTrack.at(s)));
 }
 
 const TrackRecord& Browser::trackOfSongRow(int songRow) const
 {
     const std::size_t s = at(songRow);
-    return albumOfRow(m_s.SongMapAlbumRow.at(s)).Tracks.at(at(m_s.SongMapTrack.at(s)));
+    return tracksOfRow(m_s.SongMapAlbumRow.at(s)).at(at(m_s.SongMapTrack.at(s)));
 }
 
 const TrackRecord* Browser::songOfRow(int row) const
@@ -320,7 +332,7 @@ void Browser::SortAlbums(bool All, qint32 Artist)
 void Browser::SortTracks(bool AllAlbums, qint32 AlbumListIndex)
 {
     Q_UNUSED(AllAlbums);  // every caller passes False: one album is ordered
-    const std::vector<TrackRecord>& tracks = albumOfRow(AlbumListIndex).Tracks;
+    const ConstShownTracks tracks = tracksOfRow(AlbumListIndex);
     struct Entry {
         qint32 track;
         qint32 number;
@@ -351,14 +363,14 @@ void Browser::SortTracks5()
     const std::size_t albumRows = m_s.AlbumMapAlbum.size();
     std::vector<qint32> firstOf(albumRows + 1, 1);
     for (std::size_t r = 1; r < albumRows; ++r)
-        firstOf[r + 1] = firstOf[r] + static_cast<qint32>(albumOfRow(static_cast<int>(r)).Tracks.size());
+        firstOf[r + 1] = firstOf[r] + static_cast<qint32>(tracksOfRow(static_cast<int>(r)).size());
     const auto songs = static_cast<std::size_t>(firstOf[albumRows] - 1);
     std::vector<const QString*> titles;
     std::vector<qint32> numbers;
     titles.reserve(songs);
     numbers.reserve(songs);
     for (std::size_t r = 1; r < albumRows; ++r) {
-        for (const TrackRecord& track : albumOfRow(static_cast<int>(r)).Tracks) {
+        for (const TrackRecord& track : tracksOfRow(static_cast<int>(r))) {
             titles.push_back(&track.Title);
             numbers.push_back(static_cast<qint32>(numbers.size() + 1));
         }
@@ -424,7 +436,7 @@ void Browser::appendWholeListTicks(std::vector<bool>& ticks) const
     byTrack.reserve(m_s.SongMapTrack.size());
     for (std::size_t r = 1; r < albumRows; ++r) {
         firstOf[r] = byTrack.size();
-        for (const TrackRecord& track : albumOfRow(static_cast<int>(r)).Tracks)
+        for (const TrackRecord& track : tracksOfRow(static_cast<int>(r)))
             byTrack.push_back(track.Checked ? 1 : 0);
     }
     const std::size_t first = ticks.size();

@@ -223,6 +223,8 @@ class Browser {
     const ArtistList& Artists() const { return m_view.Artists(); }
     const AlbumRecord& albumOfRow(int albumRow) const;
     AlbumRecord& albumOfRow(int albumRow);
+    ConstShownTracks tracksOfRow(int albumRow) const;
+    ShownTracks tracksOfRow(int albumRow);
     TrackRecord& trackOfSongRow(int songRow);
     const TrackRecord& trackOfSongRow(int songRow) const;
 
@@ -244,7 +246,7 @@ class Browser {
     void saveLoadedMaps();
     void refillLists();
     void rememberRows(bool none);
-    ArtistList buildFilteredCopy(const QString& loweredText, const QString& caption);
+    FilteredCopy buildFilteredCopy(const QString& loweredText, const QString& caption);
     void setListsEnabled(bool enabled);
 
     Library& m_library;  // as loaded

@@ -3,7 +3,6 @@
 
 #include "browser/browser.h"
 
-#include "browser/prefetch.h"
 #include "browser/search_words.h"
 #include "library/caseless_key.h"
 
@@ -37,41 +36,29 @@ void makeRememberedRowCurrent(CheckListPort& list, std::size_t rowCount, bool al
     }
 }
 
-// A copy of `album`, at `place` in its artist, with all its tracks, each naming its place in it.
-// One pass over the new tracks; copying a title writes to its characters' header, which lies far
-// from the track, so the titles a few tracks ahead are fetched first.
-AlbumRecord copyWholeAlbum(const AlbumRecord& album, qint32 place)
+// A copy of `album`, at `place` in its artist, that shows all its tracks: its name and tick.
+// The tracks are not copied: the view shows the loaded album's own.
+AlbumRecord wholeAlbum(const AlbumRecord& album, qint32 place)
 {
     AlbumRecord copy;
     copy.Name = album.Name;
     copy.Checked = album.Checked;
     copy.SourceIndex = place;
-    const std::vector<TrackRecord>& tracks = album.Tracks;
-    copy.Tracks.reserve(tracks.size());
-    constexpr auto ahead = static_cast<std::size_t>(kFetchAhead);
-    for (std::size_t t = 0; t < tracks.size(); ++t) {
-        if (t + ahead < tracks.size())
-            prefetch(tracks[t + ahead].Title.constData());
-        copy.Tracks.push_back(tracks[t]);
-        copy.Tracks.back().SourceIndex = static_cast<qint32>(t);
-    }
     return copy;
 }
 
 // Whether `copy`, a filtered copy of `loaded`, kept every artist, album and track. A filter
 // only leaves things out and keeps the order of what it keeps, so a copy of the same shape has
 // every record at the place it has in `loaded`.
-bool holdsEveryTrack(const ArtistList& copy, const ArtistList& loaded)
+bool holdsEveryTrack(const FilteredCopy& copy, const ArtistList& loaded)
 {
-    if (copy.size() != loaded.size())
+    if (copy.Artists.size() != loaded.size())
         return false;
-    for (std::size_t a = 0; a < copy.size(); ++a) {
-        const std::vector<AlbumRecord>& albums = copy[a].Albums;
-        const std::vector<AlbumRecord>& loadedAlbums = loaded[a].Albums;
-        if (albums.size() != loadedAlbums.size())
+    for (std::size_t a = 0; a < copy.Artists.size(); ++a) {
+        if (copy.Artists[a].Albums.size() != loaded[a].Albums.size())
             return false;
-        for (std::size_t b = 0; b < albums.size(); ++b)
-            if (albums[b].Tracks.size() != loadedAlbums[b].Tracks.size())
+        for (const std::vector<qint32>& places : copy.Places[a])
+            if (!places.empty())  // some of the album's tracks only
                 return false;
     }
     return true;
@@ -210,13 +197,14 @@ void Browser::rememberRows(bool none)
     }
 }
 
-ArtistList Browser::buildFilteredCopy(const QString& keyedText, const QString& caption)
+FilteredCopy Browser::buildFilteredCopy(const QString& keyedText, const QString& caption)
 {
     const QStringList words = searchWords(keyedText);
     const bool allFiles = caption == kTabAllFiles;
     const ArtistList& artists = m_library.Artists;  // as loaded, with the view's ticks written back
-    ArtistList R;
-    R.reserve(artists.size());
+    FilteredCopy R;
+    R.Artists.reserve(artists.size());
+    R.Places.reserve(artists.size());
     for (std::size_t a = 0; a < artists.size(); ++a) {
         m_c.eventPump.processEvents();
         const ArtistRecord& artist = artists[a];
@@ -228,18 +216,21 @@ ArtistList Browser::buildFilteredCopy(const QString& keyedText, const QString& c
             copy.SourceIndex = static_cast<qint32>(a);
             copy.Albums.reserve(artist.Albums.size());
             for (std::size_t b = 0; b < artist.Albums.size(); ++b)
-                copy.Albums.push_back(copyWholeAlbum(artist.Albums[b], static_cast<qint32>(b)));
-            R.push_back(std::move(copy));
+                copy.Albums.push_back(wholeAlbum(artist.Albums[b], static_cast<qint32>(b)));
+            R.Artists.push_back(std::move(copy));
+            R.Places.emplace_back(artist.Albums.size());
             continue;
         }
         ArtistRecord entered;
         entered.Name = artist.Name;
+        std::vector<std::vector<qint32>> enteredPlaces;
         for (std::size_t b = 0; b < artist.Albums.size(); ++b) {
             m_c.eventPump.processEvents();
             const AlbumRecord& album = artist.Albums[b];
             const bool B = A || allWordsIn(words, caselessKey(album.Name));
             if (B && allFiles) {
-                entered.Albums.push_back(copyWholeAlbum(album, static_cast<qint32>(b)));
+                entered.Albums.push_back(wholeAlbum(album, static_cast<qint32>(b)));
+                enteredPlaces.emplace_back();
                 continue;
             }
             m_c.eventPump.processEvents();
@@ -247,25 +238,29 @@ ArtistList Browser::buildFilteredCopy(const QString& keyedText, const QString& c
                 break;  // the pass starts over: finish this artist quickly
             AlbumRecord kept;
             kept.Name = album.Name;
+            std::vector<qint32> places;
             for (std::size_t t = 0; t < album.Tracks.size(); ++t) {
                 const TrackRecord& track = album.Tracks[t];
                 if ((B || allWordsIn(words, caselessKey(track.Title))) && CorrectFiletype(track.Kind, caption)) {
-                    TrackRecord copy = track;
-                    copy.SourceIndex = static_cast<qint32>(t);
-                    kept.Checked = kept.Checked || copy.Checked;
-                    kept.Tracks.push_back(std::move(copy));
+                    kept.Checked = kept.Checked || track.Checked;
+                    places.push_back(static_cast<qint32>(t));
                 }
             }
-            if (!kept.Tracks.empty()) {
+            if (!places.empty()) {
                 kept.SourceIndex = static_cast<qint32>(b);
                 entered.Albums.push_back(std::move(kept));
+                // Every track kept is the album shown whole, which needs no list of places.
+                if (places.size() == album.Tracks.size())
+                    places = {};
+                enteredPlaces.push_back(std::move(places));
             }
         }
         if (!entered.Albums.empty()) {
             for (const AlbumRecord& album : entered.Albums)
                 entered.Checked = entered.Checked || album.Checked;
             entered.SourceIndex = static_cast<qint32>(a);
-            R.push_back(std::move(entered));
+            R.Artists.push_back(std::move(entered));
+            R.Places.push_back(std::move(enteredPlaces));
         }
     }
     return R;
@@ -296,7 +291,7 @@ void Browser::DoSearch()
     // The strip is disabled for the pass, so its caption cannot change under it.
     const QString caption = m_c.tbsFilter.selectedCaption();
 
-    ArtistList R;
+    FilteredCopy R;
     for (;;) {
         // 3. Build the filtered copy of the loaded library.
         R = buildFilteredCopy(caselessKey(m_s.SearchText), caption);
@@ -331,10 +326,11 @@ void Browser::DoSearch()
     // 5. Swap it in, the loaded library's maps saved for Clear.
     showLoadedView();
     saveLoadedMaps();
-    m_viewHoldsAll = holdsEveryTrack(R, m_library.Artists);
-    // A copy of every track has every tick: nothing ticked is hidden.
-    m_s.HiddenChecks = !m_viewHoldsAll && tickedTrackCount(R) < tickedTrackCount(m_library.Artists);
+    const bool holdsAll = holdsEveryTrack(R, m_library.Artists);
     m_view.showFiltered(std::move(R));
+    m_viewHoldsAll = holdsAll;
+    // A view of every track shows every tick: nothing ticked is hidden.
+    m_s.HiddenChecks = !m_viewHoldsAll && m_view.tickedTrackCount() < tickedTrackCount(m_library.Artists);
 
     // 6. The pass is over.
     m_c.Picture2.setEnabled(true);
@@ -369,19 +365,16 @@ void Browser::DoSearch()
 void Browser::UpdateOldArtists()
 {
     // The write-back addresses the loaded library through the copy's SourceIndex fields, which only mean
-    // something while the copy is shown.
+    // something while the copy is shown. The tracks' ticks are there already: the view shows the
+    // loaded library's own tracks; the copy's artists and albums have ticks of their own.
     if (!m_view.filtered() || m_c.lstArtists.count() == 0)
         return;
     ArtistList& old = m_library.Artists;
     for (const ArtistRecord& A : Artists()) {
         ArtistRecord& A2 = old.at(at(A.SourceIndex));
         A2.Checked = A.Checked;
-        for (const AlbumRecord& B : A.Albums) {
-            AlbumRecord& B2 = A2.Albums.at(at(B.SourceIndex));
-            B2.Checked = B.Checked;
-            for (const TrackRecord& T : B.Tracks)
-                B2.Tracks.at(at(T.SourceIndex)).Checked = T.Checked;
-        }
+        for (const AlbumRecord& B : A.Albums)
+            A2.Albums.at(at(B.SourceIndex)).Checked = B.Checked;
     }
     // Tick upwards: an album with a ticked track, an artist with such an album. Never untick.
     for (ArtistRecord& artist : old) {

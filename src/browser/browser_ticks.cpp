@@ -18,7 +18,7 @@ std::size_t at(qint32 i)
 
 qint64 Browser::GetSelSongCount() const
 {
-    return tickedTrackCount(Artists());
+    return m_view.tickedTrackCount();
 }
 
 void Browser::updateCopyButton()
@@ -88,9 +88,8 @@ void Browser::lstArtists_ItemCheck(int Item)
     }
     m_c.lstAlbums.setCheckedFrom(0, T);
     for (int j = 1; j < m_c.lstAlbums.count(); ++j) {
-        AlbumRecord& album = albumOfRow(j);
-        album.Checked = T;
-        for (TrackRecord& track : album.Tracks)
+        albumOfRow(j).Checked = T;
+        for (TrackRecord& track : tracksOfRow(j))
             track.Checked = T;
     }
     m_c.lstSongs.setCheckedFrom(0, T);
@@ -154,7 +153,7 @@ void Browser::lstSongs_ItemCheck(int Item)
         const qint32 A = m_s.SongMapAlbumRow.at(at(Item));
         AlbumRecord& album = albumOfRow(A);
         bool F = false;
-        for (const TrackRecord& track : album.Tracks)
+        for (const TrackRecord& track : tracksOfRow(A))
             F = F || track.Checked;
         if (album.Checked != F) {
             album.Checked = F;
@@ -212,9 +211,10 @@ void Browser::UpdateArtistCheck(int AlbumRow)
 void Browser::CalculateSize(bool GetSearchTFS)
 {
     double S = 0;
-    for (const ArtistRecord& artist : Artists())
-        for (const AlbumRecord& album : artist.Albums)
-            for (const TrackRecord& track : album.Tracks)
+    const ArtistList& artists = Artists();
+    for (std::size_t a = 0; a < artists.size(); ++a)
+        for (std::size_t b = 0; b < artists[a].Albums.size(); ++b)
+            for (const TrackRecord& track : m_view.tracks(static_cast<qint32>(a), static_cast<qint32>(b)))
                 if (track.Checked)
                     S += static_cast<double>(track.FileSize);
     if (GetSearchTFS) {

@@ -12,9 +12,9 @@ namespace {
 /// Counts the songs of albums as they go by and says which share they make.
 class ShareCount {
   public:
-    void add(const AlbumRecord& album)
+    void add(const AlbumRecord& album, ConstShownTracks tracks)
     {
-        for (const TrackRecord& track : album.Tracks) {
+        for (const TrackRecord& track : tracks) {
             ++m_total;
             m_ticked += album.Checked && track.Checked ? 1 : 0;
         }
@@ -40,13 +40,16 @@ bool inMap(const RowMap& map, int row)
 
 TickShare artistRowShare(const Browser& browser, int row)
 {
-    const ArtistList& artists = browser.view().Artists();
+    const LibraryView& view = browser.view();
+    const ArtistList& artists = view.Artists();
     const RowMap& map = browser.state().ArtistMap;
     ShareCount count;
     const auto addArtist = [&](qint32 index) {
-        if (index >= 0 && static_cast<size_t>(index) < artists.size())
-            for (const AlbumRecord& album : artists[static_cast<size_t>(index)].Albums)
-                count.add(album);
+        if (index < 0 || static_cast<size_t>(index) >= artists.size())
+            return;
+        const std::vector<AlbumRecord>& albums = artists[static_cast<size_t>(index)].Albums;
+        for (size_t b = 0; b < albums.size(); ++b)
+            count.add(albums[b], view.tracks(index, static_cast<qint32>(b)));
     };
     if (row == 0) {
         for (size_t r = 1; r < map.size(); ++r)
@@ -59,7 +62,8 @@ TickShare artistRowShare(const Browser& browser, int row)
 
 TickShare albumRowShare(const Browser& browser, int row)
 {
-    const ArtistList& artists = browser.view().Artists();
+    const LibraryView& view = browser.view();
+    const ArtistList& artists = view.Artists();
     const BrowserState& s = browser.state();
     ShareCount count;
     const auto addAlbum = [&](size_t r) {
@@ -69,7 +73,7 @@ TickShare albumRowShare(const Browser& browser, int row)
             return;
         const auto& albums = artists[static_cast<size_t>(artist)].Albums;
         if (album >= 0 && static_cast<size_t>(album) < albums.size())
-            count.add(albums[static_cast<size_t>(album)]);
+            count.add(albums[static_cast<size_t>(album)], view.tracks(artist, album));
     };
     const size_t rows = std::min(s.AlbumMapArtist.size(), s.AlbumMapAlbum.size());
     if (row == 0) {

@@ -24,7 +24,6 @@ struct TrackRecord {
     QString Title;        // "UNKNOWN" when the library has no title
     qint64 FileSize = 0;  // bytes; 64-bit so that 2-4 GiB videos are sized right
     qint32 TrackNumber = 0;
-    qint32 SourceIndex = 0;   // in a filtered tree: index of this track in its album of the full tree
     qint32 DetailIndex = -1;  // this track's entry in Library::Details (its place in load order)
     qint16 Kind = 0;          // 1 audio, 2 video, 0 anything else
     bool Checked = false;
@@ -75,7 +74,7 @@ struct AlbumRecord {
     QString Name;  // "UNKNOWN" when the library has none
     std::vector<TrackRecord> Tracks;
     bool Checked = false;
-    qint32 SourceIndex = 0;
+    qint32 SourceIndex = 0;  // in a filtered copy: this album's place in its artist of the loaded library
 };
 
 /// One artist with its albums, in the order the reader met them.
@@ -83,7 +82,7 @@ struct ArtistRecord {
     QString Name;  // "UNKNOWN" when the library has none
     std::vector<AlbumRecord> Albums;
     bool Checked = false;
-    qint32 SourceIndex = 0;
+    qint32 SourceIndex = 0;  // in a filtered copy: this artist's place in the loaded library
 };
 
 using ArtistList = std::vector<ArtistRecord>;

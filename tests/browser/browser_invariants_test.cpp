@@ -39,7 +39,8 @@ void checkInvariants(const BrowserRig& rig, const QString& step)
     expectAllRowFollows(rig.w.lstSongs, "songs", step);
 
     // Every row shows its record's tick.
-    const ArtistList& artists = rig.browser.view().Artists();
+    const LibraryView& view = rig.browser.view();
+    const ArtistList& artists = view.Artists();
     for (int r = 1; r < rig.w.lstArtists.count(); ++r)
         ASSERT_EQ(rig.w.lstArtists.checked(r),
                   artists.at(static_cast<std::size_t>(s.ArtistMap.at(static_cast<std::size_t>(r)))).Checked)
@@ -54,17 +55,20 @@ void checkInvariants(const BrowserRig& rig, const QString& step)
             << "album row " << r << " after " << step.toStdString();
     for (int r = 1; r < rig.w.lstSongs.count(); ++r) {
         const auto sr = static_cast<std::size_t>(r);
-        const TrackRecord& t =
-            albumOf(s.SongMapAlbumRow.at(sr)).Tracks.at(static_cast<std::size_t>(s.SongMapTrack.at(sr)));
+        const auto albumRow = static_cast<std::size_t>(s.SongMapAlbumRow.at(sr));
+        const TrackRecord& t = view.tracks(s.AlbumMapArtist.at(albumRow), s.AlbumMapAlbum.at(albumRow))
+                                   .at(static_cast<std::size_t>(s.SongMapTrack.at(sr)));
         ASSERT_EQ(rig.w.lstSongs.checked(r), t.Checked) << "song row " << r << " after " << step.toStdString();
     }
 
-    // The tree: an album is ticked when a track is, an artist when an album is.
-    for (const ArtistRecord& a : artists) {
+    // The tree: an album is ticked when a track it shows is, an artist when an album is.
+    for (std::size_t ai = 0; ai < artists.size(); ++ai) {
+        const ArtistRecord& a = artists[ai];
         bool anyAlbum = false;
-        for (const AlbumRecord& b : a.Albums) {
+        for (std::size_t bi = 0; bi < a.Albums.size(); ++bi) {
+            const AlbumRecord& b = a.Albums[bi];
             bool anyTrack = false;
-            for (const TrackRecord& t : b.Tracks)
+            for (const TrackRecord& t : view.tracks(static_cast<qint32>(ai), static_cast<qint32>(bi)))
                 anyTrack = anyTrack || t.Checked;
             ASSERT_EQ(b.Checked, anyTrack)
                 << a.Name.toStdString() << " / " << b.Name.toStdString() << " after " << step.toStdString();
@@ -73,30 +77,13 @@ void checkInvariants(const BrowserRig& rig, const QString& step)
         ASSERT_EQ(a.Checked, anyAlbum) << a.Name.toStdString() << " after " << step.toStdString();
     }
 
-    // The summary counts the whole library: in a filtered view, the view's ticks for the tracks
-    // it shows and the full library's for the others.
-    std::vector<std::vector<std::vector<char>>> ticked;
-    const ArtistList& full = rig.lib.Artists;
-    for (const ArtistRecord& a : full) {
-        ticked.emplace_back();
-        for (const AlbumRecord& b : a.Albums) {
-            ticked.back().emplace_back();
-            for (const TrackRecord& t : b.Tracks)
-                ticked.back().back().push_back(t.Checked);
-        }
-    }
-    if (rig.browser.view().filtered())
-        for (const ArtistRecord& a : artists)
-            for (const AlbumRecord& b : a.Albums)
-                for (const TrackRecord& t : b.Tracks)
-                    ticked.at(static_cast<std::size_t>(a.SourceIndex))
-                        .at(static_cast<std::size_t>(b.SourceIndex))
-                        .at(static_cast<std::size_t>(t.SourceIndex)) = t.Checked;
+    // The summary counts the whole library's ticks (the tracks a filtered view shows are the
+    // loaded library's own).
     double bytes = 0;
-    for (std::size_t a = 0; a < full.size(); ++a)
-        for (std::size_t b = 0; b < full[a].Albums.size(); ++b)
-            for (std::size_t t = 0; t < full[a].Albums[b].Tracks.size(); ++t)
-                bytes += ticked[a][b][t] ? static_cast<double>(full[a].Albums[b].Tracks[t].FileSize) : 0.0;
+    for (const ArtistRecord& a : rig.lib.Artists)
+        for (const AlbumRecord& b : a.Albums)
+            for (const TrackRecord& t : b.Tracks)
+                bytes += t.Checked ? static_cast<double>(t.FileSize) : 0.0;
     ASSERT_EQ(s.SelectedSize, bytes) << step.toStdString();
     if (!s.Search) {
         ASSERT_EQ(rig.w.cmdCopy.isEnabled(), bytes > 0) << step.toStdString();

@@ -24,9 +24,10 @@ class PartialTickAccessibleTest : public WindowTest {
     {
         QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
         EXPECT_NE(view, nullptr);
-        if (!view || !view->tableInterface())
+        QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
+        if (!table)
             return {};
-        QAccessibleInterface* c = view->tableInterface()->cellAt(row, 0);
+        QAccessibleInterface* c = table->cellAt(row, 0);
         EXPECT_NE(c, nullptr) << "row " << row;
         if (!c)
             return {};
