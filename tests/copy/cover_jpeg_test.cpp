@@ -39,10 +39,14 @@ CoverImage makeImage(int width, int height, const std::function<test::Rgb(int, i
     CoverImage image;
     image.width = width;
     image.height = height;
+    image.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    auto out = image.rgb.begin();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const test::Rgb c = colour(x, y);
-            image.rgb.insert(image.rgb.end(), {c.r, c.g, c.b});
+            *out++ = c.r;
+            *out++ = c.g;
+            *out++ = c.b;
         }
     return image;
 }
