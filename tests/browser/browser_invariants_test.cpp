@@ -38,7 +38,7 @@ void checkInvariants(const BrowserRig& rig, const QString& step)
     expectAllRowFollows(rig.w.lstAlbums, "albums", step);
     expectAllRowFollows(rig.w.lstSongs, "songs", step);
 
-    // Every row shows its record's tick.
+    // Every row shows its record's tick (and a song row its track's title).
     const LibraryView& view = rig.browser.view();
     const ArtistList& artists = view.Artists();
     for (int r = 1; r < rig.w.lstArtists.count(); ++r)
@@ -59,6 +59,7 @@ void checkInvariants(const BrowserRig& rig, const QString& step)
         const TrackRecord& t = view.tracks(s.AlbumMapArtist.at(albumRow), s.AlbumMapAlbum.at(albumRow))
                                    .at(static_cast<std::size_t>(s.SongMapTrack.at(sr)));
         ASSERT_EQ(rig.w.lstSongs.checked(r), t.Checked) << "song row " << r << " after " << step.toStdString();
+        ASSERT_EQ(rig.w.lstSongs.text(r), t.Title) << "song row " << r << " after " << step.toStdString();
     }
 
     // The tree: an album is ticked when a track it shows is, an artist when an album is.
