@@ -3,7 +3,6 @@
 
 #include "copy/copy_ahead.h"
 
-#include "copy/byte_mover.h"
 #include "copy/copy_finish.h"
 #include "copy/device_sources.h"
 #include "copy/scratch_file.h"
@@ -180,14 +179,12 @@ int CopyAhead::copyAhead(SourceFile& source)
         m_copiesStopped = true;  // no unnamed files there: the run makes named ones itself
         return -1;
     }
-    ByteMover mover(source.fd(), scratch.fd());
-    qint64 copied = 0;
-    const Error error = mover.copy(source.size(), copied);
-    if (!error && !source.checkWhole(copied) && !finishCopy(source, scratch.fd(), {}))
+    const CopyError error = copyWhole(source, scratch.fd(), m_destRoot);
+    if (!error && !finishCopy(source, scratch.fd(), {}))
         return scratch.release();
     // A destination that failed (full, say) gets no more copies made ahead of the run, which
     // would take room that the run's own copies are due.
-    if (error && mover.failedSide() == CopySide::Destination) {
+    if (error && error.side == CopySide::Destination) {
         const std::lock_guard lock(m_mutex);
         m_copiesStopped = true;
     }

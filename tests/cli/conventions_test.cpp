@@ -15,17 +15,12 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <pty.h>
-#include <unistd.h>
 
 namespace quillet {
 namespace {
@@ -178,26 +173,12 @@ TEST(CliConventions, VerbosePrintsEachFileCopiedAndNotTheSkippedOnes)
 /// terminal showed.
 QByteArray runOnTerminal(const QStringList& args, int& status, QByteArray& out)
 {
-    int master = -1;
-    int slave = -1;
-    EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    char name[256] = {};
-    EXPECT_EQ(::ttyname_r(slave, name, sizeof name), 0);
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QString::fromLocal8Bit(name));
-    process.start(test::quilletCliPath(), args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    status = process.exitCode();
-    out = process.readAllStandardOutput();
-    QByteArray terminal;
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
-        terminal.append(buffer, n);
-    ::close(slave);
-    ::close(master);
-    return terminal;
+    test::ProgramSetup setup;
+    setup.standardErrorOnTerminal = true;
+    const CliRun run = test::runProgram(test::quilletCliPath(), args, setup);
+    status = run.status;
+    out = run.out;
+    return run.err;
 }
 
 TEST(CliConventions, ProgressOnATerminalOnlyAndQuietShowsNoneOfIt)

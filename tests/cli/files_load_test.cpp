@@ -20,12 +20,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <thread>
-#include <unistd.h>
 
 namespace quillet {
 namespace {
@@ -48,51 +44,11 @@ CliRun runCli(const QStringList& args, const QString& cache, bool terminal)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
-    if (!terminal) {
-        test::ProgramSetup setup;
-        setup.environment = env;
-        setup.timeoutMs = kLimitMs;
-        return test::runProgram(test::quilletCliPath(), args, setup);
-    }
-    int master = -1;
-    int slave = -1;
-    CliRun run;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
-        ADD_FAILURE() << "no pseudo-terminal";
-        return run;
-    }
-    char name[256] = {};
-    EXPECT_EQ(::ttyname_r(slave, name, sizeof name), 0);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QString::fromLocal8Bit(name));
-    process.start(test::quilletCliPath(), args);
-    // What the terminal shows is read while the program runs, so that it never waits on a full
-    // terminal; the read ends when the program, the last to hold the terminal open, is gone.
-    const bool started = process.waitForStarted(kLimitMs);
-    ::close(slave);
-    QByteArray shown;
-    std::thread reader([&] {
-        char buffer[4096];
-        for (ssize_t n; started && (n = ::read(master, buffer, sizeof buffer)) > 0;)
-            shown.append(buffer, n);
-    });
-    const bool finished = started && process.waitForFinished(kLimitMs);
-    if (!finished) {
-        process.kill();
-        process.waitForFinished();
-    }
-    reader.join();
-    ::close(master);
-    if (!finished || process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "quillet-cli did not finish";
-        return run;
-    }
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = shown;
-    return run;
+    test::ProgramSetup setup;
+    setup.environment = env;
+    setup.timeoutMs = kLimitMs;
+    setup.standardErrorOnTerminal = terminal;
+    return test::runProgram(test::quilletCliPath(), args, setup);
 }
 
 /// Each song of a `list --json` as "title/artist/album", with " (unlisted)" where so marked,

@@ -19,10 +19,6 @@
 
 #include <vector>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <unistd.h>
-
 namespace quillet {
 namespace {
 
@@ -378,25 +374,14 @@ TEST_F(CliList, StatusTextShowsOnATerminalOnly)
     const QString r = writeITunesDB(tracks);
 
     // stderr on a pseudo-terminal, stdout on a pipe.
-    int master = -1;
-    int slave = -1;
-    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    char name[256] = {};
-    ASSERT_EQ(::ttyname_r(slave, name, sizeof name), 0);
-    QProcess process;
-    process.setStandardErrorFile(QString::fromLocal8Bit(name));
-    process.start(test::quilletCliPath(), {QStringLiteral("list"), QStringLiteral("--tsv"), r});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0);
-    const QByteArray out = process.readAllStandardOutput();
-
-    QByteArray terminal;
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
-        terminal.append(buffer, n);
-    ::close(slave);
-    ::close(master);
+    test::ProgramSetup setup;
+    setup.standardErrorOnTerminal = true;
+    const CliRun run =
+        test::runProgram(test::quilletCliPath(), {QStringLiteral("list"), QStringLiteral("--tsv"), r}, setup);
+    ASSERT_NE(run.status, -1) << "quillet-cli did not finish";
+    EXPECT_EQ(run.status, 0);
+    const QByteArray& out = run.out;
+    const QByteArray& terminal = run.err;
 
     EXPECT_TRUE(terminal.startsWith("\rPlease wait...\x1b[K")) << terminal.toStdString();
     for (const char* percent : {"33%", "67%", "100%"})

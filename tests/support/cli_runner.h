@@ -36,6 +36,9 @@ struct ProgramSetup {
     QString standardOutputFile;  // where standard output goes (/dev/full, say); empty: into CliRun::out
     std::optional<QProcessEnvironment> environment;  // this process's own when empty
     int timeoutMs = 60000;
+    // Standard error on a pseudo-terminal of its own, so the program sees a terminal there;
+    // what the terminal showed (line ends as "\r\n") then comes back in CliRun::err.
+    bool standardErrorOnTerminal = false;
 };
 
 /// Runs `program` with `args` as runQuilletCli does (standard input /dev/null, killed and
