@@ -5,6 +5,7 @@
 // it: the programs, the desktop entry and metainfo checked by the freedesktop validators, the man
 // pages as man(1) shows them, and the bash completion in an interactive bash.
 
+#include "support/cli_runner.h"
 #include "support/itunesdb_writer.h"
 
 #include <QByteArray>
@@ -12,7 +13,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
@@ -38,30 +38,16 @@ namespace {
 
 const QString kAppId = QStringLiteral("org.quillet.Quillet");
 
-struct ProcessRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ProcessRun = test::CliRun;
 
+// Two minutes each: the install copies the whole build, and the checks run on a busy machine.
 ProcessRun run(const QString& program, const QStringList& args,
                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, args);
-    ProcessRun r;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << program.toStdString() << " did not finish: " << process.errorString().toStdString();
-        return r;
-    }
-    r.status = process.exitCode();
-    r.out = process.readAllStandardOutput();
-    r.err = process.readAllStandardError();
-    return r;
+    test::ProgramSetup setup;
+    setup.environment = env;
+    setup.timeoutMs = 120000;
+    return test::runProgram(program, args, setup);
 }
 
 QString readText(const QString& path)
