@@ -100,7 +100,8 @@ void BM_GpodFirstParse(benchmark::State& state)
     firstLoad(state, "gpod_parse");
 }
 
-// Fewer runs of the largest library: libgpod takes seconds over it.
+// Fewer runs of the largest library: libgpod takes about ten minutes over it (it appends every
+// track to a list it walks).
 #define QUILLET_RUNS(n) ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(n)
 BENCHMARK(BM_FirstLoad)->Arg(10000)->Arg(40000)->Arg(100000) QUILLET_RUNS(15);
 BENCHMARK(BM_FirstLoad)->Arg(500000) QUILLET_RUNS(7);

@@ -6,7 +6,9 @@
 table of how each piece of work grows with the library, with its anchor beside it, under the
 number of cores of the machine (the whole-process rows start their programs one at a time).
 
-usage: bench/growth_table.py BUILD_DIR   (a Release build with QUILLET_BENCH=ON)
+usage: bench/growth_table.py BUILD_DIR [PROGRAM ...]   (a Release build with QUILLET_BENCH=ON)
+
+With PROGRAMs (window_bench, list_bench, ...), only their rows are measured and printed.
 
 The 500 000-track libraries are written on first use and cached under the build folder like the
 others, by our own writer in libgpod's layout (libgpod's writer takes time that grows with the
@@ -85,15 +87,18 @@ def growth(t, name, small, large):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2:
         sys.exit(__doc__)
     build = sys.argv[1]
+    only = set(sys.argv[2:])
     cache = {}
     print(f"{os.cpu_count()} cores (this process may use {len(os.sched_getaffinity(0))})\n")
     print("| Work | anchor | " + " | ".join(f"{n // 1000}k: ours / anchor" for n in SIZES)
           + " | growth 10k→100k | growth 100k→500k |")
     print("|---|---|" + "---|" * (len(SIZES) + 2))
     for work, program, pattern, ours, anchor, anchor_name in WORK:
+        if only and program not in only:
+            continue
         key = (program, pattern)
         if key not in cache:
             cache[key] = times(run(build, program, pattern))

@@ -71,10 +71,12 @@ void BM_GpodReadAndPrint(benchmark::State& state)
     listProcess(state, kGpod, {});
 }
 
-#define QUILLET_SIZES                                                                                                  \
-    ->Arg(10000)->Arg(40000)->Arg(100000)->Arg(500000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)
-BENCHMARK(BM_QuilletCliListTsv) QUILLET_SIZES;
-BENCHMARK(BM_GpodReadAndPrint) QUILLET_SIZES;
+#define QUILLET_RUNS(n) ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(n)
+BENCHMARK(BM_QuilletCliListTsv)->Arg(10000)->Arg(40000)->Arg(100000)->Arg(500000) QUILLET_RUNS(10);
+BENCHMARK(BM_GpodReadAndPrint)->Arg(10000)->Arg(40000)->Arg(100000) QUILLET_RUNS(10);
+// libgpod's read of 500 000 tracks takes about ten minutes (it appends every track to a list it
+// walks): one run.
+BENCHMARK(BM_GpodReadAndPrint)->Arg(500000) QUILLET_RUNS(1);
 
 }  // namespace
 
