@@ -427,14 +427,19 @@ int Browser::findSongRow(qint32 artist, qint32 album, qint32 track) const
 // The ticks of the whole song list (every track of every album row), after the All row's. The
 // rows visit the tracks in title order, far apart in memory; so the tracks are read album row
 // by album row, where they lie side by side, and their ticks then picked in row order from a
-// table small enough to stay in the cache.
+// table small enough to stay in the cache. The album rows go by name, not in the order their
+// tracks were allocated, so the tracks of the album rows a few rows on are fetched first.
 void Browser::appendWholeListTicks(std::vector<bool>& ticks) const
 {
+    constexpr std::size_t kAlbumsAhead = 4;
     const std::size_t albumRows = m_s.AlbumMapAlbum.size();
     std::vector<std::size_t> firstOf(albumRows, 0);  // album row r's first track in `byTrack`
     std::vector<char> byTrack;
     byTrack.reserve(m_s.SongMapTrack.size());
     for (std::size_t r = 1; r < albumRows; ++r) {
+        if (r + kAlbumsAhead < albumRows)
+            for (const TrackRecord& track : tracksOfRow(static_cast<int>(r + kAlbumsAhead)))
+                prefetch(&track.Checked);
         firstOf[r] = byTrack.size();
         for (const TrackRecord& track : tracksOfRow(static_cast<int>(r)))
             byTrack.push_back(track.Checked ? 1 : 0);
