@@ -23,6 +23,7 @@
 #include "anchor_lists.h"
 #include "support/fake_volume_source.h"
 #include "support/gpod_fixture.h"
+#include "support/paint_idle.h"
 #include "support/recording_prompter.h"
 #include "ui/main_window.h"
 
@@ -49,34 +50,6 @@
 
 namespace quillet::test {
 namespace {
-
-/// Runs the event loop until a pass of it paints nothing: the window idle, everything the last
-/// change set off (a view's delayed layout, the repaints it asks for) done and painted. A user's
-/// window is idle before a keystroke, and the keystroke has been served once it is idle again;
-/// one pass alone leaves a view's second paint to whatever is measured next.
-class Settle : public QObject {
-  public:
-    Settle() { qApp->installEventFilter(this); }
-    void operator()()
-    {
-        for (int pass = 0; pass < 20; ++pass) {
-            m_painted = false;
-            QCoreApplication::processEvents();
-            if (!m_painted)
-                return;
-        }
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        m_painted = m_painted || event->type() == QEvent::Paint;
-        return false;
-    }
-
-  private:
-    bool m_painted = false;
-};
 
 /// Three plain check-box lists holding the rows of the window's lists (after its load).
 struct Anchor {
@@ -133,7 +106,7 @@ struct Bench {
     {
         window->Combo1->setCurrentIndex(index);
         emit window->Combo1->activated(index);  // as the user's choice
-        settle();                               // the lists laid out and painted
+        runUntilNothingPaints();                // the lists laid out and painted
     }
 
     int tracks;
@@ -144,7 +117,6 @@ struct Bench {
     RecordingPrompter prompter;
     std::unique_ptr<Form1> window;
     std::unique_ptr<Anchor> anchor;  // made by the first anchor benchmark
-    Settle settle;
 };
 
 // Made on first use (for the benchmark's size; one at a time) and destroyed before the
@@ -199,14 +171,14 @@ template <typename Key> void keystroke(benchmark::State& state, const QString& b
         state.PauseTiming();
         box->setText(before);  // a search (or the end of one) of its own, not measured
         box->end(false);
-        b.settle();
+        runUntilNothingPaints();
         state.ResumeTiming();
         QTest::keyClick(box, key);
-        b.settle();
+        runUntilNothingPaints();
     }
     setCounters(state, *b.window);
     box->clear();
-    b.settle();
+    runUntilNothingPaints();
 }
 
 // The first letter: every title matches, the filtered view is the whole library.
@@ -239,7 +211,7 @@ void BM_TickAllArtistsRow(benchmark::State& state)
     for (auto _ : state) {
         ticked = !ticked;
         artists->setData(artists->index(0, 0), ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-        b.settle();
+        runUntilNothingPaints();
     }
     setCounters(state, *b.window);
     const QAbstractItemModel* songs = b.window->lstSongs->model();
@@ -265,13 +237,12 @@ void BM_AnchorTickAll(benchmark::State& state)
     Anchor* a = anchor(state);
     if (!a)
         return;
-    Settle& settle = bench(state).settle;
     bool ticked = false;
     for (auto _ : state) {
         ticked = !ticked;
         for (quillet::bench::CheckModel& m : a->models)
             m.setAllTicks(ticked);
-        settle();
+        runUntilNothingPaints();
     }
     state.counters["songs"] = a->models[2].rowCount();
 }
@@ -283,13 +254,12 @@ void BM_AnchorSearchKeystroke(benchmark::State& state)
     Anchor* a = anchor(state);
     if (!a)
         return;
-    Settle& settle = bench(state).settle;
     const QString letter = QStringLiteral("s");
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 3; ++i)
             a->models[i].setRows(a->full[i]);
-        settle();
+        runUntilNothingPaints();
         state.ResumeTiming();
         for (int i = 0; i < 3; ++i) {
             QStringList kept;
@@ -299,7 +269,7 @@ void BM_AnchorSearchKeystroke(benchmark::State& state)
                     kept.append(t);
             a->models[i].setRows(std::move(kept));
         }
-        settle();
+        runUntilNothingPaints();
     }
     state.counters["songs"] = a->models[2].rowCount();
 }

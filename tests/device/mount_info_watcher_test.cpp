@@ -7,8 +7,8 @@
 
 #include "device/mount_info_watcher.h"
 #include "support/chooser_parts.h"
+#include "support/event_wait.h"
 #include "support/mounts_under.h"
-#include "support/private_bus.h"
 #include "support/scoped_mount.h"
 
 #include <QDBusConnection>

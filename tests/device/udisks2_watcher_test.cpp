@@ -8,9 +8,10 @@
 #include "device/mount_info_watcher.h"
 #include "device/udisks2_watcher.h"
 #include "support/chooser_parts.h"
+#include "support/event_wait.h"
 #include "support/fake_udisks2.h"
 #include "support/mounts_under.h"
-#include "support/private_bus.h"
+#include "support/private_dbus.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -51,8 +52,8 @@ TEST(DeviceWatcherChoice, UDisks2WhereItAnswersTheMountTableOtherwise)
     const std::unique_ptr<DeviceWatcher> withoutBus = makeDeviceWatcher(none);
     EXPECT_NE(dynamic_cast<MountInfoWatcher*>(withoutBus.get()), nullptr);
 
-    test::PrivateBus bus;
-    ASSERT_TRUE(bus.ok()) << bus.reason().toStdString();
+    test::PrivateDBus bus;
+    ASSERT_TRUE(bus.ok()) << bus.error().toStdString();
     // A bus without UDisks2.
     const std::unique_ptr<DeviceWatcher> withoutService = makeDeviceWatcher(connectionTo(bus.address()));
     EXPECT_NE(dynamic_cast<MountInfoWatcher*>(withoutService.get()), nullptr);
@@ -105,7 +106,7 @@ class UDisks2Test : public ::testing::Test, protected test::ChooserParts {
     void SetUp() override
     {
         test::ensureCoreApplication();
-        ASSERT_TRUE(bus.ok()) << bus.reason().toStdString();
+        ASSERT_TRUE(bus.ok()) << bus.error().toStdString();
         ASSERT_TRUE(media.isValid());
         ASSERT_TRUE(files.isValid());
         service = std::make_unique<test::FakeUDisks2>(bus.address(), media.path());
@@ -160,7 +161,7 @@ class UDisks2Test : public ::testing::Test, protected test::ChooserParts {
             EXPECT_EQ(list->count(), 0);
     }
 
-    test::PrivateBus bus;
+    test::PrivateDBus bus;
     QTemporaryDir media{QStringLiteral("/media/quillet-udisks-XXXXXX")};
     QTemporaryDir files;
     std::unique_ptr<test::FakeUDisks2> service;

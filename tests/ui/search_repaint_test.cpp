@@ -7,6 +7,8 @@
 
 #include "window_fixture.h"
 
+#include "support/paint_idle.h"
+
 #include <QApplication>
 #include <QPaintEvent>
 #include <QTabBar>
@@ -14,35 +16,20 @@
 namespace quillet::test {
 namespace {
 
-/// Collects the regions painted in one widget, and whether anything was painted at all.
+/// Collects the regions painted in one widget.
 class PaintWatch : public QObject {
   public:
     explicit PaintWatch(QObject* watched) { watched->installEventFilter(this); }
     QRegion painted;
-    int paints = 0;
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Paint)
             painted += static_cast<QPaintEvent*>(event)->region();
-            ++paints;
-        }
         return false;
     }
 };
-
-/// Runs the event loop until a pass of it paints nothing: the window idle.
-void settle()
-{
-    PaintWatch anything(qApp);
-    for (int pass = 0; pass < 1000; ++pass) {
-        const int before = anything.paints;
-        QCoreApplication::processEvents();
-        if (anything.paints == before)
-            return;
-    }
-}
 
 class SearchRepaintTest : public WindowTest {};
 
@@ -51,14 +38,14 @@ TEST_F(SearchRepaintTest, TheTypeStripTurnedOffAndOnRepaintsOnlyItsRowOfTabs)
     plugSmallIPod();
     Form1& w = start();
     ASSERT_GT(w.lstSongs->model()->rowCount(), 1);
-    settle();
+    runUntilNothingPaints();
     const int tabsHeight = w.tbsFilter->tabRect(0).bottom() + 1;
     ASSERT_GT(w.tbsFilter->height(), 2 * tabsHeight) << "the strip holds the lists' page";
 
     for (const bool enabled : {false, true}) {
         PaintWatch strip(w.tbsFilter);
         w.tbsFilter->setEnabled(enabled);
-        settle();
+        runUntilNothingPaints();
         EXPECT_FALSE(strip.painted.isEmpty()) << "the tabs show the new state";
         EXPECT_LE(strip.painted.boundingRect().bottom() + 1, tabsHeight) << "enabled " << enabled;
     }
