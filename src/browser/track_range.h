@@ -42,7 +42,7 @@ template <typename Track> class TrackRange {
         return (*this)[i];
     }
     /// The place of shown track `i` among the tracks of its album in the loaded library.
-    std::size_t loadedIndex(std::size_t i) const { return m_places ? static_cast<std::size_t>(m_places[i]) : i; }
+    std::size_t loadedIndex(std::size_t i) const { return placeOf(m_places, i); }
 
     class iterator {
       public:
@@ -54,7 +54,7 @@ template <typename Track> class TrackRange {
 
         iterator() = default;
         iterator(Track* tracks, const qint32* places, std::size_t i) : m_tracks(tracks), m_places(places), m_i(i) {}
-        Track& operator*() const { return m_tracks[m_places ? static_cast<std::size_t>(m_places[m_i]) : m_i]; }
+        Track& operator*() const { return m_tracks[placeOf(m_places, m_i)]; }
         Track* operator->() const { return &**this; }
         iterator& operator++()
         {
@@ -79,6 +79,12 @@ template <typename Track> class TrackRange {
 
   private:
     template <typename> friend class TrackRange;
+
+    // Shown track i's place among the album's tracks: its own index when every track is shown.
+    static std::size_t placeOf(const qint32* places, std::size_t i)
+    {
+        return places ? static_cast<std::size_t>(places[i]) : i;
+    }
 
     Track* m_tracks;
     const qint32* m_places;  // null: the first m_count tracks, in order
